@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ReportIndicators.h"
+
+#include <QImage>
+#include <filesystem>
+#include <string>
+
+// The three files of one report. The page is written where the user chose; the picture and the
+// summary lie beside it under the same name with the extensions "jpg" and "xml".
+struct ReportPaths {
+    explicit ReportPaths(const std::filesystem::path& page);
+
+    std::filesystem::path Page;
+    std::filesystem::path Picture;
+    std::filesystem::path Summary;
+};
+
+// Everything a report shows. The name and the date are Unicode text (UTF-8) as the user typed
+// them or the locale wrote them; characters that Windows-1251 lacks reach the files as numeric
+// character references.
+struct ReportContent {
+    std::string Name;
+    std::string Date;
+    ReportIndicators Indicators;
+    QImage Graph;
+};
+
+// The page and the summary as the bytes of their files (Windows-1251, lines ended by CR LF).
+// `pictureName` is the picture's file name as the page refers to it, in UTF-8.
+std::string ReportPageText(const ReportContent& content, const std::string& pictureName);
+std::string ReportSummaryText(const ReportContent& content);
+
+// Writes the picture, the page and the summary, in that order. Each file is written beside its
+// final place and renamed into it, so a failure keeps the files finished before it and leaves no
+// partial file; it throws EFOpenError or EInOutError with a message that names the file.
+void SaveReport(const ReportPaths& paths, const ReportContent& content);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ReportIndicators.h"
+
+#include <QImage>
+#include <QSize>
+
+// The rows and columns of the result table for a picture of a given size.
+class TableGeometry {
+public:
+    explicit TableGeometry(QSize size) : W(size.width()), H(size.height()) {}
+
+    static constexpr int RowCount = 22;  // the header row 0 and the indicator rows 1 to 21
+    int RowTop(int i) const;             // i = 0 to 22; RowTop(22) is the bottom edge
+    static constexpr int FirstColumnLine = 24;
+    int SecondColumnLine() const { return W - 32; }
+
+    const int W, H;
+};
+
+// The table of numbers, titles and percentages, marked rows in red, drawn afresh into a picture
+// of the given size.
+QImage DrawTable(QSize size, const ReportIndicators& indicators);
