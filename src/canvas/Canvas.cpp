@@ -126,19 +126,24 @@ void Canvas::rectangle(int l, int t, int r, int b)
         fillRect(l, t, r, b);
     if (r <= l || b <= t)
         return;
-    m_dotPhase = 0;
     const int right = r - 1;
     const int bottom = b - 1;
+    if (m_penWidth >= 2 && m_penStyle == PenStyle::Solid) {
+        // Each edge at c covers c - 1 and c, and the corners are filled.
+        const TColor brush = m_brushColor;
+        m_brushColor = m_penColor;
+        fillRect(l - 1, t - 1, r, t + 1);
+        fillRect(l - 1, bottom - 1, r, b);
+        fillRect(l - 1, t - 1, l + 1, b);
+        fillRect(right - 1, t - 1, r, b);
+        m_brushColor = brush;
+        return;
+    }
+    m_dotPhase = 0;
     penSegment(l, t, right, t, false);
     penSegment(right, t, right, bottom, false);
     penSegment(right, bottom, l, bottom, false);
     penSegment(l, bottom, l, t, false);
-    // Edges drawn against their direction put the second pixel on the wrong side: redraw the
-    // right and bottom edges forwards so that every edge at c covers c - 1 and c.
-    if (m_penWidth >= 2 && m_penStyle == PenStyle::Solid) {
-        penSegment(right, t, right, bottom, true);
-        penSegment(l, bottom, right, bottom, true);
-    }
 }
 
 void Canvas::polygon(const std::vector<QPoint>& points)
@@ -146,7 +151,8 @@ void Canvas::polygon(const std::vector<QPoint>& points)
     if (points.size() < 2)
         return;
     if (m_brushStyle == BrushStyle::Solid) {
-        // Even-odd fill of the pixels whose centres lie inside the outline.
+        // Even-odd fill of the pixels inside the outline; vertices name pixel centres, and a
+        // pixel on a left or top edge is inside, one on a right or bottom edge is not.
         int top = points[0].y();
         int bottom = top;
         for (const QPoint& p : points) {
@@ -155,7 +161,7 @@ void Canvas::polygon(const std::vector<QPoint>& points)
         }
         std::vector<double> crossings;
         for (int y = std::max(top, 0); y <= std::min(bottom, m_image.height() - 1); ++y) {
-            const double sampleY = y + 0.5;
+            const double sampleY = y;
             crossings.clear();
             for (std::size_t i = 0; i < points.size(); ++i) {
                 const QPoint& a = points[i];
@@ -165,8 +171,8 @@ void Canvas::polygon(const std::vector<QPoint>& points)
             }
             std::sort(crossings.begin(), crossings.end());
             for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
-                const int from = int(std::ceil(crossings[k] - 0.5));
-                const int to = int(std::ceil(crossings[k + 1] - 0.5));
+                const int from = int(std::ceil(crossings[k]));
+                const int to = int(std::ceil(crossings[k + 1]));
                 for (int x = from; x < to; ++x)
                     plot(x, y, m_brushColor);
             }
@@ -174,11 +180,8 @@ void Canvas::polygon(const std::vector<QPoint>& points)
     }
     m_dotPhase = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        QPoint a = points[i];
-        QPoint b = points[(i + 1) % points.size()];
-        // Walk each edge in the direction that keeps a wide pen's second pixel on the low side.
-        if (std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y()) ? a.x() > b.x() : a.y() > b.y())
-            std::swap(a, b);
+        const QPoint& a = points[i];
+        const QPoint& b = points[(i + 1) % points.size()];
         penSegment(a.x(), a.y(), b.x(), b.y(), true);
     }
 }
@@ -224,11 +227,37 @@ void Canvas::textRect(int l, int t, int r, int b, const std::string& text, TextA
 
 void Canvas::antialiasedLine(int x1, int y1, int x2, int y2, TColor color, double width)
 {
-    QPainter painter(&m_image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(toQColor(color), width, Qt::SolidLine, Qt::FlatCap));
-    // Integer coordinates name pixel centres, as they do for the platform's lines.
-    painter.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
+    // Each pixel takes the colour in proportion to how much of it the pen covers: full within
+    // half a pixel of the pen's edge, fading to nothing one pixel further out. The ends reach
+    // half a pixel past the end points, so that segments meeting there join without a notch.
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double length = std::hypot(dx, dy);
+    if (length == 0)
+        return;
+    const double ux = dx / length;
+    const double uy = dy / length;
+    const double half = width / 2;
+    const int reach = int(std::ceil(half + 1));
+    const int left = std::max(std::min(x1, x2) - reach, 0);
+    const int right = std::min(std::max(x1, x2) + reach, m_image.width() - 1);
+    const int top = std::max(std::min(y1, y2) - reach, 0);
+    const int bottom = std::min(std::max(y1, y2) + reach, m_image.height() - 1);
+    for (int y = top; y <= bottom; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        for (int x = left; x <= right; ++x) {
+            const double along = (x - x1) * ux + (y - y1) * uy;
+            const double across = std::abs((x - x1) * uy - (y - y1) * ux);
+            const double coverage = std::clamp(half + 0.5 - across, 0.0, 1.0)
+                                  * std::clamp(std::min(along, length - along) + 1.0, 0.0, 1.0);
+            if (coverage <= 0)
+                continue;
+            const TColor old = fromQRgb(row[x]);
+            const auto mix = [coverage](int from, int to) { return int(std::lround(from + (to - from) * coverage)); };
+            row[x] = toQRgb(rgbColor(mix(redOf(old), redOf(color)), mix(greenOf(old), greenOf(color)),
+                                     mix(blueOf(old), blueOf(color))));
+        }
+    }
 }
 
 void Canvas::draw(int x, int y, const QImage& picture)

@@ -2,6 +2,8 @@
 
 #include "Cp1251.h"
 
+#include <QList>
+
 QString toQString(std::string_view cp1251)
 {
     QString text;
