@@ -1,0 +1,6 @@
+#pragma once
+
+#include <filesystem>
+
+// The folder of the running executable, with its trailing '/'.
+std::filesystem::path ExecutableDir();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// The platform's text-to-integer syntax: optional leading spaces, then either an optional sign
+// and decimal digits within the 32-bit signed range, or a hexadecimal number of at most eight
+// significant digits after "$", "x", "X", "0x" or "0X", which may give a negative number.
+// Nothing may follow the digits.
+std::optional<std::int32_t> TryStrToInt(std::string_view text);
+
+// As TryStrToInt; raises EConvertError "'<text>' is not a valid integer value" on bad input.
+std::int32_t StrToInt(std::string_view text);
