@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// The platform's custom-control base on a Qt widget. It gives the self-drawn controls what the
+// Windows toolkit gave them: mouse enter and leave as the pointer crosses the border (also while
+// a pressed control holds the mouse), a click raised on a left release over the control before
+// the control's own mouse-up step, the second press of a double click as a press without a
+// click, and one-operation painting of a picture that the control builds from its state.
+class TCustomControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCustomControl(QWidget* owner = nullptr);
+
+    // The whole control as it looks now, or a null image below the control's minimum size.
+    virtual QImage Picture() const = 0;
+    // Redraws at once, outside the normal paint cycle.
+    void Paint();
+
+protected:
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
+    virtual void MouseDown(Qt::MouseButton Button, int X, int Y) { (void)Button, (void)X, (void)Y; }
+    virtual void MouseMove(int X, int Y) { (void)X, (void)Y; }
+    virtual void MouseUp(Qt::MouseButton Button, int X, int Y) { (void)Button, (void)X, (void)Y; }
+    virtual void Click() {}
+
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void pointerCrossed(bool inside);
+
+    bool m_pointerInside = false;
+    bool m_clickArmed = false;
+};

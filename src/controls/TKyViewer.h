@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Colors.h"
+#include "TCustomControl.h"
+#include "TTextLine.h"
+
+#include <QPointer>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Canvas;
+class TKyScrollBar;
+
+// Shows a text in the viewer mark-up, laid out once into lines at fixed places and scrolled by
+// Value; it can be linked with a scroll bar, and the two then follow each other's Value.
+// Lines are Windows-1251 strings; "#" starts a command line (A, B, C, I, L, M, S, W, X).
+class TKyViewer : public TCustomControl {
+    Q_OBJECT
+public:
+    using TLines = std::vector<std::unique_ptr<TTextLine>>;
+
+    explicit TKyViewer(QWidget* owner = nullptr);
+    ~TKyViewer() override;
+
+    // Lays the text out and resets Value to 0; repaints only when Value changed. A bad integer
+    // argument raises EConvertError, a missing or invalid picture EFOpenError or EInvalidGraphic;
+    // the lines laid out so far then stay, DataLen, Value and the bar keep their values.
+    void SetLines(std::vector<std::string> lines);
+    // Reads the file's lines (CR LF, CR or LF ends) and lays them out; nothing when there is no file.
+    void LoadFromFile(const std::filesystem::path& path);
+
+    std::int32_t DataLen() const { return m_DataLen; }
+    std::int32_t Value() const { return m_Value; }
+    void SetValue(std::int32_t value);
+    TKyScrollBar* ScrollBar() const { return m_ScrollBar.data(); }
+    void SetScrollBar(TKyScrollBar* bar);
+    void ScrollBarChange(QObject* Sender);
+
+    TColor Color() const { return m_Color; }
+    void SetColor(TColor value);
+
+    const std::vector<std::string>& Source() const { return m_Source; }
+    const TLines& Lines() const { return m_Lines; }
+    const std::filesystem::path& FileName() const { return m_FileName; }
+
+    QImage Picture() const override;
+
+    // A justified line of more words than this is drawn left-aligned.
+    static constexpr int MaxJustifiedWords = 257;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void SyncScrollBar();
+    void DrawTextLine(Canvas& canvas, const TTextLine& line, int y) const;
+    void DrawJustified(Canvas& canvas, const TTextLine& line, int y) const;
+    void DrawImageLine(Canvas& canvas, const TTextLine& line, int y) const;
+
+    std::vector<std::string> m_Source;
+    TLines m_Lines;
+    std::filesystem::path m_FileName;
+    std::int32_t m_DataLen = 0;
+    std::int32_t m_Value = 0;
+    QPointer<TKyScrollBar> m_ScrollBar;
+    bool m_Syncing = false;
+    TColor m_Color = clWhite;
+};

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "Colors.h"
+#include "TCustomControl.h"
+#include "TNotifyEvent.h"
+
+#include <string>
+
+class Canvas;
+
+// The self-drawn push button: a face with cut corners in a normal, hover, pressed or disabled look.
+class TKyButton : public TCustomControl {
+    Q_OBJECT
+public:
+    explicit TKyButton(QWidget* owner = nullptr);
+
+    void ResetState();
+
+    TColor BackColor() const { return m_BackColor; }
+    void SetBackColor(TColor value) { m_BackColor = value; }
+    TColor ColorFrame() const { return m_ColorFrame; }
+    void SetColorFrame(TColor value) { m_ColorFrame = value; }
+    TColor ColorNormal() const { return m_ColorNormal; }
+    void SetColorNormal(TColor value) { m_ColorNormal = value; }
+    TColor ColorMouse() const { return m_ColorMouse; }
+    void SetColorMouse(TColor value) { m_ColorMouse = value; }
+    TColor ColorPressed() const { return m_ColorPressed; }
+    void SetColorPressed(TColor value) { m_ColorPressed = value; }
+    TColor ColorPressedSha() const { return m_ColorPressedSha; }
+    void SetColorPressedSha(TColor value) { m_ColorPressedSha = value; }
+    TColor ColorNormalSha() const { return m_ColorNormalSha; }
+    void SetColorNormalSha(TColor value) { m_ColorNormalSha = value; }
+    TColor ColorMouseSha() const { return m_ColorMouseSha; }
+    void SetColorMouseSha(TColor value) { m_ColorMouseSha = value; }
+    TColor ColorText() const { return m_ColorText; }
+    void SetColorText(TColor value) { m_ColorText = value; }
+    TColor ColorTextMouse() const { return m_ColorTextMouse; }
+    void SetColorTextMouse(TColor value) { m_ColorTextMouse = value; }
+    TColor ColorTextPressed() const { return m_ColorTextPressed; }
+    void SetColorTextPressed(TColor value) { m_ColorTextPressed = value; }
+    TColor ColorDisFrame() const { return m_ColorDisFrame; }
+    void SetColorDisFrame(TColor value) { m_ColorDisFrame = value; }
+    TColor ColorDisText() const { return m_ColorDisText; }
+    void SetColorDisText(TColor value) { m_ColorDisText = value; }
+    TColor ColorDis() const { return m_ColorDis; }
+    void SetColorDis(TColor value) { m_ColorDis = value; }
+
+    // Windows-1251 text, centred on the face.
+    const std::string& Caption() const { return m_Caption; }
+    void SetCaption(const std::string& value);
+    bool Enabled() const { return isEnabled(); }
+    // Stores the state, then repaints at once, also when the state does not change.
+    void SetEnabled(bool value);
+    int Tag() const { return m_Tag; }
+    void SetTag(int value) { m_Tag = value; }
+    const TNotifyEvent& OnClick() const { return m_OnClick; }
+    void SetOnClick(TNotifyEvent handler) { m_OnClick = std::move(handler); }
+
+    bool Hot() const { return m_Hot; }
+    bool Pressed() const { return m_Pressed; }
+
+    QImage Picture() const override;
+
+protected:
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void MouseDown(Qt::MouseButton Button, int X, int Y) override;
+    void MouseMove(int X, int Y) override;
+    void MouseUp(Qt::MouseButton Button, int X, int Y) override;
+    void Click() override;
+
+    // The look's colours, shared by the button and the page tag.
+    struct Look {
+        enum Kind { Disabled, Pressed, Hover, Normal } kind;
+        int penWidth;
+        TColor pen, face, caption;
+    };
+    Look CurrentLook() const;
+    void DrawCaption(Canvas& canvas, int x, int y) const;
+
+    bool m_Hot = false;
+    bool m_Pressed = false;
+
+private:
+    TColor m_BackColor = clSilver;
+    TColor m_ColorFrame = clNavy;
+    TColor m_ColorNormal = 14671839;
+    TColor m_ColorMouse = 15790320;
+    TColor m_ColorPressed = 8750469;
+    TColor m_ColorNormalSha = 10526880;
+    TColor m_ColorMouseSha = 12961221;
+    TColor m_ColorPressedSha = 6316128;
+    TColor m_ColorText = clBlack;
+    TColor m_ColorTextMouse = clBlue;
+    TColor m_ColorTextPressed = clWhite;
+    TColor m_ColorDisFrame = clGray;
+    TColor m_ColorDisText = clGray;
+    TColor m_ColorDis = 13684944;
+    std::string m_Caption;
+    int m_Tag = 0;
+    TNotifyEvent m_OnClick;
+};
+
+// A tab standing on a panel (Horiz) or to its left; the selected tag stands taller, carries a
+// mark band and opens into the panel. A click selects the tag; deselecting the others is the owner's.
+class TKyPageTag : public TKyButton {
+    Q_OBJECT
+public:
+    explicit TKyPageTag(QWidget* owner = nullptr);
+
+    TColor ColorMarked() const { return m_ColorMarked; }
+    void SetColorMarked(TColor value) { m_ColorMarked = value; }
+    TColor ColorMrkNormal() const { return m_ColorMrkNormal; }
+    void SetColorMrkNormal(TColor value) { m_ColorMrkNormal = value; }
+    TColor ColorMrkMouse() const { return m_ColorMrkMouse; }
+    void SetColorMrkMouse(TColor value) { m_ColorMrkMouse = value; }
+    TColor ColorMrkPressed() const { return m_ColorMrkPressed; }
+    void SetColorMrkPressed(TColor value) { m_ColorMrkPressed = value; }
+
+    // Both store the value and repaint at once, also when the value does not change.
+    bool Selected() const { return m_Selected; }
+    void SetSelected(bool value);
+    bool Horiz() const { return m_Horiz; }
+    void SetHoriz(bool value);
+
+    QImage Picture() const override;
+
+protected:
+    void MouseUp(Qt::MouseButton Button, int X, int Y) override;
+
+private:
+    void DrawHoriz(Canvas& canvas, const Look& look, TColor band) const;
+    void DrawVert(Canvas& canvas, const Look& look, TColor band) const;
+
+    bool m_Selected = false;
+    TColor m_ColorMarked = 14673391;
+    TColor m_ColorMrkNormal = 9219058;
+    TColor m_ColorMrkMouse = 13031421;
+    TColor m_ColorMrkPressed = 4350186;
+    bool m_Horiz = true;
+};
