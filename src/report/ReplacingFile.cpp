@@ -21,7 +21,10 @@ std::filesystem::path temporaryName(const std::filesystem::path& path, std::mt19
 {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(random()));
-    return path.parent_path() / ("." + path.filename().string() + suffix);
+    std::string name = ".";
+    name += path.filename().string();
+    name += suffix;
+    return path.parent_path() / name;
 }
 
 bool writeAll(int fd, std::string_view bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestTypes.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -15,7 +17,11 @@ struct ReportIndicator {
 // The 21 indicators of a report, numbered from 1.
 class ReportIndicators {
 public:
-    static constexpr int Count = 21;
+    static constexpr int Count = IndicatorCount;
+
+    ReportIndicators() = default;
+    // Indicator i is titled by key i and takes result i.
+    ReportIndicators(const TKeys& keys, const TResults& results);
 
     ReportIndicator& operator[](int i) { return m_items.at(std::size_t(i - 1)); }
     const ReportIndicator& operator[](int i) const { return m_items.at(std::size_t(i - 1)); }

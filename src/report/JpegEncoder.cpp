@@ -1,0 +1,114 @@
+#include "JpegEncoder.h"
+
+#include "PlatformError.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+// libjpeg reports a fatal error by calling error_exit, which must not return. It jumps back
+// into compress(), which holds no C++ objects, and the error becomes an exception there.
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void errorExit(j_common_ptr cinfo)
+{
+    auto* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, manager->message);
+    std::longjmp(manager->jump, 1);
+}
+
+void ignoreMessage(j_common_ptr) {}
+
+// A destination that grows one malloc'ed block, which the caller frees whatever happens.
+struct MemoryDestination {
+    jpeg_destination_mgr base;
+    unsigned char* data;
+    std::size_t capacity;
+};
+
+constexpr std::size_t initialCapacity = 64 * 1024;
+
+void initDestination(j_compress_ptr cinfo)
+{
+    auto* dest = reinterpret_cast<MemoryDestination*>(cinfo->dest);
+    dest->data = static_cast<unsigned char*>(std::malloc(initialCapacity));
+    if (!dest->data)
+        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+    dest->capacity = initialCapacity;
+    dest->base.next_output_byte = dest->data;
+    dest->base.free_in_buffer = dest->capacity;
+}
+
+boolean emptyOutputBuffer(j_compress_ptr cinfo)
+{
+    auto* dest = reinterpret_cast<MemoryDestination*>(cinfo->dest);
+    auto* grown = static_cast<unsigned char*>(std::realloc(dest->data, dest->capacity * 2));
+    if (!grown)
+        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 1);
+    dest->data = grown;
+    dest->base.next_output_byte = grown + dest->capacity;
+    dest->base.free_in_buffer = dest->capacity;
+    dest->capacity *= 2;
+    return TRUE;
+}
+
+void termDestination(j_compress_ptr) {}
+
+bool compress(const QImage& rgb, MemoryDestination& dest, ErrorManager& errors)
+{
+    jpeg_compress_struct cinfo;
+    cinfo.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = errorExit;
+    errors.base.output_message = ignoreMessage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    dest.base.init_destination = initDestination;
+    dest.base.empty_output_buffer = emptyOutputBuffer;
+    dest.base.term_destination = termDestination;
+    cinfo.dest = &dest.base;
+
+    cinfo.image_width = JDIMENSION(rgb.width());
+    cinfo.image_height = JDIMENSION(rgb.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.dct_method = JDCT_FLOAT;
+    jpeg_set_quality(&cinfo, 100, TRUE);
+
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+std::string EncodeJpeg(const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    MemoryDestination dest{};
+    ErrorManager errors{};
+    const bool ok = compress(rgb, dest, errors);
+    std::string bytes;
+    if (ok)
+        bytes.assign(reinterpret_cast<const char*>(dest.data), dest.capacity - dest.base.free_in_buffer);
+    std::free(dest.data);
+    if (!ok)
+        throw PlatformError(errors.message);
+    return bytes;
+}
