@@ -2,6 +2,7 @@
 
 #include "Colors.h"
 #include "TCustomControl.h"
+#include "TKyScrollBar.h"
 #include "TTextLine.h"
 
 #include <QPointer>
@@ -12,7 +13,7 @@
 #include <vector>
 
 class Canvas;
-class TKyScrollBar;
+
 
 // Shows a text in the viewer mark-up, laid out once into lines at fixed places and scrolled by
 // Value; it can be linked with a scroll bar, and the two then follow each other's Value.

@@ -1,0 +1,201 @@
+#include "MarkupLayout.h"
+
+#include "Cp1251.h"
+#include "Fonts.h"
+#include "PlatformError.h"
+#include "StrToInt.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Beyond this size a font only exhausts memory; sizes are clamped to it for measuring and drawing.
+constexpr int MaxFontPixels = 1024;
+
+std::string pictureError(const std::filesystem::path& path, const char* reason)
+{
+    return Cp1251::fromUtf8("Cannot open file \"" + path.string() + "\". " + reason);
+}
+
+std::unique_ptr<QImage> loadBitmap(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        throw EFOpenError(pictureError(path, std::strerror(EISDIR)));
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw EFOpenError(pictureError(path, std::strerror(errno ? errno : ENOENT)));
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    auto bitmap = std::make_unique<QImage>();
+    if (!bitmap->loadFromData(reinterpret_cast<const uchar*>(bytes.data()), qsizetype(bytes.size()), "BMP"))
+        throw EInvalidGraphic("Bitmap image is not valid");
+    *bitmap = bitmap->convertToFormat(QImage::Format_RGB32);
+    return bitmap;
+}
+
+} // namespace
+
+std::pair<std::string_view, std::string_view> SplitFirstWord(std::string_view text)
+{
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos)
+        return {text, {}};
+    const std::size_t rest = text.find_first_not_of(' ', space);
+    return {text.substr(0, space), rest == std::string_view::npos ? std::string_view{} : text.substr(rest)};
+}
+
+QFont ViewerFont(const QFont& face, int points, bool bold)
+{
+    QFont font = face;
+    const int pixels = Fonts::pointsToPixels(std::clamp(points, -MaxFontPixels, MaxFontPixels));
+    font.setPixelSize(std::clamp(pixels, 1, MaxFontPixels));
+    font.setBold(bold);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+MarkupLayout::MarkupLayout(TKyViewer::TLines& lines, const QFont& face, int viewWidth, std::filesystem::path pictureFolder)
+    : m_lines(lines)
+    , m_face(face)
+    , m_viewWidth(viewWidth)
+    , m_pictureFolder(std::move(pictureFolder))
+    , m_measure(1, 1)
+{
+    FontChanged();
+}
+
+void MarkupLayout::FontChanged()
+{
+    m_measure.setFont(ViewerFont(m_face, m_size, m_bold));
+    m_textHeight = m_measure.textHeight("A");
+    m_spaceWidth = m_measure.textWidth(" ");
+}
+
+void MarkupLayout::Run(const std::vector<std::string>& source)
+{
+    m_CurLine = std::make_unique<TTextLine>();
+    for (const std::string& s : source) {
+        if (s.empty()) {
+            FlushLine();
+            AddLine();
+        } else if (s[0] == '#') {
+            FlushLine();
+            Command(s);
+        } else {
+            Wrap(s);
+        }
+    }
+    m_CurLine.reset();
+}
+
+void MarkupLayout::Command(const std::string& s)
+{
+    const char letter = s.size() > 1 ? s[1] : '\0';
+    const std::string_view argument = s.size() > 3 ? std::string_view(s).substr(3) : std::string_view{};
+    switch (letter) {
+    case 'A':
+        AddLine();
+        break;
+    case 'B':
+        m_bold = s.size() > 2 && s[2] == '+';
+        FontChanged();
+        break;
+    case 'C':
+        m_CurColor = TColor(StrToInt(argument));
+        break;
+    case 'I':
+        AddPicture(argument);
+        break;
+    case 'L':
+        m_AlignMode = TLineAlign::Left;
+        break;
+    case 'M':
+        m_AlignMode = TLineAlign::Center;
+        break;
+    case 'S':
+        m_size = StrToInt(argument);
+        FontChanged();
+        break;
+    case 'W':
+        m_AlignMode = TLineAlign::Justify;
+        break;
+    case 'X':
+        m_Indent = StrToInt(argument);
+        break;
+    default:
+        break;
+    }
+}
+
+// A word that is wider than the whole room of a line is set alone on its own line and clipped
+// when drawn: it would not fit on any line, and trying it on ever new lines would never end.
+void MarkupLayout::Wrap(std::string_view s)
+{
+    const std::int64_t avail = std::int64_t(m_viewWidth) - m_Indent;
+    while (!s.empty()) {
+        const auto [word, rest] = SplitFirstWord(s);
+        TTextLine& line = *m_CurLine;
+        const std::string wordText(word);
+        std::int64_t need = m_measure.textWidth(wordText);
+        if (!line.Text.empty())
+            need += m_spaceWidth;
+        need += line.Width;
+        if (avail < need && !line.Text.empty()) {
+            AddLine();
+            continue;
+        }
+        if (!line.Text.empty())
+            line.Text += ' ';
+        line.Text += wordText;
+        line.Width = m_measure.textWidth(line.Text);
+        s = rest;
+    }
+}
+
+void MarkupLayout::AddLine()
+{
+    TTextLine& line = *m_CurLine;
+    line.X = m_Indent;
+    line.Y = int(m_CurY);
+    line.FontColor = m_CurColor;
+    line.FontSize = m_size;
+    line.Bold = m_bold;
+    line.Align = m_AlignMode;
+    if (line.Bitmap) {
+        line.Width = line.Bitmap->width();
+        line.Height = line.Bitmap->height();
+    } else {
+        line.Width = m_measure.textWidth(line.Text);
+        line.Height = m_textHeight;
+    }
+    m_CurY += line.Height;
+    m_lines.push_back(std::move(m_CurLine));
+    m_CurLine = std::make_unique<TTextLine>();
+}
+
+// The last line of a justified paragraph is set left-aligned.
+void MarkupLayout::FlushLine()
+{
+    if (m_CurLine->Text.empty())
+        return;
+    const TLineAlign mode = m_AlignMode;
+    if (mode == TLineAlign::Justify)
+        m_AlignMode = TLineAlign::Left;
+    AddLine();
+    m_AlignMode = mode;
+}
+
+void MarkupLayout::AddPicture(std::string_view argument)
+{
+    std::string name = Cp1251::toUtf8(argument);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    m_CurLine->Bitmap = loadBitmap(m_pictureFolder / name);
+    AddLine();
+}

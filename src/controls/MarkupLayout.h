@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Canvas.h"
+#include "TKyViewer.h"
+
+#include <QFont>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The word before the first space, and what follows that space and the spaces after it.
+std::pair<std::string_view, std::string_view> SplitFirstWord(std::string_view text);
+
+// The font of a line: the viewer's face at a size in points, bold or plain, nothing else.
+QFont ViewerFont(const QFont& face, int points, bool bold);
+
+// Lays a mark-up text out into lines at fixed places for a viewer of a given width. Lines are
+// appended to the list as they are finished, so that those finished before a failing command
+// stay when the command raises its error.
+class MarkupLayout {
+public:
+    MarkupLayout(TKyViewer::TLines& lines, const QFont& face, int viewWidth, std::filesystem::path pictureFolder);
+
+    void Run(const std::vector<std::string>& source);
+    // The height of all lines added so far.
+    std::int64_t CurY() const { return m_CurY; }
+
+private:
+    void Command(const std::string& s);
+    void Wrap(std::string_view s);
+    void AddLine();
+    void FlushLine();
+    void AddPicture(std::string_view argument);
+    void FontChanged();
+
+    TKyViewer::TLines& m_lines;
+    const QFont m_face;
+    const int m_viewWidth;
+    const std::filesystem::path m_pictureFolder;
+    Canvas m_measure;
+    int m_textHeight = 0;
+    int m_spaceWidth = 0;
+
+    std::unique_ptr<TTextLine> m_CurLine;
+    std::int64_t m_CurY = 0;
+    TColor m_CurColor = 0;
+    TLineAlign m_AlignMode = TLineAlign::Left;
+    std::int32_t m_Indent = 0;
+    int m_size = 10;
+    bool m_bold = false;
+};

@@ -1,0 +1,93 @@
+#include "TCustomControl.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+TCustomControl::TCustomControl(QWidget* owner)
+    : QWidget(owner)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TCustomControl::Paint()
+{
+    repaint();
+}
+
+void TCustomControl::paintEvent(QPaintEvent*)
+{
+    const QImage picture = Picture();
+    if (picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture);
+}
+
+// Qt holds back enter and leave while a button is down and sends them after the release; the
+// controls need them as the pointer crosses the border, so moves decide them too, and the late
+// notifications that repeat what the moves already told are dropped.
+void TCustomControl::pointerCrossed(bool inside)
+{
+    if (inside == m_pointerInside)
+        return;
+    m_pointerInside = inside;
+    if (inside)
+        MouseEnter();
+    else
+        MouseLeave();
+}
+
+void TCustomControl::enterEvent(QEnterEvent*)
+{
+    pointerCrossed(true);
+}
+
+void TCustomControl::leaveEvent(QEvent*)
+{
+    pointerCrossed(false);
+}
+
+void TCustomControl::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        m_clickArmed = true;
+    MouseDown(event->button(), pos.x(), pos.y());
+}
+
+// The second press of a double click is a press like any other, except that its release
+// completes no click.
+void TCustomControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        m_clickArmed = false;
+    MouseDown(event->button(), pos.x(), pos.y());
+}
+
+void TCustomControl::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const QPointer<TCustomControl> alive(this);
+    pointerCrossed(rect().contains(pos));
+    if (alive)
+        MouseMove(pos.x(), pos.y());
+}
+
+void TCustomControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const bool click = event->button() == Qt::LeftButton && m_clickArmed && rect().contains(pos);
+    if (event->button() == Qt::LeftButton)
+        m_clickArmed = false;
+    if (click) {
+        const QPointer<TCustomControl> alive(this);
+        Click();
+        if (!alive)
+            return;
+    }
+    MouseUp(event->button(), pos.x(), pos.y());
+}

@@ -1,0 +1,232 @@
+#include "TKyViewer.h"
+
+#include "Canvas.h"
+#include "Cp1251.h"
+#include "MarkupLayout.h"
+#include "PlatformError.h"
+#include "TKyScrollBar.h"
+
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// The lines of a text file as the platform's string lists read them: CR LF, a lone CR and a
+// lone LF each end a line, and a line end at the very end adds no empty line.
+// Text placed wholly beside the bitmap is not drawn at all: far-off coordinates mean nothing to
+// the text renderer.
+void textOutClipped(Canvas& canvas, std::int64_t x, int y, int textWidth, const std::string& text)
+{
+    if (x >= canvas.width() || x + textWidth <= 0)
+        return;
+    canvas.textOut(int(x), y, text);
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+} // namespace
+
+TKyViewer::TKyViewer(QWidget* owner)
+    : TCustomControl(owner)
+{
+}
+
+TKyViewer::~TKyViewer()
+{
+    SetScrollBar(nullptr);
+}
+
+void TKyViewer::SetLines(std::vector<std::string> lines)
+{
+    m_Source = std::move(lines);
+    m_Lines.clear();
+    update();
+    MarkupLayout layout(m_Lines, font(), width(), m_FileName.parent_path());
+    layout.Run(m_Source);
+    m_DataLen = std::int32_t(std::clamp<std::int64_t>(layout.CurY() - height(), 0, INT32_MAX));
+    SyncScrollBar();
+    SetValue(0);
+}
+
+void TKyViewer::LoadFromFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw EFOpenError(Cp1251::fromUtf8("Cannot open file \"" + path.string() + "\"."));
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    m_FileName = path;
+    SetLines(splitLines(text));
+}
+
+void TKyViewer::SetValue(std::int32_t value)
+{
+    if (value < 0)
+        value = 0;
+    if (value > m_DataLen)
+        value = m_DataLen;
+    if (value == m_Value)
+        return;
+    m_Value = value;
+    Paint();
+    if (m_ScrollBar && !m_Syncing)
+        m_ScrollBar->SetValue(value);
+}
+
+void TKyViewer::SyncScrollBar()
+{
+    if (!m_ScrollBar)
+        return;
+    m_ScrollBar->SetDataLen(m_DataLen);
+    m_ScrollBar->SetViewH(height());
+    if (!m_Syncing && m_ScrollBar)
+        m_ScrollBar->SetValue(m_Value);
+}
+
+void TKyViewer::ScrollBarChange(QObject*)
+{
+    if (!m_ScrollBar)
+        return;
+    struct SyncingScope {
+        bool& flag;
+        explicit SyncingScope(bool& f) : flag(f) { flag = true; }
+        ~SyncingScope() { flag = false; }
+    } syncing(m_Syncing);
+    SetValue(m_ScrollBar->Value());
+}
+
+// The viewer holds a guarded pointer: the window may destroy the bar before the viewer, and the
+// viewer must then not write to it.
+void TKyViewer::SetScrollBar(TKyScrollBar* bar)
+{
+    if (bar == m_ScrollBar.data())
+        return;
+    if (m_ScrollBar)
+        m_ScrollBar->SetOnChange(nullptr);
+    m_ScrollBar = bar;
+    SyncScrollBar();
+    if (m_ScrollBar)
+        m_ScrollBar->SetOnChange([this](QObject* Sender) { ScrollBarChange(Sender); });
+}
+
+void TKyViewer::SetColor(TColor value)
+{
+    m_Color = value;
+    update();
+}
+
+void TKyViewer::resizeEvent(QResizeEvent* event)
+{
+    SyncScrollBar();
+    Paint();
+    TCustomControl::resizeEvent(event);
+}
+
+QImage TKyViewer::Picture() const
+{
+    const int W = width();
+    const int H = height();
+    if (W < 20 || H < 20)
+        return {};
+    Canvas canvas(W, H);
+    canvas.setFont(font());
+    canvas.setBrushColor(m_Color);
+    canvas.fillRect(0, 0, W, H);
+    if (m_Lines.empty())
+        return canvas.image();
+
+    // Lines are stacked without gaps, so both ends of the visible run are found by bisection.
+    const auto begin = m_Lines.begin();
+    auto first = std::partition_point(begin, m_Lines.end(),
+                                      [this](const auto& line) { return std::int64_t(line->Y) + line->Height < m_Value; });
+    if (first == m_Lines.end())
+        first = std::prev(m_Lines.end());
+    auto last = std::partition_point(first, m_Lines.end(),
+                                     [this, H](const auto& line) { return std::int64_t(line->Y) - m_Value < H; });
+    if (last == m_Lines.end())
+        last = std::prev(m_Lines.end());
+    for (auto it = first; it <= last; ++it) {
+        const TTextLine& line = **it;
+        const int y = line.Y - m_Value;
+        if (line.Bitmap)
+            DrawImageLine(canvas, line, y);
+        else if (y >= 0 && y + line.Height < H)
+            DrawTextLine(canvas, line, y);
+    }
+    return canvas.image();
+}
+
+void TKyViewer::DrawTextLine(Canvas& canvas, const TTextLine& line, int y) const
+{
+    if (line.Text.empty())
+        return;
+    canvas.setFont(ViewerFont(font(), line.FontSize, line.Bold));
+    canvas.setFontColor(line.FontColor);
+    switch (line.Align) {
+    case TLineAlign::Left:
+        textOutClipped(canvas, line.X, y, line.Width, line.Text);
+        break;
+    case TLineAlign::Center:
+        textOutClipped(canvas, line.X + (std::int64_t(width()) - line.X - line.Width) / 2, y, line.Width, line.Text);
+        break;
+    case TLineAlign::Justify:
+        DrawJustified(canvas, line, y);
+        break;
+    }
+}
+
+// A justified line spreads its words so that the last one ends at the right edge; the gaps
+// are rounded one by one from a single-precision gap, as the platform computes them.
+void TKyViewer::DrawJustified(Canvas& canvas, const TTextLine& line, int y) const
+{
+    std::vector<std::string> words;
+    for (std::string_view rest = line.Text; !rest.empty();) {
+        const auto [word, next] = SplitFirstWord(rest);
+        if (!word.empty())
+            words.emplace_back(word);
+        rest = next;
+    }
+    if (words.size() < 2 || words.size() > std::size_t(MaxJustifiedWords)) {
+        textOutClipped(canvas, line.X, y, line.Width, line.Text);
+        return;
+    }
+    std::vector<int> widths;
+    std::int64_t sum = 0;
+    for (const std::string& word : words) {
+        widths.push_back(canvas.textWidth(word));
+        sum += widths.back();
+    }
+    const float gap = float(double(std::int64_t(width()) - line.X - sum) / double(words.size() - 1));
+    std::int64_t x = line.X;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        textOutClipped(canvas, x + std::int64_t(std::nearbyint(double(k) * double(gap))), y, widths[k], words[k]);
+        x += widths[k];
+    }
+}
+
+void TKyViewer::DrawImageLine(Canvas& canvas, const TTextLine& line, int y) const
+{
+    std::int64_t x = line.X;
+    if (line.Align != TLineAlign::Left)
+        x += (std::int64_t(width()) - line.X - line.Width) / 2;
+    canvas.draw(int(x), y, *line.Bitmap);
+}
