@@ -1,0 +1,54 @@
+#pragma once
+
+#include "OneBased.h"
+#include "TestPage.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// A test page without widgets: it keeps the state the progress has set and counts the calls.
+class FakeTestPage : public TestPage {
+public:
+    void SetCaption(PageLabel label, const std::string& caption) override { note(), captions[label] = caption; }
+    void SetBlockTagEnabled(int block, bool enabled) override { note(), tagEnabled[block] = enabled; }
+    void SetBlockTagSelected(int block, bool selected) override { note(), tagSelected[block] = selected; }
+    void SetButtonEnabled(PageButton button, bool enabled) override { note(), buttonEnabled[button] = enabled; }
+    void SetReportTagEnabled(bool enabled) override { note(), reportTagEnabled = enabled; }
+    void SetReportTagSelected(bool selected) override { note(), reportTagSelected = selected; }
+
+    int ButtonLeft(AnswerButton button) const override { return button == AnswerButton::YesBtn ? yesLeft : noLeft; }
+    int ButtonWidth(AnswerButton) const override { return buttonWidth; }
+    int AnswerShpWidth() const override { return markerWidth; }
+    void SetAnswerShpVisible(bool visible) override { note(), markerVisible = visible; }
+    void SetAnswerShpLeft(int left) override { note(), markerLeft = left; }
+
+    void SetMsgPanVisible(bool visible) override { note(), msgPanVisible = visible; }
+    void SetViewerLines(PageViewer viewer, std::vector<std::string> lines) override
+    {
+        note();
+        viewerLines[viewer] = std::move(lines);
+        ++viewerUpdates[viewer];
+    }
+
+    int yesLeft = 40;
+    int noLeft = 300;
+    int buttonWidth = 105;
+    int markerWidth = 21;
+
+    std::map<PageLabel, std::string> captions;
+    OneBased<bool, 4> tagEnabled;
+    OneBased<bool, 4> tagSelected;
+    std::map<PageButton, bool> buttonEnabled;
+    bool reportTagEnabled = false;
+    bool reportTagSelected = false;
+    bool markerVisible = false;
+    int markerLeft = -1;
+    bool msgPanVisible = false;
+    std::map<PageViewer, std::vector<std::string>> viewerLines;
+    std::map<PageViewer, int> viewerUpdates;
+    int calls = 0;
+
+private:
+    int note() { return ++calls; }
+};

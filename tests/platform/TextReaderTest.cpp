@@ -1,0 +1,130 @@
+#include "PlatformError.h"
+#include "TempDataFolder.h"
+#include "TextReader.h"
+#include "ThrowMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> readLines(std::string text, int count)
+{
+    auto reader = TextReader::fromText(std::move(text));
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back(reader.readLine());
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+} // namespace
+
+TEST(TextReader, LineEnds)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"CR LF and lone LF end lines; past the end reads empty", "a\r\nb\nc", {"a", "b", "c", "", ""}},
+        {"a lone CR is dropped", "a\rb\r\nc", {"ab", "c", ""}},
+        {"a CR before CR LF is dropped", "a\r\r\nb", {"a", "b", ""}},
+        {"a CR at the very end is dropped", "a\r", {"a", "", ""}},
+        {"LF CR keeps the CR out of both lines", "a\n\rb", {"a", "b", ""}},
+        {"empty lines", "\r\n\n\r\nx", {"", "", "", "x", ""}},
+        {"spaces and bytes kept", " \xC0\xFF \r\n", {" \xC0\xFF ", "", ""}},
+        {"empty text", "", {"", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readLines(c.input, static_cast<int>(c.expected.size())), c.expected);
+    }
+}
+
+TEST(TextReader, EndOfFile)
+{
+    auto reader = TextReader::fromText("a\r\n");
+    EXPECT_FALSE(reader.eof());
+    EXPECT_EQ(reader.readLine(), "a");
+    EXPECT_TRUE(reader.eof());
+    EXPECT_EQ(reader.readInteger(), 0);
+
+    auto onlyCr = TextReader::fromText("\r");
+    EXPECT_FALSE(onlyCr.eof());
+    EXPECT_EQ(onlyCr.readLine(), "");
+    EXPECT_TRUE(onlyCr.eof());
+}
+
+TEST(TextReader, IntegersAreTokensOfVisibleCharacters)
+{
+    auto reader = TextReader::fromText(" \t\r\n 1 25 first block\r\n\x01$1F\rnext\r\n   \r\n");
+    EXPECT_EQ(reader.readInteger(), 1);
+    EXPECT_EQ(reader.readInteger(), 25);
+    EXPECT_EQ(reader.readLine(), " first block");
+    EXPECT_EQ(reader.readInteger(), 31);
+    EXPECT_EQ(reader.readLine(), "next");
+    EXPECT_EQ(reader.readInteger(), 0) << "only blanks up to the end";
+    EXPECT_TRUE(reader.eof());
+}
+
+TEST(TextReader, TokenIsAtMost32Characters)
+{
+    auto reader = TextReader::fromText(std::string(32, '0') + "57 8");
+    EXPECT_EQ(reader.readInteger(), 0);
+    EXPECT_EQ(reader.readInteger(), 57);
+    EXPECT_EQ(reader.readInteger(), 8);
+}
+
+TEST(TextReader, BadTokenIsInvalidNumericInput)
+{
+    auto reader = TextReader::fromText("2a 7");
+    EXPECT_THROW_MSG(reader.readInteger(), EInOutError, "Invalid numeric input");
+    EXPECT_EQ(reader.readInteger(), 7) << "the position is behind the bad token";
+
+    auto again = TextReader::fromText("1.5\r\n3");
+    EXPECT_EQ(again.tryReadInteger(), std::nullopt);
+    EXPECT_EQ(again.tryReadInteger(), 3);
+}
+
+TEST(TextReader, FilesAreReadAcrossBufferBoundaries)
+{
+    TempDataFolder folder;
+    // The CR LF straddles the reader's 64 KiB chunks, and so does a lone CR further on.
+    std::string first(65535, 'a');
+    std::string second(65536, 'b');
+    folder.write("big.txt", first + "\r\n" + second + "\r" + "c\n12 ");
+    auto reader = TextReader::open(folder.dataDir() / "big.txt");
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->readLine(), first);
+    EXPECT_EQ(reader->readLine(), second + "c");
+    EXPECT_EQ(reader->readInteger(), 12);
+    EXPECT_EQ(reader->readLine(), " ");
+    EXPECT_TRUE(reader->eof());
+    EXPECT_EQ(reader->readLine(), "");
+}
+
+TEST(TextReader, FilesThatCannotBeOpenedGiveNothing)
+{
+    TempDataFolder folder;
+    EXPECT_FALSE(TextReader::open(folder.dataDir() / "missing.txt"));
+    EXPECT_FALSE(TextReader::open(folder.dataDir())) << "a folder is not a text file";
+    folder.write("empty.txt", "");
+    auto empty = TextReader::open(folder.dataDir() / "empty.txt");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->eof());
+}
+
+TEST(TextReader, ReadFailureIsAnInputOutputError)
+{
+    // Reading the process's own memory at address 0 fails after a successful open.
+    auto reader = TextReader::open("/proc/self/mem");
+    if (!reader)
+        GTEST_SKIP() << "/proc/self/mem cannot be opened here";
+    EXPECT_THROW(reader->readLine(), EInOutError);
+}
