@@ -1,0 +1,35 @@
+#include "MarkupText.h"
+
+#include "Cp1251.h"
+
+#include <gtest/gtest.h>
+
+TEST(MarkupText, EscapesMarkupAndEncodesUnicodeForWindows1251)
+{
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string expected;  // Windows-1251 bytes
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"Cyrillic", "Иванов Иван", Cp1251::fromUtf8("Иванов Иван")},
+        {"markup characters", "A&B <C> \"D\" 'E'", "A&amp;B &lt;C&gt; &quot;D&quot; 'E'"},
+        {"a reference stays text", "&amp;", "&amp;amp;"},
+        {"letters outside the code page", "Łukasz Żółw", "&#321;ukasz &#379;&#243;&#322;w"},
+        {"outside the basic plane", "a😀b", "a&#128512;b"},
+        {"euro and numero are in the code page", "€ №", "\x88 \xB9"},
+        {"malformed UTF-8", "a\xFF" "b", "a&#65533;b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(markupFromUtf8(c.utf8), c.expected);
+    }
+}
+
+TEST(MarkupText, EscapesMarkupInWindows1251Text)
+{
+    const std::string title = Cp1251::fromUtf8("Страх & <вина> \"стыд\"");
+    EXPECT_EQ(markupFromCp1251(title), Cp1251::fromUtf8("Страх &amp; &lt;вина&gt; &quot;стыд&quot;"));
+    EXPECT_EQ(markupFromCp1251("\x98\xFF"), "\x98\xFF");
+}

@@ -1,0 +1,287 @@
+#include "ReportFiles.h"
+
+#include "Cp1251.h"
+#include "PlatformError.h"
+#include "ResultGraph.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Expected lines are written in UTF-8 and compared as the Windows-1251 bytes of the file.
+std::string fileOf(const std::vector<std::string>& utf8Lines)
+{
+    std::string bytes;
+    for (const std::string& line : utf8Lines)
+        bytes += Cp1251::fromUtf8(line) + "\r\n";
+    return bytes;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::set<std::string> filesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Titles T1 to T21; indicator 5's title holds markup characters, 1 is 0, 3 and 9 share the
+// highest value 100 and are marked.
+ReportContent sampleContent(const std::string& name)
+{
+    ReportContent content;
+    content.Name = name;
+    content.Date = "15.12.2026";
+    for (int i = 1; i <= ReportIndicators::Count; ++i)
+        content.Indicators[i] = {std::string("T").append(std::to_string(i)), 4 * i, false};
+    content.Indicators[1].Percent = 0;
+    content.Indicators[3] = {Cp1251::fromUtf8("Страх"), 100, true};
+    content.Indicators[5].Title = Cp1251::fromUtf8("Вина & <стыд>");
+    content.Indicators[9] = {Cp1251::fromUtf8("Обида \"тихая\""), 100, true};
+    content.Graph = DrawGraph(QSize(465, 329), content.Indicators);
+    return content;
+}
+
+std::vector<std::string> expectedPage(const std::string& nameCell, const std::string& picture)
+{
+    std::vector<std::string> lines = {
+        "<html><head>",
+        "<title>Кординель: результаты теста</title>",
+        "<style type=\"text/css\"><!--",
+        ".hdr1 {font-size: 18px; font-weight: bold; font-family: Arial}",
+        ".hdr2 {font-size: 14px; font-weight: bold; font-family: Arial}",
+        "--></style>",
+        "</head><body>",
+        "<span class=hdr1>Кординель: результаты теста</span><br><br>",
+        "<table border=1 cellspacing=2 cellpadding=4>",
+        "<tr><td>Ваше ФИО</td><td>" + nameCell + "</td></tr>",
+        "<tr><td>Дата</td><td>15.12.2026</td></tr>",
+        "</table><br>",
+        "<span class=hdr2>Итоговый график</span><br><br>",
+        "<img src=\"" + picture + "\"><br><br>",
+        "<span class=hdr2>Таблица показателей</span><br><br>",
+        "<table border=1 cellspacing=2 cellpadding=4>",
+        "<tr><td>N</td><td>Показатель</td><td>%</td></tr>",
+        "<tr><td>1</td><td>T1</td><td>0</td></tr>",
+        "<tr><td>2</td><td>T2</td><td>8</td></tr>",
+        "<tr><td><font color=#FF0000>3</font></td><td><font color=#FF0000>Страх</font></td>"
+        "<td><font color=#FF0000>100</font></td></tr>",
+        "<tr><td>4</td><td>T4</td><td>16</td></tr>",
+        "<tr><td>5</td><td>Вина &amp; &lt;стыд&gt;</td><td>20</td></tr>",
+        "<tr><td>6</td><td>T6</td><td>24</td></tr>",
+        "<tr><td>7</td><td>T7</td><td>28</td></tr>",
+        "<tr><td>8</td><td>T8</td><td>32</td></tr>",
+        "<tr><td><font color=#FF0000>9</font></td><td><font color=#FF0000>Обида &quot;тихая&quot;</font></td>"
+        "<td><font color=#FF0000>100</font></td></tr>",
+    };
+    for (int i = 10; i <= 21; ++i) {
+        const std::string n = std::to_string(i);
+        lines.push_back("<tr><td>" + n + "</td><td>T" + n + "</td><td>" + std::to_string(4 * i) + "</td></tr>");
+    }
+    lines.push_back("</table><br>");
+    lines.push_back("</body></html>");
+    return lines;
+}
+
+std::vector<std::string> expectedSummary(const std::string& nameElement)
+{
+    std::vector<std::string> lines = {
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>",
+        "<report>",
+        "  <program>Кординель</program>",
+        "  <date>15.12.2026</date>",
+        "  <name>" + nameElement + "</name>",
+        "  <text>",
+    };
+    for (int i = 1; i <= 21; ++i) {
+        std::string title = "T" + std::to_string(i);
+        std::string value = std::to_string(i == 1 ? 0 : 4 * i);
+        if (i == 3 || i == 9)
+            value = "100";
+        if (i == 3)
+            title = "Страх";
+        if (i == 5)
+            title = "Вина &amp; &lt;стыд&gt;";
+        if (i == 9)
+            title = "Обида &quot;тихая&quot;";
+        lines.push_back("    <param>");
+        lines.push_back("      <title>" + title + "</title>");
+        lines.push_back("      <value>" + value + "</value>");
+        if (i == 3 || i == 9)
+            lines.push_back("      <color>red</color>");
+        lines.push_back("    </param>");
+    }
+    lines.push_back("  </text>");
+    lines.push_back("</report>");
+    return lines;
+}
+
+std::string errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const PlatformError& error) {
+        return Cp1251::toUtf8(error.what());
+    }
+    return "no error";
+}
+
+} // namespace
+
+TEST(ReportFiles, PathsOfThePictureAndTheSummary)
+{
+    struct Case {
+        const char* name;
+        std::string page, picture, summary;
+    };
+    const Case cases[] = {
+        {"html", "/d/Отчеты/отчет1.html", "/d/Отчеты/отчет1.jpg", "/d/Отчеты/отчет1.xml"},
+        {"other extension", "/d/r.htm", "/d/r.jpg", "/d/r.xml"},
+        {"no extension", "/d/r", "/d/r.jpg", "/d/r.xml"},
+        {"dots in the folder", "/d.x/r", "/d.x/r.jpg", "/d.x/r.xml"},
+        {"two extensions", "/d/r.v2.html", "/d/r.v2.jpg", "/d/r.v2.xml"},
+        {"named like the picture", "/d/r.jpg", "/d/r.jpg.jpg", "/d/r.jpg.xml"},
+        {"named like the summary", "/d/r.xml", "/d/r.xml.jpg", "/d/r.xml.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReportPaths paths{fs::path(c.page)};
+        EXPECT_EQ(paths.Page, fs::path(c.page));
+        EXPECT_EQ(paths.Picture, fs::path(c.picture));
+        EXPECT_EQ(paths.Summary, fs::path(c.summary));
+    }
+}
+
+TEST(ReportFiles, PageAndSummaryLineByLine)
+{
+    struct Case {
+        const char* name;
+        std::string nameUtf8;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"Cyrillic name", "Иванов Иван Иванович", "Иванов Иван Иванович"},
+        {"empty name", "", ""},
+        {"markup in the name", "<b>Tom & \"Jerry\"</b>", "&lt;b&gt;Tom &amp; &quot;Jerry&quot;&lt;/b&gt;"},
+        {"letters outside the code page", "Łucja Wójcik", "&#321;ucja W&#243;jcik"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReportContent content = sampleContent(c.nameUtf8);
+        EXPECT_EQ(ReportPageText(content, "отчет1.jpg"), fileOf(expectedPage(c.written, "отчет1.jpg")));
+        EXPECT_EQ(ReportSummaryText(content), fileOf(expectedSummary(c.written)));
+    }
+    EXPECT_EQ(expectedSummary("").size(), 1u + 91u + 2u);
+}
+
+TEST(ReportFiles, SaveWritesThreeFilesSideBySideAndReplacesThem)
+{
+    QTemporaryDir folder;
+    const fs::path dir = folder.path().toStdString();
+    const ReportPaths paths(dir / "отчет1.html");
+    ReportContent content = sampleContent("Иванов");
+    writeFile(paths.Summary, "old summary, longer than nothing");
+
+    SaveReport(paths, content);
+    EXPECT_EQ(filesIn(dir), (std::set<std::string>{"отчет1.html", "отчет1.jpg", "отчет1.xml"}));
+    EXPECT_EQ(readFile(paths.Page), fileOf(expectedPage("Иванов", "отчет1.jpg")));
+    EXPECT_EQ(readFile(paths.Summary), fileOf(expectedSummary("Иванов")));
+    EXPECT_EQ(readFile(paths.Picture).substr(0, 3), "\xFF\xD8\xFF");
+
+    content.Name = "Петров";
+    content.Graph = DrawGraph(QSize(465, 329), ReportIndicators());
+    const std::string firstPicture = readFile(paths.Picture);
+    SaveReport(paths, content);
+    EXPECT_EQ(filesIn(dir).size(), 3u);
+    EXPECT_EQ(readFile(paths.Page), fileOf(expectedPage("Петров", "отчет1.jpg")));
+    EXPECT_EQ(readFile(paths.Summary), fileOf(expectedSummary("Петров")));
+    EXPECT_NE(readFile(paths.Picture), firstPicture);
+}
+
+TEST(ReportFiles, FailureKeepsEarlierFilesAndLeavesNoPartialFile)
+{
+    struct Case {
+        const char* name;
+        const char* blocked;  // "folder": the report's folder is missing; else the file a folder stands on
+        std::set<std::string> written;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing folder", "folder", {}, "Не удалось создать файл «%/missing/r.jpg»"},
+        {"folder at the picture", "r.jpg", {"r.jpg", "r.xml"}, "Не удалось записать файл «%/r.jpg»"},
+        {"folder at the page", "r.html", {"r.jpg", "r.html", "r.xml"}, "Не удалось записать файл «%/r.html»"},
+        {"folder at the summary", "r.xml", {"r.jpg", "r.html", "r.xml"}, "Не удалось записать файл «%/r.xml»"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const fs::path dir = folder.path().toStdString();
+        const bool missing = std::string(c.blocked) == "folder";
+        const ReportPaths paths(missing ? dir / "missing" / "r.html" : dir / "r.html");
+        if (!missing) {
+            writeFile(paths.Picture, "old picture");
+            writeFile(paths.Summary, "old summary");
+            fs::remove(dir / c.blocked);
+            fs::create_directory(dir / c.blocked);
+        }
+        const ReportContent content = sampleContent("Иванов");
+
+        const std::string message = errorOf([&] { SaveReport(paths, content); });
+        std::string expected = c.message;
+        expected.replace(expected.find('%'), 1, dir.string());
+        EXPECT_EQ(message.substr(0, expected.size()), expected) << message;
+
+        if (missing) {
+            EXPECT_FALSE(fs::exists(dir / "missing"));
+            continue;
+        }
+        EXPECT_EQ(filesIn(dir), c.written);
+        const std::string blocked = c.blocked;
+        if (blocked != "r.jpg") {
+            EXPECT_EQ(readFile(paths.Picture).substr(0, 3), "\xFF\xD8\xFF");
+        }
+        if (blocked == "r.xml") {
+            EXPECT_EQ(readFile(paths.Page), fileOf(expectedPage("Иванов", "r.jpg")));
+        } else {
+            EXPECT_EQ(readFile(paths.Summary), "old summary");
+        }
+    }
+}
+
+TEST(ReportFiles, EncoderErrorEndsTheSaveBeforeAnyFile)
+{
+    QTemporaryDir folder;
+    const fs::path dir = folder.path().toStdString();
+    const ReportPaths paths(dir / "r.html");
+    writeFile(paths.Picture, "old picture");
+    ReportContent content = sampleContent("");
+    content.Graph = QImage();
+    const std::string message = errorOf([&] { SaveReport(paths, content); });
+    EXPECT_EQ(message.rfind("Не удалось записать файл «" + paths.Picture.string() + "»: ", 0), 0u) << message;
+    EXPECT_EQ(filesIn(dir), std::set<std::string>{"r.jpg"});
+    EXPECT_EQ(readFile(paths.Picture), "old picture");
+}
