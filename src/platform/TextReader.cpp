@@ -3,6 +3,7 @@
 #include "PlatformError.h"
 #include "StrToInt.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,6 +33,9 @@ std::optional<TextReader> TextReader::open(const std::filesystem::path& path)
     }
     TextReader reader;
     reader.fd_ = fd;
+    // Small files, the usual case, are read in one go into a buffer of their own size.
+    const auto fileSize = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : chunkSize;
+    reader.buffer_.resize(std::min(fileSize, chunkSize));
     return reader;
 }
 
@@ -39,14 +43,15 @@ TextReader TextReader::fromText(std::string text)
 {
     TextReader reader;
     reader.buffer_ = std::move(text);
+    reader.end_ = reader.buffer_.size();
     return reader;
 }
 
 TextReader::TextReader(TextReader&& other) noexcept
-    : fd_(other.fd_), buffer_(std::move(other.buffer_)), pos_(other.pos_)
+    : fd_(other.fd_), buffer_(std::move(other.buffer_)), pos_(other.pos_), end_(other.end_)
 {
     other.fd_ = -1;
-    other.pos_ = 0;
+    other.pos_ = other.end_ = 0;
 }
 
 TextReader& TextReader::operator=(TextReader&& other) noexcept
@@ -56,8 +61,9 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept
         fd_ = other.fd_;
         buffer_ = std::move(other.buffer_);
         pos_ = other.pos_;
+        end_ = other.end_;
         other.fd_ = -1;
-        other.pos_ = 0;
+        other.pos_ = other.end_ = 0;
     }
     return *this;
 }
@@ -77,22 +83,20 @@ void TextReader::close()
 // Brings more of the file into the buffer; false at the end of the file.
 bool TextReader::fill()
 {
-    if (pos_ < buffer_.size())
+    if (pos_ < end_)
         return true;
     if (fd_ < 0)
         return false;
-    buffer_.resize(chunkSize);
-    pos_ = 0;
+    pos_ = end_ = 0;
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.data(), chunkSize);
+        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
         if (got > 0) {
-            buffer_.resize(static_cast<std::size_t>(got));
+            end_ = static_cast<std::size_t>(got);
             return true;
         }
         if (got < 0 && errno == EINTR)
             continue;
         const int code = errno;
-        buffer_.clear();
         close();
         if (got < 0)
             raiseIoError(code);
@@ -112,25 +116,29 @@ int TextReader::get()
 
 bool TextReader::eof()
 {
-    return peek() < 0;
+    return !fill();
 }
 
 std::string TextReader::readLine()
 {
     std::string line;
-    for (;;) {
-        const int c = get();
-        if (c < 0 || c == '\n')
-            return line;
-        if (c == '\r') {
-            if (peek() == '\n') {
-                get();
-                return line;
-            }
+    while (fill()) {
+        std::size_t stop = pos_;
+        while (stop < end_ && buffer_[stop] != '\n' && buffer_[stop] != '\r')
+            ++stop;
+        line.append(buffer_, pos_, stop - pos_);
+        pos_ = stop;
+        if (stop == end_)
             continue;
+        if (buffer_[pos_++] == '\n')
+            return line;
+        // A CR ends the line only together with the LF after it; alone it is dropped.
+        if (peek() == '\n') {
+            ++pos_;
+            return line;
         }
-        line += static_cast<char>(c);
     }
+    return line;
 }
 
 void TextReader::skipLine()

@@ -42,4 +42,5 @@ private:
     int fd_ = -1;
     std::string buffer_;
     std::size_t pos_ = 0;
+    std::size_t end_ = 0;
 };

@@ -45,12 +45,13 @@ TEST_F(ShippedContent, FilesAreWindows1251LinesEndedByCrLf)
         ASSERT_FALSE(bytes.empty());
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
         for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (bytes[i] == '\n')
+            if (bytes[i] == '\n') {
                 EXPECT_EQ(bytes[i - 1], '\r') << "at byte " << i;
-            if (bytes[i] == '\r')
+            }
+            if (bytes[i] == '\r') {
                 EXPECT_EQ(bytes[i + 1], '\n') << "at byte " << i;
-            if (bytes[i] == '\r')
                 EXPECT_NE(bytes[i - 1], ' ') << "trailing space at byte " << i;
+            }
         }
         // Every byte decodes to a character of the code page and back.
         EXPECT_EQ(Cp1251::fromUtf8(Cp1251::toUtf8(bytes)), bytes);
