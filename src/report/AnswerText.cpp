@@ -1,0 +1,27 @@
+#include "AnswerText.h"
+
+#include "Cp1251.h"
+
+#include <string>
+
+TAnswers ParseAnswers(std::string_view utf8)
+{
+    const std::u32string text = Cp1251::decodeUtf8(utf8);
+    if (text.size() != std::size_t(QuestionCount))
+        throw AnswerError("ожидается " + std::to_string(QuestionCount) + " ответов (1/0 или y/n), а символов "
+                          + std::to_string(text.size()));
+    TAnswers answers;
+    for (int k = 1; k <= QuestionCount; ++k) {
+        const char32_t c = text[std::size_t(k - 1)];
+        if (c == U'1' || c == U'y' || c == U'Y') {
+            answers[k] = 1;
+        } else if (c == U'0' || c == U'n' || c == U'N') {
+            answers[k] = 0;
+        } else {
+            std::string shown;
+            Cp1251::appendUtf8(shown, c);
+            throw AnswerError("ответ " + std::to_string(k) + " «" + shown + "» — не 1, 0, y или n");
+        }
+    }
+    return answers;
+}

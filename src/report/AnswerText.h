@@ -1,0 +1,16 @@
+#pragma once
+
+#include "TestTypes.h"
+
+#include <stdexcept>
+#include <string_view>
+
+// A respondent's answers written as one character per question: "1" or "y" for yes, "0" or
+// "n" for no, letters in either case.
+class AnswerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;  // the message is UTF-8
+};
+
+// Throws AnswerError saying what is wrong unless the text holds exactly 99 answers.
+TAnswers ParseAnswers(std::string_view utf8);

@@ -1,0 +1,54 @@
+#include "CsvText.h"
+
+std::optional<std::vector<std::string>> CsvText::split(std::string_view line)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    std::size_t i = 0;
+    for (;;) {
+        field.clear();
+        if (i < line.size() && line[i] == '"') {
+            ++i;
+            for (;;) {
+                if (i >= line.size())
+                    return std::nullopt;
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i++];
+            }
+            // Text between the closing quote and the separator belongs to the field.
+            while (i < line.size() && line[i] != Separator)
+                field += line[i++];
+        } else {
+            while (i < line.size() && line[i] != Separator)
+                field += line[i++];
+        }
+        fields.push_back(field);
+        if (i >= line.size())
+            return fields;
+        ++i;
+    }
+}
+
+std::string CsvText::field(std::string_view text)
+{
+    std::string value(text);
+    if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
+        value.insert(0, 1, '\'');
+    if (value.find_first_of(";\"\r\n") == std::string::npos && (value.empty() || (value.front() != ' ' && value.back() != ' ')))
+        return value;
+    std::string quoted = "\"";
+    for (char c : value) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}

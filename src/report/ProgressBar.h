@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// A one-line progress bar on a terminal, redrawn in place; silent when the stream is not a
+// terminal. Messages printed through it appear above the bar.
+class ProgressBar {
+public:
+    ProgressBar(std::FILE* stream, int total);
+    ~ProgressBar();
+
+    void update(int done);
+    void message(const std::string& line);
+
+private:
+    void draw();
+    void clear();
+
+    std::FILE* m_stream;
+    bool m_shown;
+    int m_total;
+    int m_done = 0;
+    int m_drawnPermille = -1;
+};

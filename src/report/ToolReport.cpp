@@ -1,0 +1,90 @@
+#include "ToolReport.h"
+
+#include "Cp1251.h"
+#include "PlatformError.h"
+#include "ReplacingFile.h"
+#include "ReportFiles.h"
+#include "ReportToolError.h"
+#include "ResultGraph.h"
+#include "ResultTable.h"
+#include "Scoring.h"
+
+#include <QBuffer>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quoted(const fs::path& path)
+{
+    return "«" + path.string() + "»";
+}
+
+void writePng(const fs::path& path, const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        throw ToolError("не удалось закодировать PNG " + quoted(path));
+    WriteReplacingFile(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+} // namespace
+
+TestContent LoadReportContent(const fs::path& dataDir)
+{
+    if (!fs::is_directory(dataDir))
+        throw ToolError("нет папки с содержимым теста " + quoted(dataDir));
+    if (!fs::is_regular_file(dataDir / "keys.txt"))
+        throw ToolError("в папке " + quoted(dataDir) + " нет файла keys.txt");
+    TestContent content;
+    try {
+        content.LoadData(dataDir);
+    } catch (const PlatformError& error) {
+        throw ToolError("ошибка в содержимом теста " + quoted(dataDir) + ": " + Cp1251::toUtf8(error.what()));
+    }
+    return content;
+}
+
+std::string AnswerFileText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in || fs::is_directory(file))
+        throw ToolError("не удалось прочитать файл ответов " + quoted(file) + ": "
+                        + std::strerror(fs::is_directory(file) ? EISDIR : errno));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.erase(0, 3);
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+ReportIndicators WriteToolReport(const ReportRequest& request, const TAnswers& answers, const std::string& name,
+                                 const fs::path& page)
+{
+    try {
+        TResults results;
+        ComputeResults(answers, request.Content.Keys, results);
+        ReportContent report;
+        report.Name = name;
+        report.Date = request.Date;
+        report.Indicators = ReportIndicators(request.Content.Keys, results);
+        report.Graph = DrawGraph(QSize(GraphWidth, GraphHeight), report.Indicators);
+        SaveReport(ReportPaths(page), report);
+        if (request.Png == PngPictures::Yes) {
+            const fs::path base = page.parent_path() / page.stem();
+            writePng(fs::path(base) += ".graph.png", report.Graph);
+            writePng(fs::path(base) += ".table.png", DrawTable(QSize(TableWidth, TableHeight), report.Indicators));
+        }
+        return report.Indicators;
+    } catch (const PlatformError& error) {
+        throw ToolError(Cp1251::toUtf8(error.what()));
+    }
+}
