@@ -5,6 +5,7 @@
 #include "UButtons.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QEnterEvent>
 #include <QMouseEvent>
 
@@ -179,7 +180,9 @@ TEST(TKyButton, LooksPixelByPixel)
         EXPECT_EQ(art(h.button->Picture()), c.expected);
         h.button->resize(89, 33);
         h.button->SetCaption("Caption");
-        saveLook(h.button->Picture(), std::string("button-") + c.name);
+        std::string name = std::string("button-") + c.name;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        saveLook(h.button->Picture(), name);
     }
 }
 
