@@ -1,0 +1,142 @@
+#include "AnswerText.h"
+#include "CsvText.h"
+#include "ReportFileNamer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+TEST(AnswerText, ReadsOneAnswerPerQuestion)
+{
+    const std::string text = "1yY" + std::string(93, '0') + "nNy";
+    const TAnswers answers = ParseAnswers(text);
+    EXPECT_EQ(answers[1], 1);
+    EXPECT_EQ(answers[2], 1);
+    EXPECT_EQ(answers[3], 1);
+    EXPECT_EQ(answers[4], 0);
+    EXPECT_EQ(answers[96], 0);
+    EXPECT_EQ(answers[97], 0);
+    EXPECT_EQ(answers[98], 0);
+    EXPECT_EQ(answers[99], 1);
+}
+
+TEST(AnswerText, SaysWhatIsWrong)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const std::string ok(98, '1');
+    const Case cases[] = {
+        {"empty", "", "ожидается 99 ответов (1/0 или y/n), а символов 0"},
+        {"one short", ok, "ожидается 99 ответов (1/0 или y/n), а символов 98"},
+        {"one over", ok + "11", "ожидается 99 ответов (1/0 или y/n), а символов 100"},
+        {"Cyrillic letters count as one each", std::string(97, '1') + "дн", "ответ 98 «д» — не 1, 0, y или n"},
+        {"a space", ok.substr(0, 40) + " " + ok.substr(40), "ответ 41 « » — не 1, 0, y или n"},
+        {"yes spelled out", "yes" + std::string(96, '1'), "ответ 2 «e» — не 1, 0, y или n"},
+        {"a digit other than 0 and 1", ok + "2", "ответ 99 «2» — не 1, 0, y или n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ParseAnswers(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const AnswerError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
+
+TEST(CsvText, SplitsFieldsAndQuotes)
+{
+    using Fields = std::optional<std::vector<std::string>>;
+    struct Case {
+        const char* name;
+        std::string line;
+        Fields expected;
+    };
+    const Case cases[] = {
+        {"two fields", "Иванов;101", Fields({"Иванов", "101"})},
+        {"empty fields", ";", Fields({"", ""})},
+        {"no separator", "abc", Fields({"abc"})},
+        {"quoted separator", "\"Петров; Пётр\";1", Fields({"Петров; Пётр", "1"})},
+        {"doubled quote", "\"a \"\"b\"\"\";1", Fields({"a \"b\"", "1"})},
+        {"quote inside a plain field", "a\"b;1", Fields({"a\"b", "1"})},
+        {"trailing separator", "a;1;", Fields({"a", "1", ""})},
+        {"unclosed quote", "\"a;1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CsvText::split(c.line), c.expected);
+    }
+}
+
+TEST(CsvText, WritesFieldsThatReadBackAndNeverRunAsFormulas)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"plain", "Иванов Иван", "Иванов Иван"},
+        {"empty", "", ""},
+        {"separator", "a;b", "\"a;b\""},
+        {"quote", "a\"b", "\"a\"\"b\""},
+        {"edge spaces", " a ", "\" a \""},
+        {"formula", "=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"plus", "+7 900", "'+7 900"},
+        {"minus", "-1", "'-1"},
+        {"at", "@SUM(A1)", "'@SUM(A1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CsvText::field(c.text), c.field);
+    }
+}
+
+TEST(ReportFileNamer, MakesNamesSafe)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string safe;
+    };
+    const Case cases[] = {
+        {"ordinary", "Иванов Иван Иванович", "Иванов Иван Иванович"},
+        {"path separators", "../../etc/passwd", "etc_passwd"},
+        {"backslashes", "..\\..\\win.ini", "win.ini"},
+        {"dots", "a..b...c", "a.b.c"},
+        {"only dots", "..", "отчет"},
+        {"hidden", ".bashrc", "bashrc"},
+        {"empty", "", "отчет"},
+        {"spaces", "   ", "отчет"},
+        {"control characters", "a\tb\nc\x7F" "d", "a_b_c_d"},
+        {"characters Windows refuses", "a:b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h"},
+        {"malformed UTF-8", "a\xFF" "b", "a_b"},
+        {"kept punctuation", "Петров; Пётр (мл.)", "Петров; Пётр (мл.)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReportFileNamer::safeName(c.text), c.safe);
+    }
+    // Long names are cut at a character boundary, well within the file name limit.
+    const std::string cut = ReportFileNamer::safeName(std::string(300, 'a') + std::string(400, 'b'));
+    EXPECT_EQ(cut.size(), 200u);
+    std::string cyrillic;
+    for (int i = 0; i < 150; ++i)
+        cyrillic += "Ж";
+    EXPECT_EQ(ReportFileNamer::safeName(cyrillic).size(), 200u);
+}
+
+TEST(ReportFileNamer, KeepsNamesUniqueIgnoringCase)
+{
+    ReportFileNamer names;
+    const std::vector<std::string> given = {"Иванов", "Иванов", "ИВАНОВ", "Иванов (2)", "", "..", "Петров"};
+    const std::vector<std::string> taken = {"Иванов", "Иванов (2)", "ИВАНОВ (3)", "Иванов (2) (2)", "отчет", "отчет (2)", "Петров"};
+    for (std::size_t i = 0; i < given.size(); ++i)
+        EXPECT_EQ(names.take(given[i]), taken[i]) << i;
+}

@@ -1,0 +1,313 @@
+// The report tool run as its users run it: the built program on a fixture Data folder.
+
+#include "Cp1251.h"
+#include "ReportFiles.h"
+#include "ResultGraph.h"
+#include "ResultTable.h"
+#include "TempDataFolder.h"
+
+#include <QDate>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ToolRun runTool(const QStringList& arguments, const QStringList& environment = {})
+{
+    const QString build = qEnvironmentVariable("KORDINEL_BUILD_DIR");
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    for (const QString& setting : environment)
+        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    process.setProcessEnvironment(env);
+    process.start(build + "/kordinel-report", arguments);
+    process.waitForFinished(60000);
+    ToolRun run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+QString q(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::set<std::string> filesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Key i (1 to 21) is question i alone, titled "Показатель i"; key 22 holds questions 22 and 23,
+// which count for indicator 21 when answered no.
+class ReportToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::vector<std::string> keys;
+        for (int i = 1; i <= 21; ++i) {
+            keys.push_back("Показатель " + std::to_string(i));
+            keys.push_back(std::to_string(i));
+        }
+        keys.push_back("Обратный");
+        keys.push_back("22 23");
+        folder.writeLines("keys.txt", keys);
+        folder.writeLines("questions.txt", {"Вопрос"});
+        out = folder.appDir() / "out";
+        fs::create_directory(out);
+    }
+
+    // Yes to questions 1 to 10 and 22: indicators 1 to 10 at 100, the rest 0, 21 at 1 of 3.
+    static std::string answers() { return std::string(10, 'y') + std::string(11, 'n') + "Y" + std::string(77, 'N'); }
+
+    ReportIndicators expected() const
+    {
+        ReportIndicators indicators;
+        for (int i = 1; i <= 21; ++i)
+            indicators[i] = {Cp1251::fromUtf8("Показатель " + std::to_string(i)), i <= 10 ? 100 : 0, i <= 10};
+        indicators[21].Percent = 33;
+        return indicators;
+    }
+
+    QStringList base() const { return {"--data", q(folder.dataDir())}; }
+
+    TempDataFolder folder;
+    fs::path out;
+};
+
+} // namespace
+
+TEST_F(ReportToolTest, WritesTheReportTheWindowWrites)
+{
+    const ToolRun run = runTool(base() + QStringList{"--answers", QString::fromStdString(answers()), "--name", "Łucja <Иванова>",
+                                                 "--date", "01.02.2027", "--png", "-o", q(out / "отчет 1.html")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(filesIn(out), (std::set<std::string>{"отчет 1.html", "отчет 1.jpg", "отчет 1.xml", "отчет 1.graph.png",
+                                                    "отчет 1.table.png"}));
+    ReportContent content;
+    content.Name = "Łucja <Иванова>";
+    content.Date = "01.02.2027";
+    content.Indicators = expected();
+    EXPECT_EQ(readFile(out / "отчет 1.html"), ReportPageText(content, "отчет 1.jpg"));
+    EXPECT_EQ(readFile(out / "отчет 1.xml"), ReportSummaryText(content));
+
+    QImage picture;
+    ASSERT_TRUE(picture.load(q(out / "отчет 1.jpg")));
+    EXPECT_EQ(picture.size(), QSize(465, 329));
+    const QImage graph = DrawGraph(QSize(465, 329), content.Indicators);
+    const QImage table = DrawTable(QSize(399, 424), content.Indicators);
+    EXPECT_EQ(QImage(q(out / "отчет 1.graph.png")).convertToFormat(graph.format()), graph);
+    EXPECT_EQ(QImage(q(out / "отчет 1.table.png")).convertToFormat(table.format()), table);
+}
+
+TEST_F(ReportToolTest, TakesTheAnswersInEveryForm)
+{
+    std::ofstream(folder.appDir() / "answers.txt", std::ios::binary) << "\xEF\xBB\xBF" << answers() << "\r\n";
+    std::ofstream(folder.appDir() / "empty.txt", std::ios::binary) << "";
+    struct Case {
+        const char* name;
+        QString answers;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"letters", QString::fromStdString(answers()), 0, ""},
+        {"digits", QString(10, '1') + QString(11, '0') + "1" + QString(77, '0'), 0, ""},
+        {"a file with a byte-order mark and a line end", "@" + q(folder.appDir() / "answers.txt"), 0, ""},
+        {"too few", "1010", 2, "--answers: ожидается 99 ответов (1/0 или y/n), а символов 4"},
+        {"a wrong character", QString(50, '1') + "x" + QString(48, '0'), 2, "--answers: ответ 51 «x» — не 1, 0, y или n"},
+        {"an empty file", "@" + q(folder.appDir() / "empty.txt"), 2, "--answers: ожидается 99 ответов (1/0 или y/n), а символов 0"},
+        {"a missing file", "@" + q(folder.appDir() / "missing.txt"), 1, "не удалось прочитать файл ответов «"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(out);
+        fs::create_directory(out);
+        const ToolRun run = runTool(base() + QStringList{"--answers", c.answers, "-o", q(out / "r.html")});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        if (c.status == 0) {
+            const std::string summary = readFile(out / "r.xml");
+            EXPECT_NE(summary.find("<value>33</value>"), std::string::npos);
+            EXPECT_NE(summary.find("<name></name>"), std::string::npos);
+        } else {
+            EXPECT_TRUE(filesIn(out).empty());
+        }
+    }
+}
+
+TEST_F(ReportToolTest, UsageErrorsSayWhatIsWrong)
+{
+    const QString yes(99, 'y');
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"nothing to do", {}, "укажите --answers или --batch"},
+        {"both modes", {"--answers", yes, "-o", "r.html", "--batch", "b.csv", "--out-dir", "o"}, "не используются вместе"},
+        {"no page", {"--answers", yes}, "--output обязателен с --answers"},
+        {"empty page", {"--answers", yes, "-o", ""}, "--output: пустое значение"},
+        {"no output folder", {"--batch", "b.csv"}, "--out-dir обязателен с --batch"},
+        {"page in batch mode", {"--batch", "b.csv", "--out-dir", "o", "-o", "r.html"}, "--output не используется с --batch"},
+        {"name in batch mode", {"--batch", "b.csv", "--out-dir", "o", "--name", "X"}, "--name не используется с --batch"},
+        {"unknown option", {"--answer", yes}, "Unknown option 'answer'"},
+        {"missing value", {"--answers"}, "Missing value after '--answers'"},
+        {"stray argument", {"--answers", yes, "-o", "r.html", "extra"}, "лишний аргумент «extra»"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool(base() + c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+    }
+
+    const ToolRun help = runTool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--data", "--name", "--date", "--png", "--answers", "--output", "--batch", "--out-dir", "--help"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(ReportToolTest, ContentAndFileErrorsEndWithStatusOne)
+{
+    const QString yes(99, 'y');
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QStringList arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no Data folder", [] {}, {"--data", q(folder.appDir() / "none"), "--answers", yes, "-o", q(out / "r.html")},
+         "нет папки с содержимым теста"},
+        {"no keys", [this] { folder.remove("keys.txt"); }, base() + QStringList{"--answers", yes, "-o", q(out / "r.html")},
+         "нет файла keys.txt"},
+        {"a bad key item", [this] { folder.writeLines("keys.txt", {"A", "1 x"}); },
+         base() + QStringList{"--answers", yes, "-o", q(out / "r.html")}, "'x' is not a valid integer value"},
+        {"a missing report folder", [] {}, base() + QStringList{"--answers", yes, "-o", q(out / "no" / "r.html")},
+         "Не удалось создать файл «"},
+        {"a folder where the page goes", [this] { fs::create_directory(out / "r.html"); },
+         base() + QStringList{"--answers", yes, "-o", q(out / "r.html")}, "Не удалось записать файл «"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.arrange();
+        const ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        for (const std::string& name : filesIn(out))
+            EXPECT_TRUE(name == "r.jpg" || name == "r.html") << name;
+        fs::remove_all(out);
+    }
+}
+
+TEST_F(ReportToolTest, BatchWritesEveryGoodRowAndReportsTheBadOnes)
+{
+    const std::string a = answers();
+    std::ofstream(folder.appDir() / "batch.csv", std::ios::binary)
+        << "\xEF\xBB\xBF" << "Иванов Иван;" << a << "\r\n"
+        << "\"Петров; Пётр\";" << std::string(99, '1') << "\r\n"
+        << "\r\n"
+        << "Сидоров;12345\r\n"
+        << "иванов иван;" << a << ";\r\n"
+        << "../../secret;" << a << "\r\n"
+        << "=cmd|' /C calc'!A0;" << a << "\r\n"
+        << "\xC8\xE2\xE0\xED\xEE\xE2;" << a << "\r\n"  // Windows-1251, not UTF-8
+        << ";" << a << "\n";
+    const ToolRun run = runTool(base() + QStringList{"--date", "03.04.2027", "--batch", q(folder.appDir() / "batch.csv"), "--out-dir",
+                                                 q(out / "new")});
+    EXPECT_EQ(run.status, 1);
+    const std::string where = (folder.appDir() / "batch.csv").string();
+    EXPECT_NE(run.err.find(where + ":4: ответы: ожидается 99 ответов"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(where + ":8: ФИО не в кодировке UTF-8"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("пропущено строк: 2 из 8"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\r'), std::string::npos) << "no progress bar off a terminal";
+
+    std::set<std::string> expectedFiles = {"summary.csv"};
+    for (const char* name : {"Иванов Иван", "Петров; Пётр", "иванов иван (2)", "secret", "=cmd_' _C calc'!A0", "отчет"})
+        for (const char* extension : {".html", ".jpg", ".xml"})
+            expectedFiles.insert(std::string(name) + extension);
+    EXPECT_EQ(filesIn(out / "new"), expectedFiles);
+
+    ReportContent content;
+    content.Name = "Петров; Пётр";
+    content.Date = "03.04.2027";
+    for (int i = 1; i <= 21; ++i)
+        content.Indicators[i] = {Cp1251::fromUtf8("Показатель " + std::to_string(i)), i == 21 ? 33 : 100, i != 21};
+    EXPECT_EQ(readFile(out / "new" / "Петров; Пётр.html"), ReportPageText(content, "Петров; Пётр.jpg"));
+
+    std::string header = "\xEF\xBB\xBFФИО;Отчет";
+    for (int i = 1; i <= 21; ++i)
+        header += ";Показатель " + std::to_string(i);
+    const std::string first = ";100;100;100;100;100;100;100;100;100;100;0;0;0;0;0;0;0;0;0;0;33\r\n";
+    const std::string all = ";100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;33\r\n";
+    EXPECT_EQ(readFile(out / "new" / "summary.csv"),
+              header + "\r\n"
+                  + "Иванов Иван;Иванов Иван.html" + first
+                  + "\"Петров; Пётр\";\"Петров; Пётр.html\"" + all
+                  + "иванов иван;иванов иван (2).html" + first
+                  + "../../secret;secret.html" + first
+                  + "'=cmd|' /C calc'!A0;'=cmd_' _C calc'!A0.html" + first
+                  + ";отчет.html" + first);
+}
+
+TEST_F(ReportToolTest, BatchWithoutBadRowsSucceeds)
+{
+    std::ofstream(folder.appDir() / "batch.csv", std::ios::binary) << "А;" << answers() << "\nБ;" << answers();
+    const ToolRun run = runTool(base() + QStringList{"--png", "--batch", q(folder.appDir() / "batch.csv"), "--out-dir", q(out)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(filesIn(out).size(), 1u + 2u * 5u);
+    EXPECT_TRUE(fs::exists(out / "Б.table.png"));
+
+    const ToolRun missing = runTool(base() + QStringList{"--batch", q(folder.appDir() / "none.csv"), "--out-dir", q(out / "x")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("не удалось прочитать файл пакета"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(out / "x"));
+}
+
+TEST(ReportTool, WorksOnTheShippedContentWithTheDefaults)
+{
+    TempDataFolder folder;
+    const fs::path page = folder.appDir() / "r.html";
+    const ToolRun run = runTool({"--answers", QString(99, 'y'), "-o", q(page)}, {"LC_ALL=ru_RU.UTF-8"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string summary = readFile(folder.appDir() / "r.xml");
+    const std::string today = QDate::currentDate().toString("dd.MM.yyyy").toStdString();
+    EXPECT_NE(summary.find("  <date>" + today + "</date>\r\n  <name></name>\r\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(Cp1251::fromUtf8("<title>Тревожность</title>")), std::string::npos);
+}
