@@ -1,35 +1,40 @@
-// A console stand-in for the program until its main window exists: reads the content beside the
-// executable and prints what it found.
 #include "Cp1251.h"
 #include "ExecutableDir.h"
-#include "PlatformError.h"
-#include "TestContent.h"
+#include "FrmMain.h"
+#include "KordinelApplication.h"
+#include "ProgramIcon.h"
+#include "QtText.h"
+#include "WindowGrabber.h"
 
-#include <cstdio>
-#include <string>
+#include <QScreen>
+#include <QStyle>
+#include <string_view>
 
-int main()
+int main(int argc, char** argv)
 {
-    TestContent content;
-    try {
-        content.Load(ExecutableDir());
-    } catch (const PlatformError& error) {
-        std::fprintf(stderr, "%s\n", Cp1251::toUtf8(error.what()).c_str());
-        return 1;
-    }
+    // Used by the installation, before any display is needed.
+    if (argc == 3 && std::string_view(argv[1]) == "--write-icon")
+        return ProgramIcon().save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
 
-    int questions = 0;
-    for (const std::string& question : content.Questions)
-        questions += question.empty() ? 0 : 1;
-    std::printf("%s\n", content.AppDir.c_str());
-    std::printf("questions: %d of %d\n", questions, QuestionCount);
-    for (int i = 1; i <= BlockCount; ++i) {
-        const TBlockInfo& block = content.Blocks[i];
-        std::printf("block %d %s: %d..%d, %zu bytes of introduction\n", i,
-                    Cp1251::toUtf8(BlockNames()[i]).c_str(), block.First, block.Last, block.Text.size());
+    KordinelApplication app(argc, argv);
+    QStringList options = QCoreApplication::arguments();
+    options.removeFirst();
+    QString grabFolder;
+    if (const qsizetype grab = options.indexOf(QStringLiteral("--grab")); grab >= 0 && grab + 1 < options.size()) {
+        grabFolder = options.at(grab + 1);
+        options.remove(grab, 2);
     }
-    for (int i = 1; i <= KeyCount; ++i)
-        std::printf("key %2d: %2d items  %s\n", i, content.Keys[i].Count,
-                    Cp1251::toUtf8(content.Keys[i].Title).c_str());
-    return 0;
+    std::vector<std::string> arguments;
+    for (const QString& option : options)
+        arguments.push_back(fromQString(option));
+
+    TMainForm form(ExecutableDir(), std::move(arguments));
+    if (!grabFolder.isEmpty()) {
+        // A blinking text cursor would make the screen and the window's own picture differ.
+        QApplication::setCursorFlashTime(0);
+        app.installEventFilter(new WindowGrabber(form, grabFolder));
+    }
+    form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(), form.screen()->availableGeometry()));
+    form.show();
+    return app.exec();
 }

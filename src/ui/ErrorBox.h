@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <utility>
+
+// The error box of the application: an error that ends an event is shown here, with the error's
+// own message, and the program goes on with the state the event had reached.
+class ErrorBox {
+public:
+    using Sink = std::function<void(const QString& message)>;
+
+    static QString Caption();  // "Кординель"
+    // The platform's errors carry Windows-1251 text; other errors carry UTF-8.
+    static QString MessageOf(const std::exception& error);
+
+    static void Show(const QString& message);
+    // Shows the exception being handled; call from a catch block.
+    static void ShowCurrentException();
+
+    // Tests take the messages instead of a modal box; an empty sink brings the box back.
+    // Returns the sink that was set before.
+    static Sink SetSink(Sink sink);
+};
+
+// Runs the handler; an error it raises is shown in the error box and goes no further.
+// Returns false when the handler ended with an error.
+template <typename Handler>
+bool RunGuarded(Handler&& handler)
+{
+    try {
+        std::forward<Handler>(handler)();
+        return true;
+    } catch (...) {
+        ErrorBox::ShowCurrentException();
+        return false;
+    }
+}

@@ -1,0 +1,256 @@
+#include "FrmMain.h"
+
+#include "ErrorBox.h"
+#include "KeyCodes.h"
+#include "ReportFiles.h"
+#include "ResultGraph.h"
+#include "ResultTable.h"
+#include "SBarImgs.h"
+#include "Scoring.h"
+#include "TKyScrollBar.h"
+#include "TKyViewer.h"
+#include "UButtons.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr TColor FormColor = 10526880;
+
+}  // namespace
+
+TMainForm::TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments)
+    : TPanel(nullptr, FormColor), SBarImgs(CreateSBarImgs()), m_appDir(std::move(appDir)), m_arguments(std::move(arguments))
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(545, 569);
+    CreateComponents();
+    Progress.ReportTagClick = [this] { ReportTagClick(ReportTag); };
+    if (!RunGuarded([this] { FormCreate(); })) {
+        // The test was not prepared, so neither it nor a report can be used in this run.
+        TestTag->SetEnabled(false);
+        ReportTag->SetEnabled(false);
+    }
+}
+
+TMainForm::~TMainForm()
+{
+    // The controls go while the data they report to still exists.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void TMainForm::Connect(TKyButton* control, void (TMainForm::*handler)(QObject*))
+{
+    control->SetOnClick([this, handler](QObject* Sender) { RunGuarded([&] { (this->*handler)(Sender); }); });
+}
+
+void TMainForm::FormCreate()
+{
+    Content.Load(m_appDir);
+    HelpViewer->LoadFromFile(Content.AppDir / TestContent::HelpFile);
+    BlockTags = {};
+    BlockTags[1] = BlockTag1;
+    BlockTags[2] = BlockTag2;
+    BlockTags[3] = BlockTag3;
+    BlockTags[4] = BlockTag4;
+    Progress.StartUp(m_arguments);
+}
+
+void TMainForm::FormKeyDown(int Key)
+{
+    if (AboutTag->Selected()) {
+        switch (Key) {
+        case 33: SBar->PageUp(); break;
+        case 34: SBar->PageDown(); break;
+        case 35: SBar->SetValue(SBar->DataLen()); break;
+        case 36: SBar->SetValue(0); break;
+        case 38: SBar->LineUp(); break;
+        case 40: SBar->LineDown(); break;
+        default: break;
+        }
+        return;
+    }
+    if (TestPan->isVisible() && MsgPan->isVisible() && Key == 32)
+        MsgPan->hide();
+}
+
+void TMainForm::FormKeyPress(unsigned char Key)
+{
+    if (!TestTag->Selected() || MsgPan->isVisible())
+        return;
+    switch (Key) {
+    case 'Y': case 'y': case 205: case 237: YesBtnClick(this); break;
+    case 'N': case 'n': case 210: case 242: NoBtnClick(this); break;
+    default: break;
+    }
+}
+
+void TMainForm::FormMouseWheel(int WheelDelta)
+{
+    if (!AboutTag->Selected())
+        return;
+    if (WheelDelta > 0)
+        SBar->LineUp();
+    else
+        SBar->LineDown();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+    // Keys typed into the name box are its own.
+    if (QApplication::focusWidget() == NameEd)
+        return;
+    RunGuarded([&] {
+        FormKeyDown(WindowsKeyCode(*event));
+        if (const auto typed = TypedCharacter(*event))
+            FormKeyPress(*typed);
+    });
+}
+
+void TMainForm::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
+    const QPoint delta = event->angleDelta();
+    // A sideways turn is not a turn of the wheel.
+    if (delta.y() == 0 && delta.x() != 0)
+        return;
+    RunGuarded([&] { FormMouseWheel(delta.y()); });
+}
+
+void TMainForm::ShowPage(TPanel* page)
+{
+    for (TPanel* other : {AboutPan, TestPan, ReportPan})
+        if (other != page)
+            other->hide();
+    page->show();
+    if (page != ReportPan)
+        LeaveReportPage();
+}
+
+void TMainForm::LeaveReportPage()
+{
+    if (QApplication::focusWidget() == NameEd || NameEd->hasFocus())
+        setFocus();
+}
+
+ReportIndicators TMainForm::CurrentIndicators() const
+{
+    ReportIndicators indicators;
+    for (int i = 1; i <= IndicatorCount; ++i)
+        indicators[i] = {Content.Keys[i].Title, Results[i].Percent, Results[i].Marked};
+    return indicators;
+}
+
+void TMainForm::AboutTagClick(QObject*)
+{
+    TestTag->SetSelected(false);
+    ReportTag->SetSelected(false);
+    ShowPage(AboutPan);
+}
+
+void TMainForm::TestTagClick(QObject*)
+{
+    AboutTag->SetSelected(false);
+    ReportTag->SetSelected(false);
+    ShowPage(TestPan);
+}
+
+void TMainForm::ReportTagClick(QObject*)
+{
+    ComputeResults(Progress.Answers, Content.Keys, Results);
+    const ReportIndicators indicators = CurrentIndicators();
+    GraphImg->SetPicture(DrawGraph(GraphImg->BoundsRect().size(), indicators));
+    TableImg->SetPicture(DrawTable(TableImg->BoundsRect().size(), indicators));
+    AboutTag->SetSelected(false);
+    TestTag->SetSelected(false);
+    ShowPage(ReportPan);
+}
+
+void TMainForm::BlockTag1Click(QObject* Sender)
+{
+    Progress.BlockTag1Click(static_cast<TKyButton*>(Sender)->Tag());
+}
+
+void TMainForm::PrevBtnClick(QObject*)
+{
+    Progress.PrevBtnClick();
+}
+
+void TMainForm::NextBtnClick(QObject*)
+{
+    Progress.NextBtnClick();
+}
+
+void TMainForm::YesBtnClick(QObject*)
+{
+    Progress.YesBtnClick();
+}
+
+void TMainForm::NoBtnClick(QObject*)
+{
+    Progress.NoBtnClick();
+}
+
+void TMainForm::ContinueBtnClick(QObject*)
+{
+    Progress.ContinueBtnClick();
+}
+
+void TMainForm::TableTagClick(QObject*)
+{
+    GraphTag->SetSelected(false);
+    SaveTag->SetSelected(false);
+    GraphShp->SetVisible(false);
+    GraphImg->SetVisible(false);
+    SavePan->hide();
+    TableShp->SetVisible(true);
+    TableImg->SetVisible(true);
+    LeaveReportPage();
+}
+
+void TMainForm::GraphTagClick(QObject*)
+{
+    TableTag->SetSelected(false);
+    SaveTag->SetSelected(false);
+    TableShp->SetVisible(false);
+    TableImg->SetVisible(false);
+    SavePan->hide();
+    GraphShp->SetVisible(true);
+    GraphImg->SetVisible(true);
+    LeaveReportPage();
+}
+
+void TMainForm::SaveTagClick(QObject*)
+{
+    TableTag->SetSelected(false);
+    GraphTag->SetSelected(false);
+    TableShp->SetVisible(false);
+    TableImg->SetVisible(false);
+    GraphShp->SetVisible(false);
+    GraphImg->SetVisible(false);
+    SavePan->show();
+}
+
+void TMainForm::SaveBtnClick(QObject*)
+{
+    SaveBtn->ResetState();
+    const SaveDialogSettings settings{QStringLiteral("Сохранить отчет"), QStringLiteral("Отчеты (*.html)"),
+                                      QStringLiteral("html"),
+                                      QFile::decodeName(QByteArray::fromStdString((Content.AppDir / "Results").string()))};
+    const std::optional<QString> page = SaveDlg(this, settings);
+    if (!page)
+        return;
+    ReportContent content;
+    content.Name = NameEd->text().toStdString();
+    content.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    content.Indicators = CurrentIndicators();
+    content.Graph = GraphImg->Picture();
+    SaveReport(ReportPaths(QFile::encodeName(*page).toStdString()), content);
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "GraphicControls.h"
+#include "ReportIndicators.h"
+#include "SaveDialog.h"
+#include "TPanel.h"
+#include "TestContent.h"
+#include "TestPage.h"
+#include "TestProgress.h"
+#include "TImageList.h"
+
+#include <QLineEdit>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TKyButton;
+class TKyPageTag;
+class TKyScrollBar;
+class TKyViewer;
+
+// The program's one window: the pages "О программе", "Тест" and "Отчет" under their tags, and the
+// routing of clicks, keys and mouse-wheel turns to the test, the report and the controls.
+class TMainForm : public TPanel, private TestPage {
+public:
+    // Builds the layout and runs FormCreate; an error there is shown in the error box, and the
+    // window then opens with the "Тест" and "Отчет" tags locked.
+    TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments);
+    ~TMainForm() override;
+
+    // The handlers. A click handler receives the control that raised it.
+    void FormCreate();
+    void FormKeyDown(int Key);
+    void FormKeyPress(unsigned char Key);
+    void FormMouseWheel(int WheelDelta);
+    void AboutTagClick(QObject* Sender);
+    void TestTagClick(QObject* Sender);
+    void ReportTagClick(QObject* Sender);
+    void BlockTag1Click(QObject* Sender);
+    void PrevBtnClick(QObject* Sender);
+    void NextBtnClick(QObject* Sender);
+    void YesBtnClick(QObject* Sender);
+    void NoBtnClick(QObject* Sender);
+    void ContinueBtnClick(QObject* Sender);
+    void TableTagClick(QObject* Sender);
+    void GraphTagClick(QObject* Sender);
+    void SaveTagClick(QObject* Sender);
+    void SaveBtnClick(QObject* Sender);
+
+    // The test's data: content (AppDir, Questions, Blocks, Keys), progress (Answers, CurQuestion,
+    // MaxQuestion, CurBlock) and the results of the last report.
+    TestContent Content;
+    TestProgress Progress{Content, *this};
+    TResults Results;
+    OneBased<TKyPageTag*, BlockCount> BlockTags{};
+
+    // Opens the save dialog; tests answer it instead of a user.
+    SaveDialogRunner SaveDlg = ExecSaveDialog;
+
+    // Window level.
+    TShape* Shape1 = nullptr;
+    TPanel* ReportPan = nullptr;
+    TPanel* AboutPan = nullptr;
+    TPanel* TestPan = nullptr;
+    TKyPageTag* AboutTag = nullptr;
+    TKyPageTag* TestTag = nullptr;
+    TKyPageTag* ReportTag = nullptr;
+    TImageList SBarImgs;
+
+    // "О программе".
+    TShape *Shape2 = nullptr, *Shape17 = nullptr, *Shape19 = nullptr, *Shape18 = nullptr, *DiagrShp = nullptr;
+    TImage* Image1 = nullptr;
+    TLabel *Label4 = nullptr, *Label5 = nullptr, *Label9 = nullptr, *Label21 = nullptr, *Label22 = nullptr;
+    TLabel *Label24 = nullptr, *Label23 = nullptr, *Label8 = nullptr, *Label1 = nullptr, *Label2 = nullptr;
+    TKyViewer* HelpViewer = nullptr;
+    TKyScrollBar* SBar = nullptr;
+
+    // "Тест".
+    TShape *Shape3 = nullptr, *Shape6 = nullptr, *Shape5 = nullptr, *Shape7 = nullptr, *Shape8 = nullptr;
+    TShape *Shape9 = nullptr, *Shape10 = nullptr, *Shape11 = nullptr, *AnswerShp = nullptr;
+    TLabel *QNumLab = nullptr, *QuestionLab = nullptr;
+    TKyPageTag *BlockTag1 = nullptr, *BlockTag2 = nullptr, *BlockTag3 = nullptr, *BlockTag4 = nullptr;
+    TKyButton *PrevBtn = nullptr, *NextBtn = nullptr, *YesBtn = nullptr, *NoBtn = nullptr;
+    TKyViewer* BlockViewer = nullptr;
+    TPanel* MsgPan = nullptr;
+    TShape *Shape14 = nullptr, *Shape15 = nullptr, *Shape16 = nullptr, *Shape20 = nullptr, *Shape21 = nullptr;
+    TLabel* MsgCaption = nullptr;
+    TKyViewer* MsgViewer = nullptr;
+    TKyButton* ContinueBtn = nullptr;
+
+    // "Отчет".
+    TShape *Shape12 = nullptr, *GraphShp = nullptr, *TableShp = nullptr;
+    TImage *GraphImg = nullptr, *TableImg = nullptr;
+    TKyPageTag *TableTag = nullptr, *GraphTag = nullptr, *SaveTag = nullptr;
+    TPanel* SavePan = nullptr;
+    TShape *Shape4 = nullptr, *Shape13 = nullptr;
+    TLabel* Label3 = nullptr;
+    TKyButton* SaveBtn = nullptr;
+    QLineEdit* NameEd = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void CreateComponents();
+    void CreateAboutPage();
+    void CreateTestPage();
+    void CreateMsgPanel();
+    void CreateReportPage();
+    void CreateSavePanel();
+    // Installs a click handler that shows its errors in the error box.
+    void Connect(TKyButton* control, void (TMainForm::*handler)(QObject*));
+    ReportIndicators CurrentIndicators() const;
+    void ShowPage(TPanel* page);
+    void LeaveReportPage();
+
+    // What the test progress drives on the test page.
+    void SetCaption(PageLabel label, const std::string& caption) override;
+    void SetBlockTagEnabled(int block, bool enabled) override;
+    void SetBlockTagSelected(int block, bool selected) override;
+    void SetButtonEnabled(PageButton button, bool enabled) override;
+    void SetReportTagEnabled(bool enabled) override;
+    void SetReportTagSelected(bool selected) override;
+    int ButtonLeft(AnswerButton button) const override;
+    int ButtonWidth(AnswerButton button) const override;
+    int AnswerShpWidth() const override;
+    void SetAnswerShpVisible(bool visible) override;
+    void SetAnswerShpLeft(int left) override;
+    void SetMsgPanVisible(bool visible) override;
+    void SetViewerLines(PageViewer viewer, std::vector<std::string> lines) override;
+
+    std::filesystem::path m_appDir;
+    std::vector<std::string> m_arguments;
+};

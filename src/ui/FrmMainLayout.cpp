@@ -1,0 +1,266 @@
+// The components of the main window, created in stacking order, bottom first.
+#include "FrmMain.h"
+
+#include "Cp1251.h"
+#include "Fonts.h"
+#include "ProgramIcon.h"
+#include "SBarImgs.h"
+#include "TKyScrollBar.h"
+#include "TKyViewer.h"
+#include "UButtons.h"
+
+#include <QPalette>
+
+namespace {
+
+constexpr TColor PageColor = 11579568;
+constexpr TColor FormColor = 10526880;
+constexpr TColor ButtonColor = 14079702;
+constexpr TColor PlateColor = 9219058;
+constexpr TColor PlateEndColor = 12569834;
+constexpr TColor FrameColor = 15132390;
+constexpr TColor EditColor = 15724527;
+
+std::string cp(const char* utf8)
+{
+    return Cp1251::fromUtf8(utf8);
+}
+
+TShape::Pen solid(TColor color, int width = 1)
+{
+    return {color, width, Canvas::PenStyle::Solid};
+}
+
+TShape::Pen dotted(TColor color = clBlack)
+{
+    return {color, 1, Canvas::PenStyle::Dot};
+}
+
+TShape* shape(TPanel& panel, QRect bounds, TColor fill, TShape::Pen pen)
+{
+    return panel.add(std::make_unique<TShape>(panel, bounds, fill, pen));
+}
+
+TLabel::Style plain(const QFont& font)
+{
+    TLabel::Style style;
+    style.Font = font;
+    return style;
+}
+
+TLabel::Style title(TLabel::Alignment align, Canvas::TextWrap wrap)
+{
+    TLabel::Style style;
+    style.Font = Fonts::pixelFont("Arial", 19, QFont::Bold);
+    style.Size = TLabel::Sizing::Fixed;
+    style.Align = align;
+    style.Wrap = wrap;
+    return style;
+}
+
+TLabel* label(TPanel& panel, QRect bounds, const char* caption, TLabel::Style style)
+{
+    return panel.add(std::make_unique<TLabel>(panel, bounds, cp(caption), std::move(style)));
+}
+
+TPanel* panel(QWidget* parent, QRect bounds, TColor color, bool visible)
+{
+    auto* created = new TPanel(parent, color);
+    created->setGeometry(bounds);
+    created->setVisible(visible);
+    return created;
+}
+
+enum class Selection { Selected, NotSelected };
+enum class Availability { Enabled, Disabled };
+
+TKyPageTag* pageTag(QWidget* parent, QRect bounds, const char* caption, int tag, TColor backColor,
+                    Selection selection, Availability availability = Availability::Enabled)
+{
+    auto* created = new TKyPageTag(parent);
+    created->setGeometry(bounds);
+    created->SetCaption(cp(caption));
+    created->SetTag(tag);
+    created->SetBackColor(backColor);
+    created->SetSelected(selection == Selection::Selected);
+    created->SetEnabled(availability == Availability::Enabled);
+    return created;
+}
+
+TKyButton* button(QWidget* parent, QRect bounds, const char* caption, Availability availability = Availability::Enabled)
+{
+    auto* created = new TKyButton(parent);
+    created->setGeometry(bounds);
+    created->SetCaption(cp(caption));
+    created->SetBackColor(ButtonColor);
+    created->SetEnabled(availability == Availability::Enabled);
+    return created;
+}
+
+TKyViewer* viewer(QWidget* parent, QRect bounds, TColor color, const QFont& font)
+{
+    auto* created = new TKyViewer(parent);
+    created->setGeometry(bounds);
+    created->setFont(font);
+    created->SetColor(color);
+    return created;
+}
+
+}  // namespace
+
+void TMainForm::CreateComponents()
+{
+    setWindowTitle(QStringLiteral("Кординель"));
+    setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon())));
+    setFont(Fonts::pixelFont("MS Sans Serif", 11));
+
+    Shape1 = shape(*this, {8, 40, 529, 521}, PageColor, solid(clNavy, 2));
+    ReportPan = panel(this, {16, 48, 513, 505}, PageColor, false);
+    AboutPan = panel(this, {16, 48, 513, 505}, PageColor, true);
+    TestPan = panel(this, {16, 48, 513, 505}, PageColor, false);
+    AboutTag = pageTag(this, {8, 9, 97, 33}, "О программе", 1, FormColor, Selection::Selected);
+    TestTag = pageTag(this, {112, 9, 97, 33}, "Тест", 1, FormColor, Selection::NotSelected);
+    ReportTag = pageTag(this, {216, 9, 97, 33}, "Отчет", 1, FormColor, Selection::NotSelected, Availability::Disabled);
+    Connect(AboutTag, &TMainForm::AboutTagClick);
+    Connect(TestTag, &TMainForm::TestTagClick);
+    Connect(ReportTag, &TMainForm::ReportTagClick);
+
+    CreateAboutPage();
+    CreateTestPage();
+    CreateReportPage();
+}
+
+void TMainForm::CreateAboutPage()
+{
+    TPanel& page = *AboutPan;
+    Shape2 = shape(page, {55, 8, 417, 97}, clSilver, dotted(clSilver));
+    Shape17 = shape(page, {55, 104, 417, 41}, 14211288, dotted(14211288));
+    Image1 = page.add(std::make_unique<TImage>(page, QRect(8, 8, 32, 32)));
+    Image1->SetPicture(ProgramIcon());
+    Shape19 = shape(page, {48, 8, 9, 145}, clGray, dotted(clGray));
+    TLabel::Style name = plain(Fonts::pixelFont("Arial", 19, QFont::Bold));
+    name.FontColor = 10444800;
+    const TLabel::Style text = plain(font());
+    Label4 = label(page, {64, 8, 265, 22}, "Кординель", name);
+    Label5 = label(page, {64, 32, 55, 13}, "Версия 1.2", text);
+    Label9 = label(page, {64, 54, 113, 13}, "Авторский коллектив:", text);
+    Label21 = label(page, {184, 54, 159, 13}, "Научный руководитель ............ ", text);
+    Label22 = label(page, {184, 86, 158, 13}, "Дизайнер и программист ........", text);
+    Label24 = label(page, {344, 54, 76, 13}, "Проект Кординель", text);
+    Label23 = label(page, {344, 86, 76, 13}, "участники проекта", text);
+    TLabel::Style notice = text;
+    notice.Size = TLabel::Sizing::Fixed;
+    notice.Wrap = Canvas::TextWrap::WordWrap;
+    Label8 = label(page, {63, 110, 409, 33},
+                   "Программа распространяется свободно: ее можно копировать, передавать другим "
+                   "и использовать без ограничений и без оплаты.",
+                   notice);
+    Shape18 = shape(page, {56, 144, 416, 9}, clGray, dotted(clGray));
+    DiagrShp = shape(page, {48, 160, 425, 340}, EditColor, solid(clNavy, 2));
+    Label1 = label(page, {184, 70, 158, 13}, "Помощник руководителя ........ ", text);
+    Label2 = label(page, {344, 70, 76, 13}, "участники проекта", text);
+
+    HelpViewer = viewer(&page, {64, 162, 393, 336}, EditColor, font());
+    SBar = new TKyScrollBar(&page);
+    SBar->setGeometry(478, 160, 15, 340);
+    SBar->SetBackColor(PageColor);
+    SBar->SetImages(&SBarImgs);
+    SBar->SetViewH(336);
+    SBar->SetDataLen(0);
+    SBar->SetValue(0);
+    SBar->SetStep(10);
+    HelpViewer->SetScrollBar(SBar);
+}
+
+void TMainForm::CreateTestPage()
+{
+    TPanel& page = *TestPan;
+    Shape3 = shape(page, {8, 40, 497, 457}, clSilver, solid(clNavy, 2));
+    Shape6 = shape(page, {24, 216, 465, 265}, ButtonColor, solid(clNavy, 2));
+    Shape5 = shape(page, {24, 56, 465, 145}, FrameColor, dotted(clNavy));
+    Shape7 = shape(page, {184, 232, 145, 33}, PlateColor, solid(clNavy, 2));
+    QNumLab = label(page, {200, 237, 114, 22}, "", title(TLabel::Alignment::Center, Canvas::TextWrap::None));
+    Shape8 = shape(page, {186, 234, 7, 29}, PlateEndColor, solid(PlateEndColor, 2));
+    Shape9 = shape(page, {320, 234, 7, 29}, PlateEndColor, solid(PlateEndColor, 2));
+    Shape10 = shape(page, {40, 280, 433, 105}, FrameColor, dotted(clNavy));
+    QuestionLab = label(page, {48, 288, 417, 89}, "", title(TLabel::Alignment::Left, Canvas::TextWrap::WordWrap));
+    Shape11 = shape(page, {136, 400, 249, 65}, ButtonColor, solid(clNavy, 2));
+    AnswerShp = shape(page, {152, 408, 105, 49}, ButtonColor, solid(clNavy, 2));
+    AnswerShp->SetVisible(false);
+
+    BlockTag1 = pageTag(&page, {8, 9, 81, 33}, "Блок 1", 1, PageColor, Selection::Selected);
+    BlockTag2 = pageTag(&page, {96, 9, 81, 33}, "Блок 2", 2, PageColor, Selection::NotSelected, Availability::Disabled);
+    BlockTag3 = pageTag(&page, {184, 9, 81, 33}, "Блок 3", 3, PageColor, Selection::NotSelected, Availability::Disabled);
+    BlockTag4 = pageTag(&page, {272, 9, 81, 33}, "Блок 4", 4, PageColor, Selection::NotSelected, Availability::Disabled);
+    PrevBtn = button(&page, {40, 232, 129, 33}, "< Предыдущий", Availability::Disabled);
+    NextBtn = button(&page, {344, 232, 129, 33}, "Следующий >", Availability::Disabled);
+    BlockViewer = viewer(&page, {32, 64, 449, 129}, FrameColor, Fonts::pixelFont("Arial", 13));
+    YesBtn = button(&page, {160, 416, 89, 33}, "Да (Y)");
+    NoBtn = button(&page, {272, 416, 89, 33}, "Нет (N)");
+    for (TKyPageTag* tag : {BlockTag1, BlockTag2, BlockTag3, BlockTag4})
+        Connect(tag, &TMainForm::BlockTag1Click);
+    Connect(PrevBtn, &TMainForm::PrevBtnClick);
+    Connect(NextBtn, &TMainForm::NextBtnClick);
+    Connect(YesBtn, &TMainForm::YesBtnClick);
+    Connect(NoBtn, &TMainForm::NoBtnClick);
+
+    MsgPan = panel(&page, {16, 48, 481, 441}, clSilver, true);
+    CreateMsgPanel();
+}
+
+void TMainForm::CreateMsgPanel()
+{
+    TPanel& page = *MsgPan;
+    Shape14 = shape(page, {112, 16, 249, 33}, PlateColor, solid(clNavy, 2));
+    Shape15 = shape(page, {114, 18, 7, 29}, PlateEndColor, solid(PlateEndColor, 2));
+    Shape16 = shape(page, {352, 18, 7, 29}, PlateEndColor, solid(PlateEndColor, 2));
+    MsgCaption = label(page, {136, 22, 201, 22}, "", title(TLabel::Alignment::Center, Canvas::TextWrap::None));
+    Shape20 = shape(page, {8, 64, 465, 233}, FrameColor, dotted(clNavy));
+    Shape21 = shape(page, {120, 312, 249, 65}, ButtonColor, solid(clNavy, 2));
+    MsgViewer = viewer(&page, {16, 72, 449, 217}, FrameColor, Fonts::pixelFont("Arial", 13));
+    ContinueBtn = button(&page, {144, 328, 201, 33}, "Продолжить (Пробел)");
+    Connect(ContinueBtn, &TMainForm::ContinueBtnClick);
+}
+
+void TMainForm::CreateReportPage()
+{
+    TPanel& page = *ReportPan;
+    Shape12 = shape(page, {8, 40, 497, 457}, clSilver, solid(clNavy, 2));
+    GraphShp = shape(page, {23, 55, 467, 331}, clSilver, dotted());
+    GraphShp->SetVisible(false);
+    GraphImg = page.add(std::make_unique<TImage>(page, QRect(24, 56, 465, 329)));
+    GraphImg->SetVisible(false);
+    TableShp = shape(page, {56, 55, 401, 426}, clSilver, dotted());
+    TableImg = page.add(std::make_unique<TImage>(page, QRect(57, 56, 399, 424)));
+    TableTag = pageTag(&page, {8, 9, 97, 33}, "Таблица", 1, PageColor, Selection::Selected);
+    GraphTag = pageTag(&page, {112, 9, 97, 33}, "График", 1, PageColor, Selection::NotSelected);
+    SaveTag = pageTag(&page, {216, 9, 97, 33}, "Сохранить", 1, PageColor, Selection::NotSelected);
+    Connect(TableTag, &TMainForm::TableTagClick);
+    Connect(GraphTag, &TMainForm::GraphTagClick);
+    Connect(SaveTag, &TMainForm::SaveTagClick);
+    SavePan = panel(&page, {64, 56, 385, 129}, clSilver, false);
+    CreateSavePanel();
+}
+
+void TMainForm::CreateSavePanel()
+{
+    TPanel& page = *SavePan;
+    Shape4 = shape(page, {8, 8, 369, 113}, ButtonColor, solid(clNavy, 2));
+    Shape13 = shape(page, {24, 40, 337, 25}, EditColor, dotted());
+    TLabel::Style opaque = plain(font());
+    opaque.Transparent = false;
+    opaque.Color = ButtonColor;
+    Label3 = label(page, {24, 24, 57, 13}, "Ваше ФИО", opaque);
+    SaveBtn = button(&page, {24, 80, 337, 25}, "Сохранить отчет");
+    Connect(SaveBtn, &TMainForm::SaveBtnClick);
+
+    NameEd = new QLineEdit(&page);
+    NameEd->setGeometry(28, 43, 329, 18);
+    NameEd->setFrame(false);
+    NameEd->setFont(Fonts::pixelFont("MS Sans Serif", 13));
+    NameEd->setMaxLength(100);
+    QPalette palette = NameEd->palette();
+    palette.setColor(QPalette::Base, toQColor(EditColor));
+    palette.setColor(QPalette::Text, toQColor(clWindowText));
+    NameEd->setPalette(palette);
+}

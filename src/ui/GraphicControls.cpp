@@ -1,0 +1,98 @@
+#include "GraphicControls.h"
+
+#include "QtText.h"
+#include "TPanel.h"
+
+#include <QFontMetrics>
+
+void TGraphicControl::SetLeft(int left)
+{
+    SetBounds(QRect(left, Top(), Width(), Height()));
+}
+
+void TGraphicControl::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    Invalidate();
+}
+
+void TGraphicControl::SetBounds(QRect bounds)
+{
+    if (bounds == m_bounds)
+        return;
+    Invalidate();
+    m_bounds = bounds;
+    Invalidate();
+}
+
+void TGraphicControl::Invalidate()
+{
+    m_parent.update(m_bounds);
+}
+
+void TShape::Paint(Canvas& canvas) const
+{
+    // The outline stays inside the shape whatever the pen's width.
+    const int inset = m_pen.Width / 2;
+    const int extent = m_pen.Width - 1;
+    canvas.setBrushStyle(Canvas::BrushStyle::Solid);
+    canvas.setBrushColor(m_fill);
+    canvas.setPenColor(m_pen.Color);
+    canvas.setPenWidth(m_pen.Width);
+    canvas.setPenStyle(m_pen.Style);
+    canvas.rectangle(Left() + inset, Top() + inset, Left() + Width() - extent + inset, Top() + Height() - extent + inset);
+}
+
+TLabel::TLabel(TPanel& parent, QRect bounds, std::string caption, Style style)
+    : TGraphicControl(parent, bounds), m_caption(std::move(caption)), m_style(std::move(style))
+{
+    adjustSize();
+}
+
+void TLabel::SetCaption(const std::string& caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    adjustSize();
+    Invalidate();
+}
+
+void TLabel::adjustSize()
+{
+    if (m_style.Size != Sizing::Auto)
+        return;
+    const QFontMetrics metrics(m_style.Font);
+    SetBounds(QRect(Left(), Top(), metrics.horizontalAdvance(toQString(m_caption)), metrics.height()));
+}
+
+void TLabel::Paint(Canvas& canvas) const
+{
+    const int right = Left() + Width();
+    const int bottom = Top() + Height();
+    if (!m_style.Transparent) {
+        canvas.setBrushStyle(Canvas::BrushStyle::Solid);
+        canvas.setBrushColor(m_style.Color);
+        canvas.fillRect(Left(), Top(), right, bottom);
+    }
+    canvas.setFont(m_style.Font);
+    canvas.setFontColor(m_style.FontColor);
+    const auto align = m_style.Align == Alignment::Center ? Canvas::TextAlign::Center : Canvas::TextAlign::Left;
+    canvas.textRect(Left(), Top(), right, bottom, m_caption, align, m_style.Wrap);
+}
+
+void TImage::SetPicture(const QImage& picture)
+{
+    m_picture = picture;
+    Invalidate();
+}
+
+void TImage::Paint(Canvas& canvas) const
+{
+    if (m_picture.isNull())
+        return;
+    const QRect visible = m_picture.rect() & QRect(0, 0, Width(), Height());
+    canvas.draw(Left(), Top(), visible == m_picture.rect() ? m_picture : m_picture.copy(visible));
+}

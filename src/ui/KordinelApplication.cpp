@@ -1,0 +1,17 @@
+#include "KordinelApplication.h"
+
+#include "ErrorBox.h"
+#include "Fonts.h"
+
+KordinelApplication::KordinelApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("kordinel"));
+    Fonts::install();
+}
+
+bool KordinelApplication::notify(QObject* receiver, QEvent* event)
+{
+    bool result = false;
+    RunGuarded([&] { result = QApplication::notify(receiver, event); });
+    return result;
+}

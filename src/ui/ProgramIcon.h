@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QImage>
+
+// The program's 32 x 32 icon: a pointed shield in vertical bands of navy, blue and white that
+// bears a red trident outlined in dark red, on a transparent background.
+QImage ProgramIcon();

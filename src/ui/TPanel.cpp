@@ -1,0 +1,32 @@
+#include "TPanel.h"
+
+#include "GraphicControls.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+TPanel::TPanel(QWidget* parent, TColor color) : QWidget(parent), m_color(color)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+TPanel::~TPanel() = default;
+
+QImage TPanel::Render() const
+{
+    Canvas canvas(width(), height());
+    canvas.setBrushColor(m_color);
+    canvas.fillRect(0, 0, width(), height());
+    for (const auto& control : m_controls)
+        if (control->Visible())
+            control->Paint(canvas);
+    return canvas.image();
+}
+
+void TPanel::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawImage(0, 0, Render());
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Canvas.h"
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class TGraphicControl;
+
+// A plain panel: its colour as background and, beneath its child widgets, the shapes, labels and
+// images placed on it, painted in the order they were added.
+class TPanel : public QWidget {
+public:
+    TPanel(QWidget* parent, TColor color);
+    ~TPanel() override;
+
+    TColor Color() const { return m_color; }
+
+    // Takes the component and keeps it for the panel's lifetime; returns it for the caller's field.
+    template <typename T>
+    T* add(std::unique_ptr<T> control)
+    {
+        T* raw = control.get();
+        m_controls.push_back(std::move(control));
+        update();
+        return raw;
+    }
+
+    // The panel's own picture: background and visible components, without child widgets.
+    QImage Render() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TColor m_color;
+    std::vector<std::unique_ptr<TGraphicControl>> m_controls;
+};

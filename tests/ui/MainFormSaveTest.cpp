@@ -1,0 +1,181 @@
+#include "MainFormFixture.h"
+
+#include "Cp1251.h"
+
+#include <QDate>
+#include <QLocale>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+class SaveTest : public MainFormTest {
+protected:
+    void openSavePanel()
+    {
+        open({"devmode"});
+        click(form->ReportTag);
+        click(form->SaveTag);
+        ASSERT_TRUE(form->SavePan->isVisible());
+        form->SaveDlg = [this](QWidget*, const SaveDialogSettings& settings) {
+            dialogs.push_back(settings);
+            return answer;
+        };
+    }
+
+    std::vector<SaveDialogSettings> dialogs;
+    std::optional<QString> answer;
+};
+
+TEST_F(SaveTest, KeysTypedIntoTheNameBoxAreItsOwn)
+{
+    openSavePanel();
+    click(form->NameEd);
+    EXPECT_EQ(form->focusWidget(), form->NameEd);
+    const auto answers = form->Progress.Answers;
+    const int question = form->Progress.CurQuestion;
+    key(Qt::Key_Y, "Y");
+    key(Qt::Key_N, "т");
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(form->NameEd->text(), QStringLiteral("Yт"));
+    EXPECT_EQ(form->Progress.Answers, answers);
+    EXPECT_EQ(form->Progress.CurQuestion, question);
+
+    // Leaving the report page gives the keys back to the window.
+    click(form->TestTag);
+    EXPECT_NE(form->focusWidget(), form->NameEd);
+    key(Qt::Key_Space, " ");
+    key(Qt::Key_Y, "y");
+    EXPECT_EQ(form->Progress.CurQuestion, question + 1);
+}
+
+TEST_F(SaveTest, TheNameBoxTakesAtMostOneHundredCharacters)
+{
+    openSavePanel();
+    EXPECT_EQ(form->NameEd->maxLength(), 100);
+    EXPECT_FALSE(form->NameEd->hasFrame());
+    EXPECT_EQ(form->NameEd->geometry(), QRect(28, 43, 329, 18));
+    EXPECT_EQ(form->NameEd->font().pixelSize(), 13);
+}
+
+TEST_F(SaveTest, SavingWritesTheThreeFilesWhereTheDialogSays)
+{
+    openSavePanel();
+    click(form->NameEd);
+    type(QStringLiteral("Петрова Анна"));
+    const std::filesystem::path folder = data.appDir() / "Отчеты";
+    std::filesystem::create_directory(folder);
+    answer = QString::fromStdString((folder / "отчет1.html").string());
+    click(form->SaveBtn);
+
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].Title, QStringLiteral("Сохранить отчет"));
+    EXPECT_EQ(dialogs[0].Filter, QStringLiteral("Отчеты (*.html)"));
+    EXPECT_EQ(dialogs[0].DefaultSuffix, QStringLiteral("html"));
+    EXPECT_EQ(std::filesystem::path(dialogs[0].InitialDir.toStdString()), data.appDir() / "Results");
+    EXPECT_FALSE(form->SaveBtn->Hot());
+    EXPECT_FALSE(form->SaveBtn->Pressed());
+
+    const std::string page = readFile(folder / "отчет1.html");
+    const std::string summary = readFile(folder / "отчет1.xml");
+    EXPECT_TRUE(std::filesystem::exists(folder / "отчет1.jpg"));
+    const std::string date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    EXPECT_NE(page.find(Cp1251::fromUtf8("<td>Петрова Анна</td>")), std::string::npos);
+    EXPECT_NE(page.find("<img src=\"" + Cp1251::fromUtf8("отчет1.jpg") + "\">"), std::string::npos);
+    EXPECT_NE(summary.find(Cp1251::fromUtf8("  <name>Петрова Анна</name>")), std::string::npos);
+    EXPECT_NE(summary.find("  <date>" + Cp1251::fromUtf8(date) + "</date>"), std::string::npos);
+    for (int i = 1; i <= 21; ++i)
+        EXPECT_NE(summary.find("      <value>" + std::to_string(form->Results[i].Percent) + "</value>"), std::string::npos);
+}
+
+TEST_F(SaveTest, CancellingTheDialogWritesNothing)
+{
+    openSavePanel();
+    click(form->SaveBtn);
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(form->SaveBtn->Pressed());
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(data.appDir()))
+        ++files;
+    EXPECT_EQ(files, 5u);  // Data and its four files
+}
+
+TEST_F(SaveTest, AFailedSaveIsShownAndTheProgramGoesOn)
+{
+    openSavePanel();
+    answer = QString::fromStdString((data.appDir() / "missing" / "report.html").string());
+    click(form->SaveBtn);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("report.jpg"), std::string::npos) << errors[0];
+    click(form->TableTag);
+    EXPECT_TRUE(form->TableImg->Visible());
+}
+
+TEST_F(MainFormTest, WithoutKeysTheReportStepShowsTheScoringError)
+{
+    data.remove("keys.txt");
+    open();
+    EXPECT_TRUE(errors.empty());
+    click(form->TestTag);
+    for (int guard = 0; guard < 200 && errors.empty(); ++guard)
+        key(form->MsgPan->isVisible() ? Qt::Key_Space : Qt::Key_Y, form->MsgPan->isVisible() ? " " : "y");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Invalid floating point operation");
+    EXPECT_TRUE(form->TestPan->isVisible());
+    EXPECT_FALSE(form->ReportPan->isVisible());
+    EXPECT_TRUE(form->ReportTag->Enabled());
+    EXPECT_TRUE(form->ReportTag->Selected());
+    EXPECT_EQ(form->Progress.CurQuestion, 99);
+    EXPECT_EQ(form->Progress.MaxQuestion, 99);
+
+    // The program goes on: the same error again from the tag.
+    click(form->ReportTag);
+    EXPECT_EQ(errors.size(), 2u);
+    click(form->AboutTag);
+    EXPECT_TRUE(form->AboutPan->isVisible());
+}
+
+TEST_F(MainFormTest, AContentErrorOpensTheWindowWithTheTestLocked)
+{
+    data.writeLines("blocks.txt", {"1 2a", "Текст"});
+    open();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Invalid numeric input");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->AboutPan->isVisible());
+    EXPECT_FALSE(form->TestTag->Enabled());
+    EXPECT_FALSE(form->ReportTag->Enabled());
+    click(form->TestTag);
+    EXPECT_TRUE(form->AboutPan->isVisible());
+    EXPECT_FALSE(form->TestPan->isVisible());
+}
+
+TEST_F(MainFormTest, AKeyErrorNamesTheTokenInTheErrorBox)
+{
+    data.writeLines("keys.txt", {"Показатель", "3  17"});
+    open();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "'' is not a valid integer value");
+}
+
+TEST_F(MainFormTest, WithoutADataFolderTheWindowOpensSilently)
+{
+    std::filesystem::remove_all(data.dataDir());
+    open();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(form->HelpViewer->Lines().empty());
+    EXPECT_TRUE(form->TestTag->Enabled());
+    // Every block starts at 0, so every block tag is open from the start.
+    EXPECT_TRUE(form->BlockTag4->Enabled());
+}
