@@ -125,7 +125,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, const fs::path& bat
     ReportFileNamer names;
     ProgressBar progress(stderr, outcome.Rows);
     for (const BatchRow& row : rows) {
-        const std::string where = "kordinel-report: " + batch.string() + ":" + std::to_string(row.Line) + ": ";
+        const std::string where = batch.string() + ":" + std::to_string(row.Line) + ": ";
         std::string problem = row.Problem;
         TAnswers answers;
         if (problem.empty()) {
@@ -136,7 +136,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, const fs::path& bat
             }
         }
         if (!problem.empty()) {
-            progress.message(where + problem);
+            progress.message("kordinel-report: " + where + problem);
             ++outcome.Failed;
         } else {
             const std::string page = names.take(row.Name) + ".html";
@@ -144,7 +144,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, const fs::path& bat
                 const ReportIndicators indicators = WriteToolReport(request, answers, row.Name, outDir / page);
                 summary += summaryRow(row.Name, page, indicators);
             } catch (const ToolError& e) {
-                throw ToolError(where.substr(17) + e.what());
+                throw ToolError(where + e.what());
             }
         }
         progress.update(int(&row - rows.data()) + 1);

@@ -311,3 +311,20 @@ TEST(ReportTool, WorksOnTheShippedContentWithTheDefaults)
     EXPECT_NE(summary.find("  <date>" + today + "</date>\r\n  <name></name>\r\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find(Cp1251::fromUtf8("<title>Тревожность</title>")), std::string::npos);
 }
+
+TEST_F(ReportToolTest, BatchShowsItsProgressOnATerminal)
+{
+    // script(1) gives the tool a terminal as its standard error.
+    std::ofstream(folder.appDir() / "batch.csv", std::ios::binary) << "А;" << answers() << "\nБ;12\n";
+    const QString tool = qEnvironmentVariable("KORDINEL_BUILD_DIR") + "/kordinel-report";
+    const QString command = "'" + tool + "' --data '" + q(folder.dataDir()) + "' --batch '" + q(folder.appDir() / "batch.csv")
+                          + "' --out-dir '" + q(out) + "'";
+    QProcess process;
+    process.start("script", {"-qec", command, "/dev/null"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const std::string terminal = process.readAllStandardOutput().toStdString();
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_NE(terminal.find("\r[####################....................]  50% 1/2"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("\r\x1B[Kkordinel-report: "), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("100% 2/2"), std::string::npos) << terminal;
+}
