@@ -110,6 +110,7 @@ struct HostedButton {
         QApplication::processEvents();
         paints.count = 0;
     }
+    ~HostedButton() { button->SetOnClick(nullptr); }
     char look() const { return legend.at(pixelAt(button->Picture(), 30, 12)); }
 };
 

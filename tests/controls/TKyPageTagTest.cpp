@@ -114,6 +114,7 @@ struct HostedTag {
         QApplication::processEvents();
         paints.count = 0;
     }
+    ~HostedTag() { tag->SetOnClick(nullptr); }
     TColor at(int x, int y) const { return pixelAt(tag->Picture(), x, y); }
 };
 
