@@ -17,13 +17,11 @@ std::string describe(const char* what, const std::filesystem::path& path, int er
     return Cp1251::fromUtf8(std::string(what) + " «" + path.string() + "»: " + std::strerror(error));
 }
 
+// A short name, so that a final name near the length limit still gets its temporary file.
 std::filesystem::path temporaryName(const std::filesystem::path& path, std::mt19937& random)
 {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(random()));
-    std::string name = ".";
-    name += path.filename().string();
-    name += suffix;
+    char name[32];
+    std::snprintf(name, sizeof name, ".kordinel-%08x.tmp", unsigned(random()));
     return path.parent_path() / name;
 }
 

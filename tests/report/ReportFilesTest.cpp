@@ -285,3 +285,12 @@ TEST(ReportFiles, EncoderErrorEndsTheSaveBeforeAnyFile)
     EXPECT_EQ(filesIn(dir), std::set<std::string>{"r.jpg"});
     EXPECT_EQ(readFile(paths.Picture), "old picture");
 }
+
+TEST(ReportFiles, SavesUnderANameNearTheLengthLimit)
+{
+    QTemporaryDir folder;
+    const fs::path dir = folder.path().toStdString();
+    const std::string stem(250, 'a');
+    SaveReport(ReportPaths(dir / (stem + ".html")), sampleContent(""));
+    EXPECT_EQ(filesIn(dir), (std::set<std::string>{stem + ".html", stem + ".jpg", stem + ".xml"}));
+}
