@@ -135,13 +135,15 @@ int RunReportTool(const QStringList& arguments)
         const std::optional<Options> options = parseOptions(arguments);
         if (!options)
             return Success;
-        if (!options->BatchMode) {
-            const TAnswers answers = answersOf(options->Answers);
-            const ReportRequest request{LoadReportContent(options->Data), options->Date, options->Png};
-            WriteToolReport(request, answers, options->Name, options->Page);
+        // The answers are checked before the content is read, so that a usage error comes first.
+        std::optional<TAnswers> answers;
+        if (!options->BatchMode)
+            answers = answersOf(options->Answers);
+        const ReportRequest request{LoadReportContent(options->Data), options->Date, options->Png};
+        if (answers) {
+            WriteToolReport(request, *answers, options->Name, options->Page);
             return Success;
         }
-        const ReportRequest request{LoadReportContent(options->Data), options->Date, options->Png};
         const BatchOutcome outcome = WriteBatchReports(request, options->Batch, options->OutDir);
         if (outcome.Failed == 0)
             return Success;
