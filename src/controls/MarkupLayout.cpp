@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -47,6 +48,24 @@ std::pair<std::string_view, std::string_view> SplitFirstWord(std::string_view te
         return {text, {}};
     const std::size_t rest = text.find_first_not_of(' ', space);
     return {text.substr(0, space), rest == std::string_view::npos ? std::string_view{} : text.substr(rest)};
+}
+
+std::vector<std::int64_t> JustifiedOffsets(std::int64_t room, const std::vector<int>& widths)
+{
+    std::vector<std::int64_t> offsets;
+    if (widths.empty())
+        return offsets;
+    std::int64_t sum = 0;
+    for (int width : widths)
+        sum += width;
+    const double gaps = double(widths.size() > 1 ? widths.size() - 1 : 1);
+    const float gap = float(double(room - sum) / gaps);
+    std::int64_t before = 0;
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+        offsets.push_back(before + std::int64_t(std::nearbyint(double(k) * double(gap))));
+        before += widths[k];
+    }
+    return offsets;
 }
 
 QFont ViewerFont(const QFont& face, int points, bool bold)

@@ -14,6 +14,11 @@
 // The word before the first space, and what follows that space and the spaces after it.
 std::pair<std::string_view, std::string_view> SplitFirstWord(std::string_view text);
 
+// Where the words of a justified line start, from its left edge, so that the last one ends
+// `room` pixels further on: each word after the widths before it plus k gaps, the gap held in
+// single precision and each k x gap rounded to the nearest integer, ties to even.
+std::vector<std::int64_t> JustifiedOffsets(std::int64_t room, const std::vector<int>& widths);
+
 // The font of a line: the viewer's face at a size in points, bold or plain, nothing else.
 QFont ViewerFont(const QFont& face, int points, bool bold);
 

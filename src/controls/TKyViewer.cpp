@@ -210,17 +210,11 @@ void TKyViewer::DrawJustified(Canvas& canvas, const TTextLine& line, int y) cons
         return;
     }
     std::vector<int> widths;
-    std::int64_t sum = 0;
-    for (const std::string& word : words) {
+    for (const std::string& word : words)
         widths.push_back(canvas.textWidth(word));
-        sum += widths.back();
-    }
-    const float gap = float(double(std::int64_t(width()) - line.X - sum) / double(words.size() - 1));
-    std::int64_t x = line.X;
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        textOutClipped(canvas, x + std::int64_t(std::nearbyint(double(k) * double(gap))), y, widths[k], words[k]);
-        x += widths[k];
-    }
+    const std::vector<std::int64_t> offsets = JustifiedOffsets(std::int64_t(width()) - line.X, widths);
+    for (std::size_t k = 0; k < words.size(); ++k)
+        textOutClipped(canvas, line.X + offsets[k], y, widths[k], words[k]);
 }
 
 void TKyViewer::DrawImageLine(Canvas& canvas, const TTextLine& line, int y) const
