@@ -1,0 +1,141 @@
+#!/bin/bash
+# Runs the program on a private X server as a user would: reads the help, answers all 99
+# questions with the keyboard, opens each report page, types a name and saves the report through
+# the file dialog. Every page on the screen must match the window's own rendering of itself.
+# Usage: user_session.sh PROGRAM
+set -euo pipefail
+
+program=$(realpath "$1")
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+
+finish() {
+    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/app.log" ] && { echo "--- program output" >&2; cat "$work/app.log" >&2; }
+    exit 1
+}
+
+# Waits up to $1 seconds for the command that follows to succeed.
+wait_for() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 10))); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# A display of our own: a number that no server holds, tried until our server answers on it.
+start_server() {
+    local first=$((100 + RANDOM % 800))
+    for n in $(seq "$first" $((first + 40))); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp 2>"$work/xvfb.log" &
+        xvfb_pid=$!
+        for _ in $(seq 100); do
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=""
+    done
+    return 1
+}
+start_server || fail "no X server could be started"
+export QT_QPA_PLATFORM=xcb
+
+mkdir -p "$work/grabs" "$work/out"
+"$program" --grab "$work/grabs" >"$work/app.log" 2>&1 &
+app_pid=$!
+wait_for 60 xdotool search --onlyvisible --name '^Кординель$' || fail "the window did not open"
+wid=$(xdotool search --onlyvisible --name '^Кординель$' | head -n1)
+xdotool windowfocus --sync "$wid"
+
+# The window's geometry on the screen.
+read -r win_w win_h < <(xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+[ "$win_w" = 545 ] && [ "$win_h" = 569 ] || fail "client area is ${win_w}x${win_h}, not 545x569"
+
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
+grabs=0
+
+# The page on the screen must be the picture the window draws of itself; the pointer is moved
+# away first so that no control shows its hover look.
+check_page() {
+    local name=$1
+    xdotool mousemove 1 1
+    sleep 0.2
+    grabs=$((grabs + 1))
+    xdotool key F12
+    wait_for 30 test -s "$work/grabs/$grabs.png" || fail "$name: the window wrote no picture of itself"
+    local differing=""
+    for _ in 1 2 3 4 5 6; do
+        import -window "$wid" "$work/screen-$name.png"
+        differing=$(compare -metric AE "$work/grabs/$grabs.png" "$work/screen-$name.png" null: 2>&1 || true)
+        [ "$differing" = 0 ] && { echo "page $name: screen matches"; return 0; }
+        sleep 0.5
+    done
+    fail "$name: $differing pixels of the screen differ from the window's own picture"
+}
+
+check_page about
+xdotool key Next Down
+check_page about-scrolled
+
+click 160 25                       # "Тест"
+check_page test-block-message
+xdotool key space
+check_page test-question
+
+# Question 1 yes and question 2 no with the Russian letters, then yes to the rest; Space passes
+# each block's message and does nothing on a question.
+xdotool key Cyrillic_en Cyrillic_te
+keys=()
+for _ in $(seq 97); do keys+=(space y); done
+xdotool key --delay 5 "${keys[@]}"
+check_page report-table
+
+click 176 73                       # "График"
+check_page report-graph
+click 280 73                       # "Сохранить"
+check_page report-save
+
+click 208 156                      # the name box
+xdotool type --delay 30 'Иванов Иван'
+check_page report-name
+
+click 272 196                      # "Сохранить отчет"
+wait_for 60 xdotool search --onlyvisible --name '^Сохранить отчет$' || fail "the save dialog did not open"
+dialog=$(xdotool search --onlyvisible --name '^Сохранить отчет$' | head -n1)
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool type --delay 20 "$work/out/отчет1"
+sleep 0.3
+xdotool key Return
+
+wait_for 60 test -s "$work/out/отчет1.xml" || fail "the report was not saved: $(ls "$work/out")"
+identify -format '%m %w %h' "$work/out/отчет1.jpg" | grep -qx 'JPEG 465 329' || fail "the picture is not a 465x329 JPEG"
+page=$(iconv -f WINDOWS-1251 -t UTF-8 "$work/out/отчет1.html")
+summary=$(iconv -f WINDOWS-1251 -t UTF-8 "$work/out/отчет1.xml")
+grep -q '<td>Иванов Иван</td>' <<<"$page" || fail "the page does not name the user"
+grep -q '<img src="отчет1.jpg">' <<<"$page" || fail "the page does not show the picture"
+grep -q '^  <name>Иванов Иван</name>' <<<"$summary" || fail "the summary does not name the user"
+[ "$(grep -c '^      <value>[0-9]*</value>' <<<"$summary")" = 21 ] || fail "the summary does not hold 21 values"
+
+# No error box came up on the way.
+[ "$(xdotool search --onlyvisible --name '^Кординель$' | wc -l)" = 1 ] || fail "an error box is open"
+kill -0 "$app_pid" || fail "the program has stopped"
+echo "report saved: $(ls "$work/out" | tr '\n' ' ')"
