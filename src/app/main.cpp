@@ -1,5 +1,6 @@
 #include "Cp1251.h"
 #include "ExecutableDir.h"
+#include "FirstPaintExit.h"
 #include "FrmMain.h"
 #include "KordinelApplication.h"
 #include "ProgramIcon.h"
@@ -24,11 +25,15 @@ int main(int argc, char** argv)
         grabFolder = options.at(grab + 1);
         options.remove(grab, 2);
     }
+    // For the start-up benchmark: the program ends once its window has been painted.
+    const bool exitAfterPaint = options.removeAll(QStringLiteral("--exit-after-paint")) > 0;
     std::vector<std::string> arguments;
     for (const QString& option : options)
         arguments.push_back(fromQString(option));
 
     TMainForm form(ExecutableDir(), std::move(arguments));
+    if (exitAfterPaint)
+        new FirstPaintExit(form);
     if (!grabFolder.isEmpty()) {
         // A blinking text cursor would make the screen and the window's own picture differ.
         QApplication::setCursorFlashTime(0);
