@@ -1,0 +1,169 @@
+// The self-drawn controls: one paint of each, the viewer's layout of the shipped help text and
+// of generated mark-up up to 1 MB (it should grow linearly), and a viewer paint in the middle of
+// such texts (it should not grow with the text).
+#include "Fonts.h"
+#include "SBarImgs.h"
+#include "TKyScrollBar.h"
+#include "TKyViewer.h"
+#include "UButtons.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+
+namespace {
+
+const QFont windowFont()
+{
+    return Fonts::pixelFont("Arial", 13);
+}
+
+// Mark-up like the help text: headings, justified paragraphs of Russian-looking words, indents,
+// colours and sizes, about `bytes` long.
+std::vector<std::string> generatedMarkup(std::size_t bytes)
+{
+    std::mt19937 random(1251);
+    std::uniform_int_distribution<int> letter(0xE0, 0xFF), wordLength(1, 11), paragraphWords(20, 120);
+    std::vector<std::string> lines;
+    std::size_t size = 0;
+    const auto add = [&](std::string line) {
+        size += line.size() + 2;
+        lines.push_back(std::move(line));
+    };
+    for (int paragraph = 0; size < bytes; ++paragraph) {
+        if (paragraph % 10 == 0) {
+            for (const char* command : {"#M", "#S=12", "#B+", "#C=10444800"})
+                add(command);
+            add("\xc3\xeb\xe0\xe2\xe0 " + std::to_string(paragraph / 10 + 1));
+            for (const char* command : {"#S=10", "#B-", "#C=0", "#W"})
+                add(command);
+        }
+        add(paragraph % 7 == 3 ? "#X=16" : "#X=0");
+        std::string line;
+        for (int w = paragraphWords(random); w > 0; --w) {
+            for (int n = wordLength(random); n > 0; --n)
+                line += char(letter(random));
+            line += w % 9 == 0 ? "," : "";
+            if (line.size() > 70) {
+                add(line);
+                line.clear();
+            } else {
+                line += ' ';
+            }
+        }
+        add(line);
+        add("");
+    }
+    return lines;
+}
+
+std::filesystem::path shippedHelp()
+{
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "Data" / "help.txt";
+}
+
+struct HelpViewer {
+    TKyViewer viewer;
+    HelpViewer()
+    {
+        viewer.setFont(windowFont());
+        viewer.resize(393, 336);
+    }
+};
+
+void ButtonPaint(benchmark::State& state)
+{
+    TKyButton button;
+    button.setFont(windowFont());
+    button.resize(129, 33);
+    button.SetCaption("\xd1\xeb\xe5\xe4\xf3\xfe\xf9\xe8\xe9 >");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(button.Picture());
+}
+BENCHMARK(ButtonPaint)->Unit(benchmark::kMicrosecond);
+
+void PageTagPaint(benchmark::State& state)
+{
+    TKyPageTag tag;
+    tag.setFont(windowFont());
+    tag.resize(97, 33);
+    tag.SetCaption("\xce \xef\xf0\xee\xe3\xf0\xe0\xec\xec\xe5");
+    tag.SetSelected(true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tag.Picture());
+}
+BENCHMARK(PageTagPaint)->Unit(benchmark::kMicrosecond);
+
+void ScrollBarPaint(benchmark::State& state)
+{
+    const TImageList images = CreateSBarImgs();
+    TKyScrollBar bar;
+    bar.resize(15, 340);
+    bar.SetImages(&images);
+    bar.SetViewH(336);
+    bar.SetDataLen(1664);
+    bar.SetValue(800);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bar.Picture());
+}
+BENCHMARK(ScrollBarPaint)->Unit(benchmark::kMicrosecond);
+
+void ViewerLayoutShippedHelp(benchmark::State& state)
+{
+    HelpViewer h;
+    for (auto _ : state)
+        h.viewer.LoadFromFile(shippedHelp());
+    if (h.viewer.Lines().empty())
+        state.SkipWithError("no help text");
+    state.counters["lines"] = double(h.viewer.Lines().size());
+}
+BENCHMARK(ViewerLayoutShippedHelp)->Unit(benchmark::kMicrosecond);
+
+void ViewerPaintShippedHelp(benchmark::State& state)
+{
+    HelpViewer h;
+    h.viewer.LoadFromFile(shippedHelp());
+    h.viewer.SetValue(h.viewer.DataLen() / 2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(h.viewer.Picture());
+}
+BENCHMARK(ViewerPaintShippedHelp)->Unit(benchmark::kMicrosecond);
+
+void ViewerLayoutGenerated(benchmark::State& state)
+{
+    const std::vector<std::string> text = generatedMarkup(std::size_t(state.range(0)));
+    HelpViewer h;
+    for (auto _ : state)
+        h.viewer.SetLines(text);
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+    state.counters["lines"] = double(h.viewer.Lines().size());
+}
+BENCHMARK(ViewerLayoutGenerated)->RangeMultiplier(4)->Range(16 << 10, 1 << 20)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+void ViewerPaintMiddle(benchmark::State& state)
+{
+    HelpViewer h;
+    h.viewer.SetLines(generatedMarkup(std::size_t(state.range(0))));
+    h.viewer.SetValue(h.viewer.DataLen() / 2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(h.viewer.Picture());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ViewerPaintMiddle)->RangeMultiplier(4)->Range(16 << 10, 1 << 20)->Complexity(benchmark::o1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Fonts::install();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
