@@ -76,13 +76,13 @@ void TMainForm::FormKeyDown(int Key)
         }
         return;
     }
-    if (TestPan->isVisible() && MsgPan->isVisible() && Key == 32)
+    if (!TestPan->isHidden() && !MsgPan->isHidden() && Key == 32)
         MsgPan->hide();
 }
 
 void TMainForm::FormKeyPress(unsigned char Key)
 {
-    if (!TestTag->Selected() || MsgPan->isVisible())
+    if (!TestTag->Selected() || !MsgPan->isHidden())
         return;
     switch (Key) {
     case 'Y': case 'y': case 205: case 237: YesBtnClick(this); break;
@@ -105,7 +105,7 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
 {
     event->ignore();
     // Keys typed into the name box are its own.
-    if (QApplication::focusWidget() == NameEd)
+    if (focusWidget() == NameEd)
         return;
     RunGuarded([&] {
         FormKeyDown(WindowsKeyCode(*event));
@@ -136,7 +136,7 @@ void TMainForm::ShowPage(TPanel* page)
 
 void TMainForm::LeaveReportPage()
 {
-    if (QApplication::focusWidget() == NameEd || NameEd->hasFocus())
+    if (focusWidget() == NameEd)
         setFocus();
 }
 

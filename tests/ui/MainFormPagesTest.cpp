@@ -125,3 +125,30 @@ TEST_F(MainFormTest, PageTagsShowOnePageAndSelectOneTag)
         }
     }
 }
+
+TEST_F(MainFormTest, TheDevmodeArgumentUnlocksTheReportFromTheStart)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool unlocked;
+    };
+    const Case cases[] = {
+        {"none", {}, false},
+        {"devmode", {"devmode"}, true},
+        {"DevMode after another", {"other", "DevMode"}, true},
+        {"-devmode", {"-devmode"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.arguments);
+        EXPECT_TRUE(form->AboutPan->isVisible());
+        EXPECT_EQ(form->ReportTag->Enabled(), c.unlocked);
+        EXPECT_EQ(form->NextBtn->Enabled(), c.unlocked);
+        EXPECT_EQ(form->BlockTag4->Enabled(), c.unlocked);
+        if (c.unlocked) {
+            click(form->ReportTag);
+            EXPECT_TRUE(form->ReportPan->isVisible());
+        }
+    }
+}
