@@ -27,8 +27,8 @@ TKyScrollBar::~TKyScrollBar() = default;
 
 int TKyScrollBar::LineStep() const
 {
-    const std::int32_t step = m_Step * m_ViewH / 100;
-    return step < 1 ? 1 : step;
+    const std::int64_t step = std::int64_t(m_Step) * m_ViewH / 100;
+    return step < 1 ? 1 : int(step);
 }
 
 int TKyScrollBar::PageStep() const
@@ -37,17 +37,23 @@ int TKyScrollBar::PageStep() const
     return step < 1 ? 1 : step;
 }
 
-void TKyScrollBar::LineUp() { SetValue(m_Value - LineStep()); }
-void TKyScrollBar::LineDown() { SetValue(m_Value + LineStep()); }
-void TKyScrollBar::PageUp() { SetValue(m_Value - PageStep()); }
-void TKyScrollBar::PageDown() { SetValue(m_Value + PageStep()); }
+// Steps near the ends of the integer range stop there instead of wrapping around.
+void TKyScrollBar::MoveBy(std::int64_t delta)
+{
+    SetValue(std::int32_t(std::clamp<std::int64_t>(m_Value + delta, INT32_MIN, INT32_MAX)));
+}
+
+void TKyScrollBar::LineUp() { MoveBy(-LineStep()); }
+void TKyScrollBar::LineDown() { MoveBy(LineStep()); }
+void TKyScrollBar::PageUp() { MoveBy(-PageStep()); }
+void TKyScrollBar::PageDown() { MoveBy(PageStep()); }
 
 void TKyScrollBar::RepeatStep()
 {
     if (m_UpItem.Hot)
-        SetValue(m_Value - LineStep());
+        MoveBy(-LineStep());
     else if (m_DownItem.Hot)
-        SetValue(m_Value + LineStep());
+        MoveBy(LineStep());
 }
 
 void TKyScrollBar::SetValue(std::int32_t value)
@@ -118,7 +124,7 @@ void TKyScrollBar::SizeThumb()
 {
     setEnabled(m_DataLen > 0);
     const double exact = double(std::int64_t(m_TrackLen) * m_ViewH) / (double(m_ViewH) + double(m_DataLen));
-    m_ThumbLen = std::isfinite(exact) ? int(std::nearbyint(exact)) : 0;
+    m_ThumbLen = std::isfinite(exact) ? int(std::clamp(std::nearbyint(exact), -1e9, 1e9)) : 0;
     if (m_ThumbLen < MinThumbLen)
         m_ThumbLen = MinThumbLen;
     if (m_TrackLen - m_ThumbLen < MinThumbLen)

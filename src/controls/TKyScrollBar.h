@@ -65,6 +65,7 @@ private:
     void SizeThumb();
     void PlaceThumb();
     void RepeatStep();
+    void MoveBy(std::int64_t delta);
     void PressItem(TBarItem& item, Zone zone, int y);
     void ReleaseItem(TBarItem& item, Zone zone);
     void TrackItem(TBarItem& item, Zone zone, int x, int y);

@@ -222,5 +222,7 @@ void TKyViewer::DrawImageLine(Canvas& canvas, const TTextLine& line, int y) cons
     std::int64_t x = line.X;
     if (line.Align != TLineAlign::Left)
         x += (std::int64_t(width()) - line.X - line.Width) / 2;
+    if (x >= canvas.width() || x + line.Width <= 0)
+        return;
     canvas.draw(int(x), y, *line.Bitmap);
 }

@@ -116,6 +116,7 @@ TEST(TKyScrollBar, LineAndPageSteps)
     const Case cases[] = {
         {10, 336, 33, 302}, {10, 15, 1, 14}, {10, 25, 2, 22}, {10, 5, 1, 4},
         {10, 1, 1, 1},      {100, 336, 336, 302}, {1, 336, 3, 302}, {50, 0, 1, 1},
+        {100, INT32_MAX, INT32_MAX, 1932735282},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.step) + "% of " + std::to_string(c.viewH));
@@ -206,6 +207,22 @@ TEST(TKyScrollBar, LineAndPageOperations)
     h.bar->LineDown();
     h.bar->LineDown();
     EXPECT_EQ(h.changes, (std::vector<int>{33, 335, 302, 0, 1660, 1664}));
+}
+
+TEST(TKyScrollBar, StepsStopAtTheEndsOfTheIntegerRange)
+{
+    HostedBar h;
+    h.bar->SetDataLen(INT32_MAX);
+    h.bar->SetViewH(INT32_MAX);
+    h.bar->SetValue(INT32_MAX - 5);
+    h.bar->LineDown();
+    EXPECT_EQ(h.bar->Value(), INT32_MAX);
+    h.bar->PageDown();
+    EXPECT_EQ(h.bar->Value(), INT32_MAX);
+    EXPECT_EQ(h.bar->ThumbLen(), 159);
+    h.bar->SetViewH(-INT32_MAX);
+    h.bar->SetDataLen(-1);
+    EXPECT_GE(h.bar->ThumbLen(), 8 - 318);
 }
 
 TEST(TKyScrollBar, LoweringDataLenBelowValueIsNotReported)

@@ -180,6 +180,30 @@ TEST(TKyViewerPaint, PicturesAreCentredOrLeftAndClippedAtTheTop)
     saveLook(v.viewer.Picture(), "viewer-pictures");
 }
 
+TEST(TKyViewerPaint, FarOffIndentsAndAbsurdSizesDrawNothingAstray)
+{
+    TempDataFolder folder;
+    QImage red(30, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString((folder.dataDir() / "red.bmp").string()), "BMP"));
+    Strings text;
+    for (const char* indent : {"#X=2147483647", "#X=-2147483648", "#X=-100000", "#X=4294967"})
+        for (const char* align : {"#L", "#M", "#W"})
+            for (const std::string& line : Strings{indent, align, "aa bb cc dd", "ee ff", "", "#I=red.bmp"})
+                text.push_back(line);
+    folder.write("help.txt", "");
+    Viewer v(100, 400);
+    v.viewer.LoadFromFile(folder.dataDir() / "help.txt");
+    v.viewer.SetLines(text);
+    EXPECT_TRUE(allPixels(v.viewer.Picture(), 0, 0, 100, 400, clWhite));
+    for (const char* size : {"#S=2147483647", "#S=-2147483648", "#S=0"}) {
+        SCOPED_TRACE(size);
+        v.viewer.SetLines({size, "aa bb", ""});
+        EXPECT_GT(v.viewer.Lines().at(0)->Height, 0);
+        EXPECT_FALSE(v.viewer.Picture().isNull());
+    }
+}
+
 TEST(TKyViewerPaint, ValueIsClampedAndShownAtOnce)
 {
     Viewer v(120, 100);
