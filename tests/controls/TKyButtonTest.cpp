@@ -266,6 +266,8 @@ TEST(TKyButton, MouseStatesAndClicks)
         {"right click", [](ControlHost& h) { h.click(5, 5, Qt::RightButton); }, true, false, 'h', 0},
         {"middle press", [](ControlHost& h) { h.move(5, 5); h.press(5, 5, Qt::MiddleButton); }, true, false, 'h', 0},
         {"double click", [](ControlHost& h) { h.move(5, 5); h.doubleClick(5, 5); }, true, false, 'h', 1},
+        {"hidden under the pointer", [](ControlHost& h) { h.move(5, 5); h.window().findChild<TKyButton*>()->hide(); },
+         false, false, 'f', 0},
         {"double click's second press", [](ControlHost& h) { h.click(5, 5); QTest::mouseDClick(h.handle(), Qt::LeftButton, {}, {15, 15}); },
          true, false, 'h', 2},
     };
