@@ -55,22 +55,49 @@ start_server() {
     done
     return 1
 }
-start_server || fail "no X server could be started"
+stop_server() {
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    xvfb_pid=""
+}
 export QT_QPA_PLATFORM=xcb
-
 mkdir -p "$work/grabs" "$work/out"
-"$program" --grab "$work/grabs" >"$work/app.log" 2>&1 &
-app_pid=$!
-wait_for 60 xdotool search --onlyvisible --name '^Кординель$' || fail "the window did not open"
+
+# Another server may take the display between our check and the program's start; then the program
+# finds no display and ends, and the session starts again on another one.
+for attempt in 1 2 3; do
+    start_server || fail "no X server could be started"
+    "$program" --grab "$work/grabs" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    for _ in $(seq 600); do
+        xdotool search --onlyvisible --name '^Кординель$' >/dev/null 2>&1 && break
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && break
+    echo "attempt $attempt: the program could not start on $DISPLAY" >&2
+    cat "$work/app.log" "$work/xvfb.log" >&2
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+    stop_server
+done
+[ -n "$app_pid" ] || fail "the program did not start"
 wid=$(xdotool search --onlyvisible --name '^Кординель$' | head -n1)
+[ -n "$wid" ] || fail "the window did not open"
 xdotool windowfocus --sync "$wid"
 
 # The window's geometry on the screen.
 read -r win_w win_h < <(xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 [ "$win_w" = 545 ] && [ "$win_h" = 569 ] || fail "client area is ${win_w}x${win_h}, not 545x569"
 
+loan=700
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 grabs=0
+
+# Whether the page tag whose middle is at column $2 stands raised, as the selected tag does, on the
+# screen of page $1: its top rows are then drawn over the window's grey background.
+raised() {
+    [ "$(convert "$work/screen-$1.png" -format '%[pixel:p{'"$2"',12}]' info:)" != "srgb(160,160,160)" ]
+}
 
 # The page on the screen must be the picture the window draws of itself; the pointer is moved
 # away first so that no control shows its hover look.
@@ -99,14 +126,17 @@ click 160 25                       # "Тест"
 check_page test-block-message
 xdotool key space
 check_page test-question
+raised test-question 160 || fail "the test page did not open"
 
 # Question 1 yes and question 2 no with the Russian letters, then yes to the rest; Space passes
-# each block's message and does nothing on a question.
-xdotool key Cyrillic_en Cyrillic_te
+# each block's message and does nothing on a question. xdotool lends a Russian letter a key only
+# while it presses it, so it waits between press and release to let the program read the loan.
+xdotool key --delay "$loan" Cyrillic_en Cyrillic_te
 keys=()
 for _ in $(seq 97); do keys+=(space y); done
 xdotool key --delay 5 "${keys[@]}"
 check_page report-table
+raised report-table 264 || fail "the report page did not open after the last answer"
 
 click 176 73                       # "График"
 check_page report-graph
@@ -114,7 +144,7 @@ click 280 73                       # "Сохранить"
 check_page report-save
 
 click 208 156                      # the name box
-xdotool type --delay 30 'Иванов Иван'
+xdotool type --delay "$loan" 'Иванов Иван'
 check_page report-name
 
 click 272 196                      # "Сохранить отчет"
@@ -122,7 +152,9 @@ wait_for 60 xdotool search --onlyvisible --name '^Сохранить отчет$
 dialog=$(xdotool search --onlyvisible --name '^Сохранить отчет$' | head -n1)
 xdotool windowfocus --sync "$dialog"
 sleep 0.5
-xdotool type --delay 20 "$work/out/отчет1"
+xdotool type --delay 20 "$work/out/"
+xdotool type --delay "$loan" "отчет"
+xdotool type "1"
 sleep 0.3
 xdotool key Return
 
