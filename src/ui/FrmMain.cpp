@@ -33,9 +33,12 @@ TMainForm::TMainForm(std::filesystem::path appDir, std::vector<std::string> argu
     CreateComponents();
     Progress.ReportTagClick = [this] { ReportTagClick(ReportTag); };
     if (!RunGuarded([this] { FormCreate(); })) {
-        // The test was not prepared, so neither it nor a report can be used in this run.
+        // The test was not prepared, so neither it nor a report can be used in this run; the help,
+        // which tells how the content files are written, can still be read.
         TestTag->SetEnabled(false);
         ReportTag->SetEnabled(false);
+        if (!m_helpTried)
+            RunGuarded([this] { LoadHelp(); });
     }
 }
 
@@ -53,13 +56,19 @@ void TMainForm::Connect(TKyButton* control, void (TMainForm::*handler)(QObject*)
 void TMainForm::FormCreate()
 {
     Content.Load(m_appDir);
-    HelpViewer->LoadFromFile(Content.AppDir / TestContent::HelpFile);
+    LoadHelp();
     BlockTags = {};
     BlockTags[1] = BlockTag1;
     BlockTags[2] = BlockTag2;
     BlockTags[3] = BlockTag3;
     BlockTags[4] = BlockTag4;
     Progress.StartUp(m_arguments);
+}
+
+void TMainForm::LoadHelp()
+{
+    m_helpTried = true;
+    HelpViewer->LoadFromFile(m_appDir / TestContent::HelpFile);
 }
 
 void TMainForm::FormKeyDown(int Key)

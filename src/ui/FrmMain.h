@@ -105,6 +105,7 @@ protected:
 
 private:
     void CreateComponents();
+    void LoadHelp();
     void CreateAboutPage();
     void CreateTestPage();
     void CreateMsgPanel();
@@ -133,4 +134,5 @@ private:
 
     std::filesystem::path m_appDir;
     std::vector<std::string> m_arguments;
+    bool m_helpTried = false;
 };

@@ -156,9 +156,19 @@ TEST_F(MainFormTest, AContentErrorOpensTheWindowWithTheTestLocked)
     EXPECT_TRUE(form->AboutPan->isVisible());
     EXPECT_FALSE(form->TestTag->Enabled());
     EXPECT_FALSE(form->ReportTag->Enabled());
+    EXPECT_FALSE(form->HelpViewer->Lines().empty());
     click(form->TestTag);
     EXPECT_TRUE(form->AboutPan->isVisible());
     EXPECT_FALSE(form->TestPan->isVisible());
+}
+
+TEST_F(MainFormTest, ABadHelpTextIsShownOnceAndLocksTheTest)
+{
+    data.writeLines("help.txt", {"#S=", "Текст", ""});
+    open();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "'' is not a valid integer value");
+    EXPECT_FALSE(form->TestTag->Enabled());
 }
 
 TEST_F(MainFormTest, AKeyErrorNamesTheTokenInTheErrorBox)
