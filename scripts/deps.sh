@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that building, running and testing Кординель need.
 set -e
-packages="build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev
+packages="build-essential time cmake ninja-build pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev
  libjpeg-turbo-progs libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core
  xvfb xdotool imagemagick x11-utils hyperfine"
 missing=""

@@ -16,7 +16,7 @@ TEST(MarkupText, EscapesMarkupAndEncodesUnicodeForWindows1251)
         {"Cyrillic", "Иванов Иван", Cp1251::fromUtf8("Иванов Иван")},
         {"markup characters", "A&B <C> \"D\" 'E'", "A&amp;B &lt;C&gt; &quot;D&quot; 'E'"},
         {"a reference stays text", "&amp;", "&amp;amp;"},
-        {"letters outside the code page", "Łukasz Żółw", "&#321;ukasz &#379;&#243;&#322;w"},
+        {"letters outside the code page", "Łuk Żółw", "&#321;uk &#379;&#243;&#322;w"},
         {"outside the basic plane", "a😀b", "a&#128512;b"},
         {"euro and numero are in the code page", "€ №", "\x88 \xB9"},
         {"malformed UTF-8", "a\xFF" "b", "a&#65533;b"},

@@ -187,7 +187,7 @@ TEST(ReportFiles, PageAndSummaryLineByLine)
         {"Cyrillic name", "Иванов Иван Иванович", "Иванов Иван Иванович"},
         {"empty name", "", ""},
         {"markup in the name", "<b>Tom & \"Jerry\"</b>", "&lt;b&gt;Tom &amp; &quot;Jerry&quot;&lt;/b&gt;"},
-        {"letters outside the code page", "Łucja Wójcik", "&#321;ucja W&#243;jcik"},
+        {"letters outside the code page", "Łuk Wóz", "&#321;uk W&#243;z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -109,14 +109,14 @@ protected:
 
 TEST_F(ReportToolTest, WritesTheReportTheWindowWrites)
 {
-    const ToolRun run = runTool(base() + QStringList{"--answers", QString::fromStdString(answers()), "--name", "Łucja <Иванова>",
+    const ToolRun run = runTool(base() + QStringList{"--answers", QString::fromStdString(answers()), "--name", "Łuk <Иванов>",
                                                  "--date", "01.02.2027", "--png", "-o", q(out / "отчет 1.html")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(filesIn(out), (std::set<std::string>{"отчет 1.html", "отчет 1.jpg", "отчет 1.xml", "отчет 1.graph.png",
                                                     "отчет 1.table.png"}));
     ReportContent content;
-    content.Name = "Łucja <Иванова>";
+    content.Name = "Łuk <Иванов>";
     content.Date = "01.02.2027";
     content.Indicators = expected();
     EXPECT_EQ(readFile(out / "отчет 1.html"), ReportPageText(content, "отчет 1.jpg"));

@@ -71,7 +71,7 @@ TEST_F(SaveTest, SavingWritesTheThreeFilesWhereTheDialogSays)
 {
     openSavePanel();
     click(form->NameEd);
-    type(QStringLiteral("Петрова Анна"));
+    type(QStringLiteral("Петров Пётр"));
     const std::filesystem::path folder = data.appDir() / "Отчеты";
     std::filesystem::create_directory(folder);
     answer = QString::fromStdString((folder / "отчет1.html").string());
@@ -90,9 +90,9 @@ TEST_F(SaveTest, SavingWritesTheThreeFilesWhereTheDialogSays)
     const std::string summary = readFile(folder / "отчет1.xml");
     EXPECT_TRUE(std::filesystem::exists(folder / "отчет1.jpg"));
     const std::string date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
-    EXPECT_NE(page.find(Cp1251::fromUtf8("<td>Петрова Анна</td>")), std::string::npos);
+    EXPECT_NE(page.find(Cp1251::fromUtf8("<td>Петров Пётр</td>")), std::string::npos);
     EXPECT_NE(page.find("<img src=\"" + Cp1251::fromUtf8("отчет1.jpg") + "\">"), std::string::npos);
-    EXPECT_NE(summary.find(Cp1251::fromUtf8("  <name>Петрова Анна</name>")), std::string::npos);
+    EXPECT_NE(summary.find(Cp1251::fromUtf8("  <name>Петров Пётр</name>")), std::string::npos);
     EXPECT_NE(summary.find("  <date>" + Cp1251::fromUtf8(date) + "</date>"), std::string::npos);
     for (int i = 1; i <= 21; ++i)
         EXPECT_NE(summary.find("      <value>" + std::to_string(form->Results[i].Percent) + "</value>"), std::string::npos);
