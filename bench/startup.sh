@@ -12,33 +12,13 @@ for file in "$program" "$reference"; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=""
+source "$(dirname "$0")/../tests/support/xserver.sh"
 finish() {
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    stop_server
     rm -rf "$work"
 }
 trap finish EXIT
 
-start_server() {
-    local first=$((100 + RANDOM % 800))
-    for n in $(seq "$first" $((first + 40))); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
-        xvfb_pid=$!
-        for _ in $(seq 100); do
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            sleep 0.1
-        done
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=""
-    done
-    return 1
-}
 start_server || { echo "no X server could be started" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work"

@@ -7,12 +7,13 @@ set -euo pipefail
 
 program=$(realpath "$1")
 work=$(mktemp -d)
-xvfb_pid=""
 app_pid=""
+xvfb_log="$work/xvfb.log"
+source "$(dirname "$0")/../support/xserver.sh"
 
 finish() {
     if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    stop_server
     rm -rf "$work"
 }
 trap finish EXIT
@@ -34,31 +35,6 @@ wait_for() {
     return 1
 }
 
-# A display of our own: a number that no server holds, tried until our server answers on it.
-start_server() {
-    local first=$((100 + RANDOM % 800))
-    for n in $(seq "$first" $((first + 40))); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp 2>"$work/xvfb.log" &
-        xvfb_pid=$!
-        for _ in $(seq 100); do
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            sleep 0.1
-        done
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=""
-    done
-    return 1
-}
-stop_server() {
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-    xvfb_pid=""
-}
 export QT_QPA_PLATFORM=xcb
 mkdir -p "$work/grabs" "$work/out"
 
