@@ -215,6 +215,10 @@ void MarkupLayout::AddPicture(std::string_view argument)
 {
     std::string name = Cp1251::toUtf8(argument);
     std::replace(name.begin(), name.end(), '\\', '/');
-    m_CurLine->Bitmap = loadBitmap(m_pictureFolder / name);
+    // The name is appended to the folder as it stands: a name that starts with a separator still
+    // names a file in that folder, as a doubled separator in a path does.
+    std::filesystem::path path = m_pictureFolder / "";
+    path += name;
+    m_CurLine->Bitmap = loadBitmap(path);
     AddLine();
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-// The lines of a text file as the platform's string lists read them: CR LF, a lone CR and a
-// lone LF each end a line, and a line end at the very end adds no empty line.
 // Text placed wholly beside the bitmap is not drawn at all: far-off coordinates mean nothing to
 // the text renderer.
 void textOutClipped(Canvas& canvas, std::int64_t x, int y, int textWidth, const std::string& text)
@@ -25,6 +23,8 @@ void textOutClipped(Canvas& canvas, std::int64_t x, int y, int textWidth, const 
     canvas.textOut(int(x), y, text);
 }
 
+// The lines of a text file as the platform's string lists read them: CR LF, a lone CR and a
+// lone LF each end a line, and a line end at the very end adds no empty line.
 std::vector<std::string> splitLines(const std::string& text)
 {
     std::vector<std::string> lines;

@@ -268,9 +268,14 @@ TEST_F(TKyViewerPictures, PicturesBesideTheLoadedFile)
     EXPECT_EQ(picture.Text, "");
     EXPECT_EQ(v.viewer.Lines()[1]->Y, 12);
 
-    // A text given later still finds its pictures beside the file loaded last.
-    v.viewer.SetLines({"#I=logo.bmp"});
-    EXPECT_EQ(v.viewer.Lines().size(), 1u);
+    // A text given later still finds its pictures beside the file loaded last, also when the
+    // name starts with a separator.
+    for (const char* name : {"logo.bmp", "\\logo.bmp", "/logo.bmp"}) {
+        SCOPED_TRACE(name);
+        v.viewer.SetLines({std::string("#I=") + name});
+        ASSERT_EQ(v.viewer.Lines().size(), 1u);
+        EXPECT_EQ(v.viewer.Lines()[0]->Width, 30);
+    }
 }
 
 TEST_F(TKyViewerPictures, BeforeAnyFileThePathIsUsedAsItStands)
