@@ -127,8 +127,9 @@ void TMainForm::wheelEvent(QWheelEvent* event)
 {
     event->ignore();
     const QPoint delta = event->angleDelta();
-    // A sideways turn is not a turn of the wheel.
-    if (delta.y() == 0 && delta.x() != 0)
+    // A sideways turn is not a turn of the wheel, and neither are the events that open and close a
+    // touchpad gesture without moving anything.
+    if (delta.y() == 0)
         return;
     RunGuarded([&] { FormMouseWheel(delta.y()); });
 }

@@ -83,10 +83,11 @@ protected:
     void key(Qt::Key code, const QString& text = {}) { QTest::sendKeyEvent(QTest::Click, window(), code, text, Qt::NoModifier); }
     // A turn of the wheel over the given point of the window, delivered as the windowing system
     // delivers it: to the window, which passes it to the widget under the pointer and its parents.
-    void wheel(int delta, QPoint at = {300, 300})
+    void wheel(int delta, QPoint at = {300, 300}) { wheelTurn(QPoint(0, delta), Qt::NoScrollPhase, at); }
+    void wheelTurn(QPoint angleDelta, Qt::ScrollPhase phase, QPoint at = {300, 300})
     {
-        QWheelEvent event(QPointF(at), form->mapToGlobal(QPointF(at)), {}, QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(at), form->mapToGlobal(QPointF(at)), {}, angleDelta, Qt::NoButton, Qt::NoModifier,
+                          phase, false);
         // sendEvent would clear the mark that the event comes from the windowing system.
         QSpontaneKeyEvent::setSpontaneous(&event);
         qApp->notify(window(), &event);

@@ -80,6 +80,32 @@ TEST_F(MainFormTest, TheWheelScrollsOneLinePerTurnOverAnyPartOfTheAboutPage)
     EXPECT_EQ(form->HelpViewer->Value(), 66);
 }
 
+TEST_F(MainFormTest, OnlyAnUpOrDownTurnOfTheWheelScrollsTheHelp)
+{
+    open();
+    wheel(-120);
+    ASSERT_EQ(form->SBar->Value(), 33);
+    struct Case {
+        const char* name;
+        QPoint angleDelta;
+        Qt::ScrollPhase phase;
+        int expected;
+    };
+    const Case cases[] = {
+        {"sideways", {120, 0}, Qt::NoScrollPhase, 33},
+        {"touchpad gesture begins", {0, 0}, Qt::ScrollBegin, 33},
+        {"touchpad gesture moves up", {0, 40}, Qt::ScrollUpdate, 0},
+        {"touchpad gesture ends", {0, 0}, Qt::ScrollEnd, 0},
+        {"down and a little sideways", {30, -120}, Qt::NoScrollPhase, 33},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wheelTurn(c.angleDelta, c.phase);
+        EXPECT_EQ(form->SBar->Value(), c.expected);
+        EXPECT_EQ(form->HelpViewer->Value(), c.expected);
+    }
+}
+
 TEST_F(MainFormTest, OnTheTestPageScrollKeysAndTheWheelLeaveTheHelpAlone)
 {
     open();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -28,12 +29,15 @@ protected:
         ASSERT_TRUE(form->SavePan->isVisible());
         form->SaveDlg = [this](QWidget*, const SaveDialogSettings& settings) {
             dialogs.push_back(settings);
+            buttonLookAtDialog = {form->SaveBtn->Hot(), form->SaveBtn->Pressed()};
             return answer;
         };
     }
 
     std::vector<SaveDialogSettings> dialogs;
     std::optional<QString> answer;
+    // Hot and Pressed of the button while the dialog was open.
+    std::pair<bool, bool> buttonLookAtDialog{true, true};
 };
 
 TEST_F(SaveTest, KeysTypedIntoTheNameBoxAreItsOwn)
@@ -104,6 +108,8 @@ TEST_F(SaveTest, CancellingTheDialogWritesNothing)
     click(form->SaveBtn);
     EXPECT_EQ(dialogs.size(), 1u);
     EXPECT_TRUE(errors.empty());
+    // The button's look was reset before the dialog opened.
+    EXPECT_EQ(buttonLookAtDialog, std::make_pair(false, false));
     EXPECT_FALSE(form->SaveBtn->Pressed());
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(data.appDir()))
