@@ -39,6 +39,23 @@ std::string pageRow(int i, const ReportIndicator& indicator)
     return "<tr>" + red + number + "</font></td>" + red + title + "</font></td>" + red + value + "</font></td></tr>";
 }
 
+// The page names its picture by a relative URL, in which "#" and "?" would end the path and a
+// ":" could be taken for a scheme; such characters of a file name are written percent-encoded.
+std::string urlPath(const std::string& fileName)
+{
+    std::string path;
+    for (char c : fileName) {
+        switch (c) {
+        case '%': path += "%25"; break;
+        case '#': path += "%23"; break;
+        case '?': path += "%3F"; break;
+        case ':': path += "%3A"; break;
+        default: path += c;
+        }
+    }
+    return path;
+}
+
 } // namespace
 
 ReportPaths::ReportPaths(const std::filesystem::path& page)
@@ -46,9 +63,13 @@ ReportPaths::ReportPaths(const std::filesystem::path& page)
     , Picture(page)
     , Summary(page)
 {
+    // The name ".html" is all extension, though the library sees no extension in it.
     // A page named like one of its companions keeps its name whole, so that no file of the
     // report overwrites another.
-    if (page.extension() == ".jpg" || page.extension() == ".xml") {
+    if (page.filename() == ".html") {
+        Picture.replace_filename(".jpg");
+        Summary.replace_filename(".xml");
+    } else if (page.extension() == ".jpg" || page.extension() == ".xml") {
         Picture += ".jpg";
         Summary += ".xml";
     } else {
@@ -73,7 +94,7 @@ std::string ReportPageText(const ReportContent& content, const std::string& pict
          << text("<tr><td>Дата</td><td>") + markupFromUtf8(content.Date) + "</td></tr>"
          << "</table><br>"
          << text("<span class=hdr2>Итоговый график</span><br><br>")
-         << "<img src=\"" + markupFromUtf8(pictureName) + "\"><br><br>"
+         << "<img src=\"" + markupFromUtf8(urlPath(pictureName)) + "\"><br><br>"
          << text("<span class=hdr2>Таблица показателей</span><br><br>")
          << "<table border=1 cellspacing=2 cellpadding=4>"
          << text("<tr><td>N</td><td>Показатель</td><td>%</td></tr>");

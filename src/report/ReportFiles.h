@@ -27,7 +27,7 @@ struct ReportContent {
 };
 
 // The page and the summary as the bytes of their files (Windows-1251, lines ended by CR LF).
-// `pictureName` is the picture's file name as the page refers to it, in UTF-8.
+// `pictureName` is the picture's file name in UTF-8; the page refers to it as a relative URL.
 std::string ReportPageText(const ReportContent& content, const std::string& pictureName);
 std::string ReportSummaryText(const ReportContent& content);
 

@@ -166,6 +166,7 @@ TEST(ReportFiles, PathsOfThePictureAndTheSummary)
         {"two extensions", "/d/r.v2.html", "/d/r.v2.jpg", "/d/r.v2.xml"},
         {"named like the picture", "/d/r.jpg", "/d/r.jpg.jpg", "/d/r.jpg.xml"},
         {"named like the summary", "/d/r.xml", "/d/r.xml.jpg", "/d/r.xml.xml"},
+        {"nothing but the extension", "/d/.html", "/d/.jpg", "/d/.xml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,6 +197,27 @@ TEST(ReportFiles, PageAndSummaryLineByLine)
         EXPECT_EQ(ReportSummaryText(content), fileOf(expectedSummary(c.written)));
     }
     EXPECT_EQ(expectedSummary("").size(), 1u + 91u + 2u);
+}
+
+TEST(ReportFiles, PageRefersToThePictureByARelativeUrl)
+{
+    struct Case {
+        const char* name;
+        std::string picture, src;
+    };
+    const Case cases[] = {
+        {"plain name", "отчет 1.jpg", "отчет 1.jpg"},
+        {"fragment and query marks", "отчет #1?.jpg", "отчет %231%3F.jpg"},
+        {"what looks like a scheme", "a:b.jpg", "a%3Ab.jpg"},
+        {"percent sign", "100%.jpg", "100%25.jpg"},
+        {"markup characters", "a&b.jpg", "a&amp;b.jpg"},
+    };
+    const ReportContent content = sampleContent("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string page = ReportPageText(content, c.picture);
+        EXPECT_NE(page.find(Cp1251::fromUtf8("<img src=\"" + c.src + "\"><br><br>\r\n")), std::string::npos);
+    }
 }
 
 TEST(ReportFiles, SaveWritesThreeFilesSideBySideAndReplacesThem)
