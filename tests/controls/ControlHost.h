@@ -3,6 +3,7 @@
 // Helpers for the tests of the self-drawn controls: a shown window that hosts a control and
 // sends it real mouse input through the window, a paint counter, and the looks written as PNGs.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
@@ -75,11 +76,13 @@ protected:
     }
 };
 
-// Writes a look into <build>/control-looks/<name>.png for people to look at side by side.
+// Writes a look into <build>/control-looks/<name>.png for people to look at side by side; run
+// outside ctest, into the folder of the test program.
 inline void saveLook(const QImage& image, const std::string& name)
 {
     const QByteArray build = qgetenv("KORDINEL_BUILD_DIR");
-    const QDir dir(QString::fromLocal8Bit(build.isEmpty() ? QByteArray(".") : build) + "/control-looks");
+    const QString root = build.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(build);
+    const QDir dir(root + "/control-looks");
     dir.mkpath(".");
     ASSERT_FALSE(image.isNull()) << name;
     EXPECT_TRUE(image.save(dir.filePath(QString::fromStdString(name) + ".png"), "PNG")) << name;
