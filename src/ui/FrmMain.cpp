@@ -50,7 +50,12 @@ TMainForm::~TMainForm()
 
 void TMainForm::Connect(TKyButton* control, void (TMainForm::*handler)(QObject*))
 {
-    control->SetOnClick([this, handler](QObject* Sender) { RunGuarded([&] { (this->*handler)(Sender); }); });
+    control->SetOnClick([this, control, handler](QObject* Sender) {
+        // A click that fails leaves its control as before the press: a page tag whose page could
+        // not be shown does not select itself.
+        if (!RunGuarded([&] { (this->*handler)(Sender); }))
+            control->ResetState();
+    });
 }
 
 void TMainForm::FormCreate()

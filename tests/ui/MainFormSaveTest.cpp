@@ -152,6 +152,18 @@ TEST_F(MainFormTest, WithoutKeysTheReportStepShowsTheScoringError)
     EXPECT_TRUE(form->AboutPan->isVisible());
 }
 
+TEST_F(MainFormTest, AReportTagWhoseReportFailsDoesNotSelectItself)
+{
+    data.remove("keys.txt");
+    open({"devmode"});
+    click(form->ReportTag);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Invalid floating point operation");
+    EXPECT_FALSE(form->ReportTag->Selected());
+    EXPECT_TRUE(form->AboutTag->Selected());
+    EXPECT_TRUE(form->AboutPan->isVisible());
+}
+
 TEST_F(MainFormTest, AContentErrorOpensTheWindowWithTheTestLocked)
 {
     data.writeLines("blocks.txt", {"1 2a", "Текст"});
