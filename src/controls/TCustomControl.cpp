@@ -2,6 +2,8 @@
 
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include "Canvas.h"
+
 #include <QPainter>
 #include <QPointer>
 
@@ -15,6 +17,19 @@ TCustomControl::TCustomControl(QWidget* owner)
 void TCustomControl::Paint()
 {
     repaint();
+}
+
+QImage TCustomControl::Picture() const
+{
+    const QSize minimum = MinimumSize();
+    if (width() < minimum.width() || height() < minimum.height())
+        return {};
+    Canvas canvas(width(), height());
+    canvas.setFont(font());
+    canvas.setBrushColor(Background());
+    canvas.fillRect(0, 0, width(), height());
+    Draw(canvas);
+    return canvas.image();
 }
 
 void TCustomControl::paintEvent(QPaintEvent*)

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "Colors.h"
+
 #include <QImage>
+#include <QSize>
 #include <QWidget>
+
+class Canvas;
 
 // The platform's custom-control base on a Qt widget. It gives the self-drawn controls what the
 // Windows toolkit gave them: mouse enter and leave as the pointer crosses the border (also while
@@ -13,12 +18,17 @@ class TCustomControl : public QWidget {
 public:
     explicit TCustomControl(QWidget* owner = nullptr);
 
-    // The whole control as it looks now, or a null image below the control's minimum size.
-    virtual QImage Picture() const = 0;
+    // The whole control as it looks now: a fresh bitmap of its size in its font, filled with its
+    // background and drawn by Draw; a null image below the control's minimum size.
+    QImage Picture() const;
     // Redraws at once, outside the normal paint cycle.
     void Paint();
 
 protected:
+    virtual QSize MinimumSize() const = 0;
+    virtual TColor Background() const = 0;
+    virtual void Draw(Canvas& canvas) const = 0;
+
     virtual void MouseEnter() {}
     virtual void MouseLeave() {}
     virtual void MouseDown(Qt::MouseButton Button, int X, int Y) { (void)Button, (void)X, (void)Y; }

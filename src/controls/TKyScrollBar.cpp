@@ -283,13 +283,18 @@ void TKyScrollBar::DrawArrow(Canvas& canvas, const TBarItem& item, int firstInde
     m_Images->Draw(canvas, 0, item.Top, firstIndex + index);
 }
 
-QImage TKyScrollBar::Picture() const
+QSize TKyScrollBar::MinimumSize() const
 {
-    if (width() < 5 || height() < 10)
-        return {};
-    Canvas canvas(width(), height());
-    canvas.setBrushColor(m_BackColor);
-    canvas.fillRect(0, 0, width(), height());
+    return {5, 10};
+}
+
+TColor TKyScrollBar::Background() const
+{
+    return m_BackColor;
+}
+
+void TKyScrollBar::Draw(Canvas& canvas) const
+{
     if (m_Images) {
         DrawArrow(canvas, m_UpItem, 0);
         DrawArrow(canvas, m_DownItem, 4);
@@ -311,5 +316,4 @@ QImage TKyScrollBar::Picture() const
         canvas.line(3, t, 3, b + 1);
         canvas.line(11, t, 11, b + 1);
     }
-    return canvas.image();
 }

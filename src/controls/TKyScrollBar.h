@@ -49,9 +49,11 @@ public:
     int ThumbLen() const { return m_ThumbLen; }
     bool RepeatTimerActive() const { return m_timerId != 0; }
 
-    QImage Picture() const override;
 
 protected:
+    QSize MinimumSize() const override;
+    TColor Background() const override;
+    void Draw(Canvas& canvas) const override;
     void MouseDown(Qt::MouseButton Button, int X, int Y) override;
     void MouseMove(int X, int Y) override;
     void MouseUp(Qt::MouseButton Button, int X, int Y) override;

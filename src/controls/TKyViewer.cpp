@@ -141,18 +141,21 @@ void TKyViewer::resizeEvent(QResizeEvent* event)
     TCustomControl::resizeEvent(event);
 }
 
-QImage TKyViewer::Picture() const
+QSize TKyViewer::MinimumSize() const
 {
-    const int W = width();
+    return {20, 20};
+}
+
+TColor TKyViewer::Background() const
+{
+    return m_Color;
+}
+
+void TKyViewer::Draw(Canvas& canvas) const
+{
     const int H = height();
-    if (W < 20 || H < 20)
-        return {};
-    Canvas canvas(W, H);
-    canvas.setFont(font());
-    canvas.setBrushColor(m_Color);
-    canvas.fillRect(0, 0, W, H);
     if (m_Lines.empty())
-        return canvas.image();
+        return;
 
     // Lines are stacked without gaps, so both ends of the visible run are found by bisection.
     const auto begin = m_Lines.begin();
@@ -172,7 +175,6 @@ QImage TKyViewer::Picture() const
         else if (y >= 0 && y + line.Height < H)
             DrawTextLine(canvas, line, y);
     }
-    return canvas.image();
 }
 
 void TKyViewer::DrawTextLine(Canvas& canvas, const TTextLine& line, int y) const

@@ -47,12 +47,14 @@ public:
     const TLines& Lines() const { return m_Lines; }
     const std::filesystem::path& FileName() const { return m_FileName; }
 
-    QImage Picture() const override;
 
     // A justified line of more words than this is drawn left-aligned.
     static constexpr int MaxJustifiedWords = 257;
 
 protected:
+    QSize MinimumSize() const override;
+    TColor Background() const override;
+    void Draw(Canvas& canvas) const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -46,17 +46,20 @@ void TKyButton::DrawCaption(Canvas& canvas, int x, int y) const
     canvas.textOut(x, y, m_Caption);
 }
 
-QImage TKyButton::Picture() const
+QSize TKyButton::MinimumSize() const
+{
+    return {20, 20};
+}
+
+TColor TKyButton::Background() const
+{
+    return m_BackColor;
+}
+
+void TKyButton::Draw(Canvas& canvas) const
 {
     const int W = width();
     const int H = height();
-    if (W < 20 || H < 20)
-        return {};
-    Canvas canvas(W, H);
-    canvas.setFont(font());
-    canvas.setBrushColor(m_BackColor);
-    canvas.fillRect(0, 0, W, H);
-
     const Look look = CurrentLook();
     canvas.setPenWidth(look.penWidth);
     canvas.setPenColor(look.pen);
@@ -80,7 +83,6 @@ QImage TKyButton::Picture() const
             canvas.line(W - 3, 6, W - 3, H - 6);
         }
     }
-    return canvas.image();
 }
 
 void TKyButton::MouseEnter()
@@ -150,17 +152,13 @@ void TKyPageTag::MouseUp(Qt::MouseButton Button, int X, int Y)
     TKyButton::MouseUp(Button, X, Y);
 }
 
-QImage TKyPageTag::Picture() const
+QSize TKyPageTag::MinimumSize() const
 {
-    const int W = width();
-    const int H = height();
-    if (W < 20 || H < 30)
-        return {};
-    Canvas canvas(W, H);
-    canvas.setFont(font());
-    canvas.setBrushColor(BackColor());
-    canvas.fillRect(0, 0, W, H);
+    return {20, 30};
+}
 
+void TKyPageTag::Draw(Canvas& canvas) const
+{
     Look look = CurrentLook();
     TColor band = m_ColorMrkNormal;
     if (look.kind == Look::Pressed)
@@ -174,7 +172,6 @@ QImage TKyPageTag::Picture() const
         DrawHoriz(canvas, look, band);
     else
         DrawVert(canvas, look, band);
-    return canvas.image();
 }
 
 void TKyPageTag::DrawHoriz(Canvas& canvas, const Look& look, TColor band) const

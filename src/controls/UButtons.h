@@ -59,9 +59,11 @@ public:
     bool Hot() const { return m_Hot; }
     bool Pressed() const { return m_Pressed; }
 
-    QImage Picture() const override;
 
 protected:
+    QSize MinimumSize() const override;
+    TColor Background() const override;
+    void Draw(Canvas& canvas) const override;
     void MouseEnter() override;
     void MouseLeave() override;
     void MouseDown(Qt::MouseButton Button, int X, int Y) override;
@@ -123,9 +125,10 @@ public:
     bool Horiz() const { return m_Horiz; }
     void SetHoriz(bool value);
 
-    QImage Picture() const override;
 
 protected:
+    QSize MinimumSize() const override;
+    void Draw(Canvas& canvas) const override;
     void MouseUp(Qt::MouseButton Button, int X, int Y) override;
 
 private:

@@ -14,9 +14,12 @@ using Log = std::vector<std::string>;
 class Probe : public TCustomControl {
 public:
     explicit Probe(Log& log, const char* name) : m_log(log), m_name(name) { resize(40, 20); }
-    QImage Picture() const override { return {}; }
 
 protected:
+    // Never large enough to draw anything.
+    QSize MinimumSize() const override { return {1000, 1000}; }
+    TColor Background() const override { return clWhite; }
+    void Draw(Canvas&) const override {}
     void MouseEnter() override { note("enter"); }
     void MouseLeave() override { note("leave"); }
     void MouseDown(Qt::MouseButton button, int, int) override { note(button == Qt::LeftButton ? "down" : "down other"); }
