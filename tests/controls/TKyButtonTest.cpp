@@ -237,8 +237,9 @@ TEST(TKyButton, CaptionIsCentredInTheLooksColour)
         expected.setPenColor(c.shade);
         expected.line(7, c.h - 3, c.w - 6, c.h - 3);
         expected.line(c.w - 3, 6, c.w - 3, c.h - 6);
-        if (c.w < tw)
+        if (c.w < tw) {
             EXPECT_NE((c.w - tw) % 2, 0) << "an odd overhang tells truncation from flooring";
+        }
         EXPECT_EQ(h.button->Picture(), expected.image());
     }
 }

@@ -90,8 +90,9 @@ TEST(SBarImgs, EightMaskedPicturesTheDownArrowsUpsideDown)
         SCOPED_TRACE(std::to_string(c.index) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
         const QRgb pixel = list.Picture(c.index).pixel(c.x, c.y);
         EXPECT_EQ(qAlpha(pixel), c.opaque ? 255 : 0);
-        if (c.opaque)
+        if (c.opaque) {
             EXPECT_EQ(fromQRgb(pixel), c.colour);
+        }
     }
 }
 
@@ -396,8 +397,9 @@ TEST(TKyScrollBar, DraggingTheThumbClampsAndShowsTheValuesPlace)
         h.host.move(c.x, c.y);
         EXPECT_EQ(h.bar->Value(), c.value);
         EXPECT_EQ(h.bar->ThumbItem().Top, c.thumbTop);
-        if (c.x == 7 && c.y >= 0 && c.y < 340)
+        if (c.x == 7 && c.y >= 0 && c.y < 340) {
             EXPECT_LE(h.paints.count - paints, 1) << "one paint per move on the bar";
+        }
         paints = h.paints.count;
     }
     h.host.release(-9, 16 + 300);

@@ -54,8 +54,9 @@ void expectStacked(const TKyViewer& viewer)
     int y = 0;
     for (const auto& line : viewer.Lines()) {
         EXPECT_EQ(line->Y, y) << line->Text;
-        if (!line->Bitmap)
+        if (!line->Bitmap) {
             EXPECT_EQ(line->Height, heightOf(line->FontSize, line->Bold)) << line->Text;
+        }
         y += line->Height;
     }
 }
