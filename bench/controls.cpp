@@ -15,10 +15,7 @@
 
 namespace {
 
-const QFont windowFont()
-{
-    return Fonts::pixelFont("Arial", 13);
-}
+const QFont windowFont() { return Fonts::pixelFont("Arial", 13); }
 
 // Mark-up like the help text: headings, justified paragraphs of Russian-looking words, indents,
 // colours and sizes, about `bytes` long.
@@ -141,7 +138,11 @@ void ViewerLayoutGenerated(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
     state.counters["lines"] = double(h.viewer.Lines().size());
 }
-BENCHMARK(ViewerLayoutGenerated)->RangeMultiplier(4)->Range(16 << 10, 1 << 20)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(ViewerLayoutGenerated)
+    ->RangeMultiplier(4)
+    ->Range(16 << 10, 1 << 20)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 void ViewerPaintMiddle(benchmark::State& state)
 {
@@ -152,7 +153,11 @@ void ViewerPaintMiddle(benchmark::State& state)
         benchmark::DoNotOptimize(h.viewer.Picture());
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(ViewerPaintMiddle)->RangeMultiplier(4)->Range(16 << 10, 1 << 20)->Complexity(benchmark::o1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ViewerPaintMiddle)
+    ->RangeMultiplier(4)
+    ->Range(16 << 10, 1 << 20)
+    ->Complexity(benchmark::o1)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -90,8 +90,15 @@ void CjpegProcess(benchmark::State& state)
     const fs::path folder = dir.path().toStdString();
     const QImage graph = state.range(0) ? DrawGraph(graphSize, sample()) : QImage(1, 1, QImage::Format_RGB32);
     graph.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString((folder / "in.ppm").string()), "PPM");
-    const std::vector<std::string> command = {"cjpeg", "-quality", "100", "-dct", "float", "-baseline",
-                                              "-outfile", (folder / "out.jpg").string(), (folder / "in.ppm").string()};
+    const std::vector<std::string> command = {"cjpeg",
+                                              "-quality",
+                                              "100",
+                                              "-dct",
+                                              "float",
+                                              "-baseline",
+                                              "-outfile",
+                                              (folder / "out.jpg").string(),
+                                              (folder / "in.ppm").string()};
     for (auto _ : state)
         if (!run(command))
             state.SkipWithError("cjpeg failed");

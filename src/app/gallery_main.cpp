@@ -31,7 +31,10 @@ public:
             button->SetBackColor(PanelColor);
             button->SetCaption(fromQString(QString::fromUtf8(captions[i])));
             button->SetEnabled(i != 2);
-            button->SetOnClick([this](QObject*) { ++m_clicks; update(); });
+            button->SetOnClick([this](QObject*) {
+                ++m_clicks;
+                update();
+            });
             x += 139;
         }
         x = 10;

@@ -39,7 +39,8 @@ int main(int argc, char** argv)
         QApplication::setCursorFlashTime(0);
         app.installEventFilter(new WindowGrabber(form, grabFolder));
     }
-    form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(), form.screen()->availableGeometry()));
+    form.setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(), form.screen()->availableGeometry()));
     form.show();
     return app.exec();
 }

@@ -37,10 +37,7 @@ void Canvas::plot(int x, int y, TColor color)
         reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = toQRgb(color);
 }
 
-void Canvas::setPixel(int x, int y, TColor color)
-{
-    plot(x, y, color);
-}
+void Canvas::setPixel(int x, int y, TColor color) { plot(x, y, color); }
 
 void Canvas::fillRect(int l, int t, int r, int b)
 {
@@ -115,10 +112,7 @@ void Canvas::line(int x1, int y1, int x2, int y2)
     m_penPos = {x2, y2};
 }
 
-void Canvas::lineTo(int x, int y)
-{
-    line(m_penPos.x(), m_penPos.y(), x, y);
-}
+void Canvas::lineTo(int x, int y) { line(m_penPos.x(), m_penPos.y(), x, y); }
 
 void Canvas::rectangle(int l, int t, int r, int b)
 {
@@ -200,15 +194,9 @@ void Canvas::textOut(int x, int y, const std::string& text)
     painter.drawText(x, y + metrics.ascent(), qtext);
 }
 
-int Canvas::textWidth(const std::string& text) const
-{
-    return QFontMetrics(m_font).horizontalAdvance(toQString(text));
-}
+int Canvas::textWidth(const std::string& text) const { return QFontMetrics(m_font).horizontalAdvance(toQString(text)); }
 
-int Canvas::textHeight(const std::string&) const
-{
-    return QFontMetrics(m_font).height();
-}
+int Canvas::textHeight(const std::string&) const { return QFontMetrics(m_font).height(); }
 
 void Canvas::textRect(int l, int t, int r, int b, const std::string& text, TextAlign align, TextWrap wrap)
 {
@@ -248,8 +236,8 @@ void Canvas::antialiasedLine(int x1, int y1, int x2, int y2, TColor color, doubl
         for (int x = left; x <= right; ++x) {
             const double along = (x - x1) * ux + (y - y1) * uy;
             const double across = std::abs((x - x1) * uy - (y - y1) * ux);
-            const double coverage = std::clamp(half + 0.5 - across, 0.0, 1.0)
-                                  * std::clamp(std::min(along, length - along) + 1.0, 0.0, 1.0);
+            const double coverage =
+                std::clamp(half + 0.5 - across, 0.0, 1.0) * std::clamp(std::min(along, length - along) + 1.0, 0.0, 1.0);
             if (coverage <= 0)
                 continue;
             const TColor old = fromQRgb(row[x]);

@@ -16,7 +16,7 @@ public:
     enum class BrushStyle { Solid, Clear };
     enum class PenStyle { Solid, Dot };
 
-    Canvas(int width, int height);  // filled white
+    Canvas(int width, int height); // filled white
     explicit Canvas(const QImage& image);
 
     int width() const { return m_image.width(); }

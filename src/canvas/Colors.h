@@ -21,6 +21,9 @@ constexpr int greenOf(TColor c) { return int(c >> 8 & 0xFF); }
 constexpr int blueOf(TColor c) { return int(c >> 16 & 0xFF); }
 
 // The QImage pixel of a colour (format RGB32) and back.
-constexpr std::uint32_t toQRgb(TColor c) { return 0xFF000000u | std::uint32_t(redOf(c)) << 16 | std::uint32_t(greenOf(c)) << 8 | std::uint32_t(blueOf(c)); }
+constexpr std::uint32_t toQRgb(TColor c)
+{
+    return 0xFF000000u | std::uint32_t(redOf(c)) << 16 | std::uint32_t(greenOf(c)) << 8 | std::uint32_t(blueOf(c));
+}
 constexpr TColor fromQRgb(std::uint32_t p) { return rgbColor(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)); }
 inline QColor toQColor(TColor c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }

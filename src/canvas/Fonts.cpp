@@ -26,7 +26,4 @@ QFont Fonts::pointFont(const QString& family, int points, QFont::Weight weight)
     return pixelFont(family, pointsToPixels(points), weight);
 }
 
-QFont Fonts::defaultFont()
-{
-    return pointFont(QStringLiteral("MS Sans Serif"), 8);
-}
+QFont Fonts::defaultFont() { return pointFont(QStringLiteral("MS Sans Serif"), 8); }

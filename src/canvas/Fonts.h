@@ -9,7 +9,7 @@ public:
     // Maps "MS Sans Serif" and "Arial" to Liberation Sans. Call once after the QGuiApplication exists.
     static void install();
 
-    static int pointsToPixels(int points);  // rounded: 8 -> 11, 10 -> 13, 12 -> 16
+    static int pointsToPixels(int points); // rounded: 8 -> 11, 10 -> 13, 12 -> 16
     static QFont pixelFont(const QString& family, int pixels, QFont::Weight weight = QFont::Normal);
     static QFont pointFont(const QString& family, int points, QFont::Weight weight = QFont::Normal);
 

@@ -80,7 +80,8 @@ QFont ViewerFont(const QFont& face, int points, bool bold)
     return font;
 }
 
-MarkupLayout::MarkupLayout(TKyViewer::TLines& lines, const QFont& face, int viewWidth, std::filesystem::path pictureFolder)
+MarkupLayout::MarkupLayout(TKyViewer::TLines& lines, const QFont& face, int viewWidth,
+                           std::filesystem::path pictureFolder)
     : m_lines(lines)
     , m_face(face)
     , m_viewWidth(viewWidth)
@@ -119,37 +120,22 @@ void MarkupLayout::Command(const std::string& s)
     const char letter = s.size() > 1 ? s[1] : '\0';
     const std::string_view argument = s.size() > 3 ? std::string_view(s).substr(3) : std::string_view{};
     switch (letter) {
-    case 'A':
-        AddLine();
-        break;
+    case 'A': AddLine(); break;
     case 'B':
         m_bold = s.size() > 2 && s[2] == '+';
         FontChanged();
         break;
-    case 'C':
-        m_CurColor = TColor(StrToInt(argument));
-        break;
-    case 'I':
-        AddPicture(argument);
-        break;
-    case 'L':
-        m_AlignMode = TLineAlign::Left;
-        break;
-    case 'M':
-        m_AlignMode = TLineAlign::Center;
-        break;
+    case 'C': m_CurColor = TColor(StrToInt(argument)); break;
+    case 'I': AddPicture(argument); break;
+    case 'L': m_AlignMode = TLineAlign::Left; break;
+    case 'M': m_AlignMode = TLineAlign::Center; break;
     case 'S':
         m_size = StrToInt(argument);
         FontChanged();
         break;
-    case 'W':
-        m_AlignMode = TLineAlign::Justify;
-        break;
-    case 'X':
-        m_Indent = StrToInt(argument);
-        break;
-    default:
-        break;
+    case 'W': m_AlignMode = TLineAlign::Justify; break;
+    case 'X': m_Indent = StrToInt(argument); break;
+    default: break;
     }
 }
 

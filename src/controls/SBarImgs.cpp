@@ -12,6 +12,7 @@ constexpr int PictureHeight = 11;
 using Grid = std::array<const char*, PictureHeight>;
 
 // The up arrows, one character per pixel; the down arrows are these turned upside down.
+// clang-format off
 constexpr std::array<Grid, 4> UpArrows{{
     {".......N.......",  // normal
      "......NNN......",
@@ -58,6 +59,7 @@ constexpr std::array<Grid, 4> UpArrows{{
      "BLLLLLLLLLLLLLB",
      "BBBBLLLLLLLBBBB"},
 }};
+// clang-format on
 
 const std::map<char, TColor> Key{
     {'N', clNavy},

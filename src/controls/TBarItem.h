@@ -4,7 +4,7 @@
 class TBarItem {
 public:
     int Top = 0;
-    int Bottom = 0;  // inclusive
+    int Bottom = 0; // inclusive
     bool Hot = false;
     bool Pressed = false;
 

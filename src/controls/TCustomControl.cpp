@@ -1,8 +1,8 @@
 #include "TCustomControl.h"
 
+#include "Canvas.h"
 #include <QEnterEvent>
 #include <QMouseEvent>
-#include "Canvas.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -14,10 +14,7 @@ TCustomControl::TCustomControl(QWidget* owner)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TCustomControl::Paint()
-{
-    repaint();
-}
+void TCustomControl::Paint() { repaint(); }
 
 QImage TCustomControl::Picture() const
 {
@@ -55,15 +52,9 @@ void TCustomControl::pointerCrossed(bool inside)
         MouseLeave();
 }
 
-void TCustomControl::enterEvent(QEnterEvent*)
-{
-    pointerCrossed(true);
-}
+void TCustomControl::enterEvent(QEnterEvent*) { pointerCrossed(true); }
 
-void TCustomControl::leaveEvent(QEvent*)
-{
-    pointerCrossed(false);
-}
+void TCustomControl::leaveEvent(QEvent*) { pointerCrossed(false); }
 
 void TCustomControl::mousePressEvent(QMouseEvent* event)
 {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int RepeatInterval = 200;  // milliseconds
+constexpr int RepeatInterval = 200; // milliseconds
 constexpr int MinThumbLen = 8;
 constexpr long double PageFraction = 0.9L;
 
@@ -153,10 +153,7 @@ void TKyScrollBar::StopRepeat()
     m_timerId = 0;
 }
 
-void TKyScrollBar::timerEvent(QTimerEvent*)
-{
-    RepeatStep();
-}
+void TKyScrollBar::timerEvent(QTimerEvent*) { RepeatStep(); }
 
 void TKyScrollBar::PressItem(TBarItem& item, Zone zone, int y)
 {
@@ -283,15 +280,9 @@ void TKyScrollBar::DrawArrow(Canvas& canvas, const TBarItem& item, int firstInde
     m_Images->Draw(canvas, 0, item.Top, firstIndex + index);
 }
 
-QSize TKyScrollBar::MinimumSize() const
-{
-    return {5, 10};
-}
+QSize TKyScrollBar::MinimumSize() const { return {5, 10}; }
 
-TColor TKyScrollBar::Background() const
-{
-    return m_BackColor;
-}
+TColor TKyScrollBar::Background() const { return m_BackColor; }
 
 void TKyScrollBar::Draw(Canvas& canvas) const
 {

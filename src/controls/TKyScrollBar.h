@@ -49,7 +49,6 @@ public:
     int ThumbLen() const { return m_ThumbLen; }
     bool RepeatTimerActive() const { return m_timerId != 0; }
 
-
 protected:
     QSize MinimumSize() const override;
     TColor Background() const override;

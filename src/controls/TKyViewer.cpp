@@ -48,10 +48,7 @@ TKyViewer::TKyViewer(QWidget* owner)
 {
 }
 
-TKyViewer::~TKyViewer()
-{
-    SetScrollBar(nullptr);
-}
+TKyViewer::~TKyViewer() { SetScrollBar(nullptr); }
 
 void TKyViewer::SetLines(std::vector<std::string> lines)
 {
@@ -108,7 +105,11 @@ void TKyViewer::ScrollBarChange(QObject*)
         return;
     struct SyncingScope {
         bool& flag;
-        explicit SyncingScope(bool& f) : flag(f) { flag = true; }
+        explicit SyncingScope(bool& f)
+            : flag(f)
+        {
+            flag = true;
+        }
         ~SyncingScope() { flag = false; }
     } syncing(m_Syncing);
     SetValue(m_ScrollBar->Value());
@@ -141,15 +142,9 @@ void TKyViewer::resizeEvent(QResizeEvent* event)
     TCustomControl::resizeEvent(event);
 }
 
-QSize TKyViewer::MinimumSize() const
-{
-    return {20, 20};
-}
+QSize TKyViewer::MinimumSize() const { return {20, 20}; }
 
-TColor TKyViewer::Background() const
-{
-    return m_Color;
-}
+TColor TKyViewer::Background() const { return m_Color; }
 
 void TKyViewer::Draw(Canvas& canvas) const
 {
@@ -159,8 +154,8 @@ void TKyViewer::Draw(Canvas& canvas) const
 
     // Lines are stacked without gaps, so both ends of the visible run are found by bisection.
     const auto begin = m_Lines.begin();
-    auto first = std::partition_point(begin, m_Lines.end(),
-                                      [this](const auto& line) { return std::int64_t(line->Y) + line->Height < m_Value; });
+    auto first = std::partition_point(
+        begin, m_Lines.end(), [this](const auto& line) { return std::int64_t(line->Y) + line->Height < m_Value; });
     if (first == m_Lines.end())
         first = std::prev(m_Lines.end());
     auto last = std::partition_point(first, m_Lines.end(),
@@ -184,15 +179,11 @@ void TKyViewer::DrawTextLine(Canvas& canvas, const TTextLine& line, int y) const
     canvas.setFont(ViewerFont(font(), line.FontSize, line.Bold));
     canvas.setFontColor(line.FontColor);
     switch (line.Align) {
-    case TLineAlign::Left:
-        textOutClipped(canvas, line.X, y, line.Width, line.Text);
-        break;
+    case TLineAlign::Left: textOutClipped(canvas, line.X, y, line.Width, line.Text); break;
     case TLineAlign::Center:
         textOutClipped(canvas, line.X + (std::int64_t(width()) - line.X - line.Width) / 2, y, line.Width, line.Text);
         break;
-    case TLineAlign::Justify:
-        DrawJustified(canvas, line, y);
-        break;
+    case TLineAlign::Justify: DrawJustified(canvas, line, y); break;
     }
 }
 

@@ -14,7 +14,6 @@
 
 class Canvas;
 
-
 // Shows a text in the viewer mark-up, laid out once into lines at fixed places and scrolled by
 // Value; it can be linked with a scroll bar, and the two then follow each other's Value.
 // Lines are Windows-1251 strings; "#" starts a command line (A, B, C, I, L, M, S, W, X).
@@ -46,7 +45,6 @@ public:
     const std::vector<std::string>& Source() const { return m_Source; }
     const TLines& Lines() const { return m_Lines; }
     const std::filesystem::path& FileName() const { return m_FileName; }
-
 
     // A justified line of more words than this is drawn left-aligned.
     static constexpr int MaxJustifiedWords = 257;

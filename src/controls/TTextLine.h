@@ -11,14 +11,14 @@ enum class TLineAlign { Left, Center, Justify };
 // One laid-out line of the viewer: words of one font, or a picture, at a fixed place in the text.
 class TTextLine {
 public:
-    std::string Text;  // Windows-1251 words separated by single spaces
+    std::string Text; // Windows-1251 words separated by single spaces
     std::unique_ptr<QImage> Bitmap;
     int X = 0;
     int Y = 0;
     int Width = 0;
     int Height = 0;
     TColor FontColor = 0;
-    int FontSize = 10;  // points
+    int FontSize = 10; // points
     bool Bold = false;
     TLineAlign Align = TLineAlign::Left;
 };

@@ -41,20 +41,11 @@ TKyButton::Look TKyButton::CurrentLook() const
 }
 
 // The caption's cell is painted in the brush colour, which is the face colour at this point.
-void TKyButton::DrawCaption(Canvas& canvas, int x, int y) const
-{
-    canvas.textOut(x, y, m_Caption);
-}
+void TKyButton::DrawCaption(Canvas& canvas, int x, int y) const { canvas.textOut(x, y, m_Caption); }
 
-QSize TKyButton::MinimumSize() const
-{
-    return {20, 20};
-}
+QSize TKyButton::MinimumSize() const { return {20, 20}; }
 
-TColor TKyButton::Background() const
-{
-    return m_BackColor;
-}
+TColor TKyButton::Background() const { return m_BackColor; }
 
 void TKyButton::Draw(Canvas& canvas) const
 {
@@ -152,10 +143,7 @@ void TKyPageTag::MouseUp(Qt::MouseButton Button, int X, int Y)
     TKyButton::MouseUp(Button, X, Y);
 }
 
-QSize TKyPageTag::MinimumSize() const
-{
-    return {20, 30};
-}
+QSize TKyPageTag::MinimumSize() const { return {20, 30}; }
 
 void TKyPageTag::Draw(Canvas& canvas) const
 {

@@ -59,7 +59,6 @@ public:
     bool Hot() const { return m_Hot; }
     bool Pressed() const { return m_Pressed; }
 
-
 protected:
     QSize MinimumSize() const override;
     TColor Background() const override;
@@ -124,7 +123,6 @@ public:
     void SetSelected(bool value);
     bool Horiz() const { return m_Horiz; }
     void SetHoriz(bool value);
-
 
 protected:
     QSize MinimumSize() const override;

@@ -6,7 +6,8 @@
 #include <random>
 
 TestProgress::TestProgress(const TestContent& content, TestPage& page)
-    : content_(content), page_(page)
+    : content_(content)
+    , page_(page)
 {
 }
 
@@ -103,8 +104,7 @@ void TestProgress::ShowQuestion(int N)
 
 void TestProgress::ShowBlockMessage(int N)
 {
-    page_.SetCaption(PageLabel::MsgCaption,
-                     Cp1251::fromUtf8("Блок ") + std::to_string(N) + ": " + BlockNames()[N]);
+    page_.SetCaption(PageLabel::MsgCaption, Cp1251::fromUtf8("Блок ") + std::to_string(N) + ": " + BlockNames()[N]);
     page_.SetViewerLines(PageViewer::MsgViewer, {"#W", "#B+", "#S=12", content_.Blocks[N].Text, ""});
     page_.SetMsgPanVisible(true);
 }
@@ -115,25 +115,13 @@ void TestProgress::answer(int value)
     ShowQuestion(CurQuestion + 1);
 }
 
-void TestProgress::YesBtnClick()
-{
-    answer(1);
-}
+void TestProgress::YesBtnClick() { answer(1); }
 
-void TestProgress::NoBtnClick()
-{
-    answer(0);
-}
+void TestProgress::NoBtnClick() { answer(0); }
 
-void TestProgress::PrevBtnClick()
-{
-    ShowQuestion(CurQuestion - 1);
-}
+void TestProgress::PrevBtnClick() { ShowQuestion(CurQuestion - 1); }
 
-void TestProgress::NextBtnClick()
-{
-    ShowQuestion(CurQuestion + 1);
-}
+void TestProgress::NextBtnClick() { ShowQuestion(CurQuestion + 1); }
 
 void TestProgress::BlockTag1Click(int block)
 {
@@ -141,7 +129,4 @@ void TestProgress::BlockTag1Click(int block)
         ShowQuestion(content_.Blocks[block].First);
 }
 
-void TestProgress::ContinueBtnClick()
-{
-    page_.SetMsgPanVisible(false);
-}
+void TestProgress::ContinueBtnClick() { page_.SetMsgPanVisible(false); }

@@ -6,8 +6,7 @@
 
 // A fixed array numbered from 1 to N, as the data of the test is numbered. Debug builds check
 // every index, so a stray question or key number stops the program where it happens.
-template <typename T, int N>
-class OneBased {
+template <typename T, int N> class OneBased {
 public:
     static constexpr int First = 1;
     static constexpr int Last = N;

@@ -25,7 +25,10 @@ public:
 // A floating-point operation without a defined result, such as 0 / 0.
 class EInvalidOp : public PlatformError {
 public:
-    EInvalidOp() : PlatformError("Invalid floating point operation") {}
+    EInvalidOp()
+        : PlatformError("Invalid floating point operation")
+    {
+    }
 };
 
 // A file could not be opened or created.

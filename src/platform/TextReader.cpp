@@ -14,10 +14,7 @@ namespace {
 constexpr std::size_t chunkSize = 64 * 1024;
 constexpr std::size_t maxTokenLength = 32;
 
-[[noreturn]] void raiseIoError(int code)
-{
-    throw EInOutError("I/O error " + std::to_string(code));
-}
+[[noreturn]] void raiseIoError(int code) { throw EInOutError("I/O error " + std::to_string(code)); }
 
 } // namespace
 
@@ -48,7 +45,10 @@ TextReader TextReader::fromText(std::string text)
 }
 
 TextReader::TextReader(TextReader&& other) noexcept
-    : fd_(other.fd_), buffer_(std::move(other.buffer_)), pos_(other.pos_), end_(other.end_)
+    : fd_(other.fd_)
+    , buffer_(std::move(other.buffer_))
+    , pos_(other.pos_)
+    , end_(other.end_)
 {
     other.fd_ = -1;
     other.pos_ = other.end_ = 0;
@@ -68,10 +68,7 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept
     return *this;
 }
 
-TextReader::~TextReader()
-{
-    close();
-}
+TextReader::~TextReader() { close(); }
 
 void TextReader::close()
 {
@@ -104,20 +101,11 @@ bool TextReader::fill()
     }
 }
 
-int TextReader::peek()
-{
-    return fill() ? static_cast<unsigned char>(buffer_[pos_]) : -1;
-}
+int TextReader::peek() { return fill() ? static_cast<unsigned char>(buffer_[pos_]) : -1; }
 
-int TextReader::get()
-{
-    return fill() ? static_cast<unsigned char>(buffer_[pos_++]) : -1;
-}
+int TextReader::get() { return fill() ? static_cast<unsigned char>(buffer_[pos_++]) : -1; }
 
-bool TextReader::eof()
-{
-    return !fill();
-}
+bool TextReader::eof() { return !fill(); }
 
 std::string TextReader::readLine()
 {
@@ -141,10 +129,7 @@ std::string TextReader::readLine()
     return line;
 }
 
-void TextReader::skipLine()
-{
-    readLine();
-}
+void TextReader::skipLine() { readLine(); }
 
 std::optional<std::int32_t> TextReader::tryReadInteger()
 {

@@ -8,8 +8,8 @@ TAnswers ParseAnswers(std::string_view utf8)
 {
     const std::u32string text = Cp1251::decodeUtf8(utf8);
     if (text.size() != std::size_t(QuestionCount))
-        throw AnswerError("ожидается " + std::to_string(QuestionCount) + " ответов (1/0 или y/n), а символов "
-                          + std::to_string(text.size()));
+        throw AnswerError("ожидается " + std::to_string(QuestionCount) + " ответов (1/0 или y/n), а символов " +
+                          std::to_string(text.size()));
     TAnswers answers;
     for (int k = 1; k <= QuestionCount; ++k) {
         const char32_t c = text[std::size_t(k - 1)];

@@ -9,7 +9,7 @@
 // "n" for no, letters in either case.
 class AnswerError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;  // the message is UTF-8
+    using std::runtime_error::runtime_error; // the message is UTF-8
 };
 
 // Throws AnswerError saying what is wrong unless the text holds exactly 99 answers.

@@ -23,7 +23,7 @@ struct BatchRow {
     int Line = 0;
     std::string Name;
     std::string Answers;
-    std::string Problem;  // empty for a row that can be reported
+    std::string Problem; // empty for a row that can be reported
 };
 
 std::string trimmed(std::string_view text)

@@ -42,7 +42,8 @@ std::string CsvText::field(std::string_view text)
     std::string value(text);
     if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
         value.insert(0, 1, '\'');
-    if (value.find_first_of(";\"\r\n") == std::string::npos && (value.empty() || (value.front() != ' ' && value.back() != ' ')))
+    if (value.find_first_of(";\"\r\n") == std::string::npos &&
+        (value.empty() || (value.front() != ' ' && value.back() != ' ')))
         return value;
     std::string quoted = "\"";
     for (char c : value) {

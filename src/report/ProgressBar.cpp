@@ -15,10 +15,7 @@ ProgressBar::ProgressBar(std::FILE* stream, int total)
 {
 }
 
-ProgressBar::~ProgressBar()
-{
-    clear();
-}
+ProgressBar::~ProgressBar() { clear(); }
 
 void ProgressBar::update(int done)
 {

@@ -14,15 +14,12 @@ constexpr std::size_t maxNameBytes = 200;
 // names, so that the reports can be copied there.
 bool unwanted(char32_t c)
 {
-    return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xFFFD || c == 0x2028 || c == 0x2029
-        || std::u32string_view(U"/\\:*?\"<>|").find(c) != std::u32string_view::npos;
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xFFFD || c == 0x2028 || c == 0x2029 ||
+           std::u32string_view(U"/\\:*?\"<>|").find(c) != std::u32string_view::npos;
 }
 
 // Names that differ only in case are one file on the file systems of removable drives.
-std::string folded(const std::string& name)
-{
-    return QString::fromStdString(name).toCaseFolded().toStdString();
-}
+std::string folded(const std::string& name) { return QString::fromStdString(name).toCaseFolded().toStdString(); }
 
 } // namespace
 

@@ -15,5 +15,5 @@ public:
     static std::string safeName(std::string_view name);
 
 private:
-    std::set<std::string> m_taken;  // case-folded
+    std::set<std::string> m_taken; // case-folded
 };

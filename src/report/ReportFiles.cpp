@@ -9,10 +9,7 @@
 namespace {
 
 // The report's own texts are written here in UTF-8 and go to the files in Windows-1251.
-std::string text(std::string_view utf8)
-{
-    return Cp1251::fromUtf8(utf8);
-}
+std::string text(std::string_view utf8) { return Cp1251::fromUtf8(utf8); }
 
 class Lines {
 public:
@@ -81,23 +78,18 @@ ReportPaths::ReportPaths(const std::filesystem::path& page)
 std::string ReportPageText(const ReportContent& content, const std::string& pictureName)
 {
     Lines page;
-    page << "<html><head>"
-         << text("<title>Кординель: результаты теста</title>")
-         << "<style type=\"text/css\"><!--"
+    page << "<html><head>" << text("<title>Кординель: результаты теста</title>") << "<style type=\"text/css\"><!--"
          << ".hdr1 {font-size: 18px; font-weight: bold; font-family: Arial}"
          << ".hdr2 {font-size: 14px; font-weight: bold; font-family: Arial}"
          << "--></style>"
-         << "</head><body>"
-         << text("<span class=hdr1>Кординель: результаты теста</span><br><br>")
+         << "</head><body>" << text("<span class=hdr1>Кординель: результаты теста</span><br><br>")
          << "<table border=1 cellspacing=2 cellpadding=4>"
          << text("<tr><td>Ваше ФИО</td><td>") + markupFromUtf8(content.Name) + "</td></tr>"
          << text("<tr><td>Дата</td><td>") + markupFromUtf8(content.Date) + "</td></tr>"
-         << "</table><br>"
-         << text("<span class=hdr2>Итоговый график</span><br><br>")
+         << "</table><br>" << text("<span class=hdr2>Итоговый график</span><br><br>")
          << "<img src=\"" + markupFromUtf8(urlPath(pictureName)) + "\"><br><br>"
          << text("<span class=hdr2>Таблица показателей</span><br><br>")
-         << "<table border=1 cellspacing=2 cellpadding=4>"
-         << text("<tr><td>N</td><td>Показатель</td><td>%</td></tr>");
+         << "<table border=1 cellspacing=2 cellpadding=4>" << text("<tr><td>N</td><td>Показатель</td><td>%</td></tr>");
     for (int i = 1; i <= ReportIndicators::Count; ++i)
         page << pageRow(i, content.Indicators[i]);
     page << "</table><br>"
@@ -109,8 +101,7 @@ std::string ReportSummaryText(const ReportContent& content)
 {
     Lines summary;
     summary << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
-            << "<report>"
-            << text("  <program>Кординель</program>")
+            << "<report>" << text("  <program>Кординель</program>")
             << "  <date>" + markupFromUtf8(content.Date) + "</date>"
             << "  <name>" + markupFromUtf8(content.Name) + "</name>"
             << "  <text>";

@@ -48,15 +48,9 @@ struct Options {
     bool BatchMode = false;
 };
 
-fs::path pathOf(const QString& text)
-{
-    return fs::path(QFile::encodeName(text).toStdString());
-}
+fs::path pathOf(const QString& text) { return fs::path(QFile::encodeName(text).toStdString()); }
 
-void print(const std::string& message)
-{
-    std::fprintf(stderr, "kordinel-report: %s\n", message.c_str());
-}
+void print(const std::string& message) { std::fprintf(stderr, "kordinel-report: %s\n", message.c_str()); }
 
 // Returns nothing when the help or the version has been printed.
 std::optional<Options> parseOptions(const QStringList& arguments)
@@ -65,14 +59,19 @@ std::optional<Options> parseOptions(const QStringList& arguments)
     parser.setApplicationDescription(QString::fromUtf8(description));
     const QCommandLineOption help({"h", "help"}, QStringLiteral("Показать эту справку."));
     const QCommandLineOption version("version", QStringLiteral("Показать версию программы."));
-    const QCommandLineOption data("data", QStringLiteral("Папка с содержимым теста (по умолчанию Data рядом с программой)."), "DIR");
+    const QCommandLineOption data(
+        "data", QStringLiteral("Папка с содержимым теста (по умолчанию Data рядом с программой)."), "DIR");
     const QCommandLineOption name("name", QStringLiteral("ФИО респондента (по умолчанию пусто)."), "NAME");
-    const QCommandLineOption date("date", QStringLiteral("Дата отчета (по умолчанию сегодняшняя, в кратком формате системы)."), "DATE");
+    const QCommandLineOption date(
+        "date", QStringLiteral("Дата отчета (по умолчанию сегодняшняя, в кратком формате системы)."), "DATE");
     const QCommandLineOption png("png", QStringLiteral("Записать также график и таблицу в PNG (без потерь)."));
     const QCommandLineOption answers("answers", QStringLiteral("99 ответов или @FILE с ними."), "ANSWERS");
-    const QCommandLineOption output({"o", "output"}, QStringLiteral("Путь страницы отчета; график .jpg и сводка .xml ложатся рядом."), "PAGE.html");
-    const QCommandLineOption batch("batch", QStringLiteral("Файл CSV с ФИО и ответами респондентов, по одному в строке."), "FILE.csv");
-    const QCommandLineOption outDir("out-dir", QStringLiteral("Папка для отчетов пакета и summary.csv (создается при необходимости)."), "DIR");
+    const QCommandLineOption output(
+        {"o", "output"}, QStringLiteral("Путь страницы отчета; график .jpg и сводка .xml ложатся рядом."), "PAGE.html");
+    const QCommandLineOption batch(
+        "batch", QStringLiteral("Файл CSV с ФИО и ответами респондентов, по одному в строке."), "FILE.csv");
+    const QCommandLineOption outDir(
+        "out-dir", QStringLiteral("Папка для отчетов пакета и summary.csv (создается при необходимости)."), "DIR");
     parser.addOptions({help, version, data, name, date, png, answers, output, batch, outDir});
 
     if (!parser.parse(arguments))

@@ -11,15 +11,9 @@ constexpr double dataLineWidth = 2.0;
 
 } // namespace
 
-int GraphGeometry::IndexToX(int j) const
-{
-    return 32 + int(std::int64_t(w) * j / 22);
-}
+int GraphGeometry::IndexToX(int j) const { return 32 + int(std::int64_t(w) * j / 22); }
 
-int GraphGeometry::ValueToY(int v) const
-{
-    return 16 + h - int(std::int64_t(h) * v / 100);
-}
+int GraphGeometry::ValueToY(int v) const { return 16 + h - int(std::int64_t(h) * v / 100); }
 
 QImage DrawGraph(QSize size, const ReportIndicators& indicators)
 {
@@ -42,9 +36,8 @@ QImage DrawGraph(QSize size, const ReportIndicators& indicators)
     canvas.frameRect(32, 16, 33 + g.w, 17 + g.h);
 
     for (int j = 1; j <= 20; ++j)
-        canvas.antialiasedLine(g.IndexToX(j), g.ValueToY(indicators[j].Percent),
-                               g.IndexToX(j + 1), g.ValueToY(indicators[j + 1].Percent),
-                               dataLineColor, dataLineWidth);
+        canvas.antialiasedLine(g.IndexToX(j), g.ValueToY(indicators[j].Percent), g.IndexToX(j + 1),
+                               g.ValueToY(indicators[j + 1].Percent), dataLineColor, dataLineWidth);
 
     canvas.setBrushColor(clSilver);
     for (int k = 0; k <= 10; ++k) {

@@ -5,10 +5,7 @@
 
 #include <string>
 
-int TableGeometry::RowTop(int i) const
-{
-    return int(std::int64_t(H) * i / RowCount);
-}
+int TableGeometry::RowTop(int i) const { return int(std::int64_t(H) * i / RowCount); }
 
 QImage DrawTable(QSize size, const ReportIndicators& indicators)
 {

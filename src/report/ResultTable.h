@@ -8,10 +8,14 @@
 // The rows and columns of the result table for a picture of a given size.
 class TableGeometry {
 public:
-    explicit TableGeometry(QSize size) : W(size.width()), H(size.height()) {}
+    explicit TableGeometry(QSize size)
+        : W(size.width())
+        , H(size.height())
+    {
+    }
 
-    static constexpr int RowCount = 22;  // the header row 0 and the indicator rows 1 to 21
-    int RowTop(int i) const;             // i = 0 to 22; RowTop(22) is the bottom edge
+    static constexpr int RowCount = 22; // the header row 0 and the indicator rows 1 to 21
+    int RowTop(int i) const; // i = 0 to 22; RowTop(22) is the bottom edge
     static constexpr int FirstColumnLine = 24;
     int SecondColumnLine() const { return W - 32; }
 

@@ -19,10 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const fs::path& path)
-{
-    return "«" + path.string() + "»";
-}
+std::string quoted(const fs::path& path) { return "«" + path.string() + "»"; }
 
 void writePng(const fs::path& path, const QImage& picture)
 {
@@ -55,8 +52,8 @@ std::string AnswerFileText(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in || fs::is_directory(file))
-        throw ToolError("не удалось прочитать файл ответов " + quoted(file) + ": "
-                        + std::strerror(fs::is_directory(file) ? EISDIR : errno));
+        throw ToolError("не удалось прочитать файл ответов " + quoted(file) + ": " +
+                        std::strerror(fs::is_directory(file) ? EISDIR : errno));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
         text.erase(0, 3);

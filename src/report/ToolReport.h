@@ -11,7 +11,7 @@ enum class PngPictures { No, Yes };
 // What every report of one run of the tool shares.
 struct ReportRequest {
     TestContent Content;
-    std::string Date;  // UTF-8
+    std::string Date; // UTF-8
     PngPictures Png = PngPictures::No;
 };
 

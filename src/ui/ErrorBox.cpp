@@ -14,12 +14,9 @@ ErrorBox::Sink& sink()
     return instance;
 }
 
-}  // namespace
+} // namespace
 
-QString ErrorBox::Caption()
-{
-    return QStringLiteral("Кординель");
-}
+QString ErrorBox::Caption() { return QStringLiteral("Кординель"); }
 
 QString ErrorBox::MessageOf(const std::exception& error)
 {
@@ -48,7 +45,4 @@ void ErrorBox::ShowCurrentException()
     }
 }
 
-ErrorBox::Sink ErrorBox::SetSink(Sink sink)
-{
-    return std::exchange(::sink(), std::move(sink));
-}
+ErrorBox::Sink ErrorBox::SetSink(Sink sink) { return std::exchange(::sink(), std::move(sink)); }

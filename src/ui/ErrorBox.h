@@ -11,7 +11,7 @@ class ErrorBox {
 public:
     using Sink = std::function<void(const QString& message)>;
 
-    static QString Caption();  // "Кординель"
+    static QString Caption(); // "Кординель"
     // The platform's errors carry Windows-1251 text; other errors carry UTF-8.
     static QString MessageOf(const std::exception& error);
 
@@ -26,8 +26,7 @@ public:
 
 // Runs the handler; an error it raises is shown in the error box and goes no further.
 // Returns false when the handler ended with an error.
-template <typename Handler>
-bool RunGuarded(Handler&& handler)
+template <typename Handler> bool RunGuarded(Handler&& handler)
 {
     try {
         std::forward<Handler>(handler)();

@@ -5,7 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
-FirstPaintExit::FirstPaintExit(QWidget& window) : QObject(&window)
+FirstPaintExit::FirstPaintExit(QWidget& window)
+    : QObject(&window)
 {
     window.installEventFilter(this);
 }

@@ -22,10 +22,13 @@ namespace {
 
 constexpr TColor FormColor = 10526880;
 
-}  // namespace
+} // namespace
 
 TMainForm::TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments)
-    : TPanel(nullptr, FormColor), SBarImgs(CreateSBarImgs()), m_appDir(std::move(appDir)), m_arguments(std::move(arguments))
+    : TPanel(nullptr, FormColor)
+    , SBarImgs(CreateSBarImgs())
+    , m_appDir(std::move(appDir))
+    , m_arguments(std::move(arguments))
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -99,8 +102,14 @@ void TMainForm::FormKeyPress(unsigned char Key)
     if (!TestTag->Selected() || !MsgPan->isHidden())
         return;
     switch (Key) {
-    case 'Y': case 'y': case 205: case 237: YesBtnClick(this); break;
-    case 'N': case 'n': case 210: case 242: NoBtnClick(this); break;
+    case 'Y':
+    case 'y':
+    case 205:
+    case 237: YesBtnClick(this); break;
+    case 'N':
+    case 'n':
+    case 210:
+    case 242: NoBtnClick(this); break;
     default: break;
     }
 }
@@ -188,35 +197,17 @@ void TMainForm::ReportTagClick(QObject*)
     ShowPage(ReportPan);
 }
 
-void TMainForm::BlockTag1Click(QObject* Sender)
-{
-    Progress.BlockTag1Click(static_cast<TKyButton*>(Sender)->Tag());
-}
+void TMainForm::BlockTag1Click(QObject* Sender) { Progress.BlockTag1Click(static_cast<TKyButton*>(Sender)->Tag()); }
 
-void TMainForm::PrevBtnClick(QObject*)
-{
-    Progress.PrevBtnClick();
-}
+void TMainForm::PrevBtnClick(QObject*) { Progress.PrevBtnClick(); }
 
-void TMainForm::NextBtnClick(QObject*)
-{
-    Progress.NextBtnClick();
-}
+void TMainForm::NextBtnClick(QObject*) { Progress.NextBtnClick(); }
 
-void TMainForm::YesBtnClick(QObject*)
-{
-    Progress.YesBtnClick();
-}
+void TMainForm::YesBtnClick(QObject*) { Progress.YesBtnClick(); }
 
-void TMainForm::NoBtnClick(QObject*)
-{
-    Progress.NoBtnClick();
-}
+void TMainForm::NoBtnClick(QObject*) { Progress.NoBtnClick(); }
 
-void TMainForm::ContinueBtnClick(QObject*)
-{
-    Progress.ContinueBtnClick();
-}
+void TMainForm::ContinueBtnClick(QObject*) { Progress.ContinueBtnClick(); }
 
 void TMainForm::TableTagClick(QObject*)
 {
@@ -256,9 +247,9 @@ void TMainForm::SaveTagClick(QObject*)
 void TMainForm::SaveBtnClick(QObject*)
 {
     SaveBtn->ResetState();
-    const SaveDialogSettings settings{QStringLiteral("Сохранить отчет"), QStringLiteral("Отчеты (*.html)"),
-                                      QStringLiteral("html"),
-                                      QFile::decodeName(QByteArray::fromStdString((Content.AppDir / "Results").string()))};
+    const SaveDialogSettings settings{
+        QStringLiteral("Сохранить отчет"), QStringLiteral("Отчеты (*.html)"), QStringLiteral("html"),
+        QFile::decodeName(QByteArray::fromStdString((Content.AppDir / "Results").string()))};
     const std::optional<QString> page = SaveDlg(this, settings);
     if (!page)
         return;

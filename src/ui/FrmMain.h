@@ -3,11 +3,11 @@
 #include "GraphicControls.h"
 #include "ReportIndicators.h"
 #include "SaveDialog.h"
+#include "TImageList.h"
 #include "TPanel.h"
 #include "TestContent.h"
 #include "TestPage.h"
 #include "TestProgress.h"
-#include "TImageList.h"
 
 #include <QLineEdit>
 #include <filesystem>

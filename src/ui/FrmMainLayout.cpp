@@ -21,20 +21,11 @@ constexpr TColor PlateEndColor = 12569834;
 constexpr TColor FrameColor = 15132390;
 constexpr TColor EditColor = 15724527;
 
-std::string cp(const char* utf8)
-{
-    return Cp1251::fromUtf8(utf8);
-}
+std::string cp(const char* utf8) { return Cp1251::fromUtf8(utf8); }
 
-TShape::Pen solid(TColor color, int width = 1)
-{
-    return {color, width, Canvas::PenStyle::Solid};
-}
+TShape::Pen solid(TColor color, int width = 1) { return {color, width, Canvas::PenStyle::Solid}; }
 
-TShape::Pen dotted(TColor color = clBlack)
-{
-    return {color, 1, Canvas::PenStyle::Dot};
-}
+TShape::Pen dotted(TColor color = clBlack) { return {color, 1, Canvas::PenStyle::Dot}; }
 
 TShape* shape(TPanel& panel, QRect bounds, TColor fill, TShape::Pen pen)
 {
@@ -74,8 +65,8 @@ TPanel* panel(QWidget* parent, QRect bounds, TColor color, bool visible)
 enum class Selection { Selected, NotSelected };
 enum class Availability { Enabled, Disabled };
 
-TKyPageTag* pageTag(QWidget* parent, QRect bounds, const char* caption, int tag, TColor backColor,
-                    Selection selection, Availability availability = Availability::Enabled)
+TKyPageTag* pageTag(QWidget* parent, QRect bounds, const char* caption, int tag, TColor backColor, Selection selection,
+                    Availability availability = Availability::Enabled)
 {
     auto* created = new TKyPageTag(parent);
     created->setGeometry(bounds);
@@ -106,7 +97,7 @@ TKyViewer* viewer(QWidget* parent, QRect bounds, TColor color, const QFont& font
     return created;
 }
 
-}  // namespace
+} // namespace
 
 void TMainForm::CreateComponents()
 {
@@ -190,8 +181,10 @@ void TMainForm::CreateTestPage()
 
     BlockTag1 = pageTag(&page, {8, 9, 81, 33}, "Блок 1", 1, PageColor, Selection::Selected);
     BlockTag2 = pageTag(&page, {96, 9, 81, 33}, "Блок 2", 2, PageColor, Selection::NotSelected, Availability::Disabled);
-    BlockTag3 = pageTag(&page, {184, 9, 81, 33}, "Блок 3", 3, PageColor, Selection::NotSelected, Availability::Disabled);
-    BlockTag4 = pageTag(&page, {272, 9, 81, 33}, "Блок 4", 4, PageColor, Selection::NotSelected, Availability::Disabled);
+    BlockTag3 =
+        pageTag(&page, {184, 9, 81, 33}, "Блок 3", 3, PageColor, Selection::NotSelected, Availability::Disabled);
+    BlockTag4 =
+        pageTag(&page, {272, 9, 81, 33}, "Блок 4", 4, PageColor, Selection::NotSelected, Availability::Disabled);
     PrevBtn = button(&page, {40, 232, 129, 33}, "< Предыдущий", Availability::Disabled);
     NextBtn = button(&page, {344, 232, 129, 33}, "Следующий >", Availability::Disabled);
     BlockViewer = viewer(&page, {32, 64, 449, 129}, FrameColor, Fonts::pixelFont("Arial", 13));

@@ -5,10 +5,7 @@
 
 #include <QFontMetrics>
 
-void TGraphicControl::SetLeft(int left)
-{
-    SetBounds(QRect(left, Top(), Width(), Height()));
-}
+void TGraphicControl::SetLeft(int left) { SetBounds(QRect(left, Top(), Width(), Height())); }
 
 void TGraphicControl::SetVisible(bool visible)
 {
@@ -27,10 +24,7 @@ void TGraphicControl::SetBounds(QRect bounds)
     Invalidate();
 }
 
-void TGraphicControl::Invalidate()
-{
-    m_parent.update(m_bounds);
-}
+void TGraphicControl::Invalidate() { m_parent.update(m_bounds); }
 
 void TShape::Paint(Canvas& canvas) const
 {
@@ -42,11 +36,14 @@ void TShape::Paint(Canvas& canvas) const
     canvas.setPenColor(m_pen.Color);
     canvas.setPenWidth(m_pen.Width);
     canvas.setPenStyle(m_pen.Style);
-    canvas.rectangle(Left() + inset, Top() + inset, Left() + Width() - extent + inset, Top() + Height() - extent + inset);
+    canvas.rectangle(Left() + inset, Top() + inset, Left() + Width() - extent + inset,
+                     Top() + Height() - extent + inset);
 }
 
 TLabel::TLabel(TPanel& parent, QRect bounds, std::string caption, Style style)
-    : TGraphicControl(parent, bounds), m_caption(std::move(caption)), m_style(std::move(style))
+    : TGraphicControl(parent, bounds)
+    , m_caption(std::move(caption))
+    , m_style(std::move(style))
 {
     adjustSize();
 }

@@ -12,7 +12,11 @@ class TPanel;
 // A component without a window of its own: its panel paints it, beneath the panel's child widgets.
 class TGraphicControl {
 public:
-    TGraphicControl(TPanel& parent, QRect bounds) : m_parent(parent), m_bounds(bounds) {}
+    TGraphicControl(TPanel& parent, QRect bounds)
+        : m_parent(parent)
+        , m_bounds(bounds)
+    {
+    }
     virtual ~TGraphicControl() = default;
 
     int Left() const { return m_bounds.left(); }
@@ -47,7 +51,12 @@ public:
         int Width = 1;
         Canvas::PenStyle Style = Canvas::PenStyle::Solid;
     };
-    TShape(TPanel& parent, QRect bounds, TColor fill, Pen pen) : TGraphicControl(parent, bounds), m_fill(fill), m_pen(pen) {}
+    TShape(TPanel& parent, QRect bounds, TColor fill, Pen pen)
+        : TGraphicControl(parent, bounds)
+        , m_fill(fill)
+        , m_pen(pen)
+    {
+    }
 
     void Paint(Canvas& canvas) const override;
 
@@ -89,7 +98,10 @@ private:
 // bounds; pictures with an alpha channel are blended onto the panel.
 class TImage : public TGraphicControl {
 public:
-    TImage(TPanel& parent, QRect bounds) : TGraphicControl(parent, bounds) {}
+    TImage(TPanel& parent, QRect bounds)
+        : TGraphicControl(parent, bounds)
+    {
+    }
 
     const QImage& Picture() const { return m_picture; }
     void SetPicture(const QImage& picture);

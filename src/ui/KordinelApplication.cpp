@@ -3,7 +3,8 @@
 #include "ErrorBox.h"
 #include "Fonts.h"
 
-KordinelApplication::KordinelApplication(int& argc, char** argv) : QApplication(argc, argv)
+KordinelApplication::KordinelApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("kordinel"));
     Fonts::install();

@@ -6,6 +6,7 @@ namespace {
 
 // One character per pixel, row 0 at the top. Key: . transparent; N navy; B blue; W white;
 // R red; D dark red.
+// clang-format off
 constexpr std::array<const char*, 32> Rows = {
     "................................",
     "...NNNNNNNNNNNNNNNNNNNNNNNNNN...",
@@ -40,6 +41,7 @@ constexpr std::array<const char*, 32> Rows = {
     "...............NN...............",
     "................................",
 };
+// clang-format on
 
 QRgb colourOf(char key)
 {
@@ -53,7 +55,7 @@ QRgb colourOf(char key)
     }
 }
 
-}  // namespace
+} // namespace
 
 QImage ProgramIcon()
 {

@@ -2,10 +2,12 @@
 
 #include "GraphicControls.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
-TPanel::TPanel(QWidget* parent, TColor color) : QWidget(parent), m_color(color)
+TPanel::TPanel(QWidget* parent, TColor color)
+    : QWidget(parent)
+    , m_color(color)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);

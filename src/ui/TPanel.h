@@ -19,8 +19,7 @@ public:
     TColor Color() const { return m_color; }
 
     // Takes the component and keeps it for the panel's lifetime; returns it for the caller's field.
-    template <typename T>
-    T* add(std::unique_ptr<T> control)
+    template <typename T> T* add(std::unique_ptr<T> control)
     {
         T* raw = control.get();
         m_controls.push_back(std::move(control));

@@ -5,7 +5,10 @@
 #include <QSaveFile>
 #include <QWidget>
 
-WindowGrabber::WindowGrabber(QWidget& window, QString folder) : QObject(&window), m_window(window), m_folder(std::move(folder))
+WindowGrabber::WindowGrabber(QWidget& window, QString folder)
+    : QObject(&window)
+    , m_window(window)
+    , m_folder(std::move(folder))
 {
 }
 

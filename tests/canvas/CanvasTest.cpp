@@ -146,7 +146,10 @@ TEST(Canvas, TextCellIsFilledWithTheBrushAndPlacedByItsTopLeftCorner)
     EXPECT_EQ(pixelAt(canvas.image(), 5, 7), clBlue);
     EXPECT_EQ(countPixels(canvas.image(), 0, 0, 60, 30, clWhite), 60 * 30 - w * h);
     EXPECT_GT(countPixels(canvas.image(), 5, 7, 5 + w, 7 + h, clRed), 0);
-    EXPECT_EQ(countPixels(canvas.image(), 5, 7, 5 + w, 7 + h, clBlue) + countPixels(canvas.image(), 0, 0, 60, 30, clWhite) < 60 * 30, true);
+    EXPECT_EQ(countPixels(canvas.image(), 5, 7, 5 + w, 7 + h, clBlue) +
+                      countPixels(canvas.image(), 0, 0, 60, 30, clWhite) <
+                  60 * 30,
+              true);
 }
 
 TEST(Canvas, TextWithClearBrushLeavesTheBackground)

@@ -43,8 +43,14 @@ public:
     QWindow* handle() { return m_window.windowHandle(); }
 
     void move(int x, int y) { QTest::mouseMove(handle(), at(x, y)); }
-    void press(int x, int y, Qt::MouseButton button = Qt::LeftButton) { QTest::mousePress(handle(), button, {}, at(x, y)); }
-    void release(int x, int y, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseRelease(handle(), button, {}, at(x, y)); }
+    void press(int x, int y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(handle(), button, {}, at(x, y));
+    }
+    void release(int x, int y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseRelease(handle(), button, {}, at(x, y));
+    }
     void click(int x, int y, Qt::MouseButton button = Qt::LeftButton)
     {
         move(x, y);

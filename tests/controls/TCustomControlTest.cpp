@@ -1,5 +1,5 @@
-#include "ControlHost.h"
 #include "TCustomControl.h"
+#include "ControlHost.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -13,7 +13,12 @@ using Log = std::vector<std::string>;
 // Records the hooks the control base calls; moves are left out to keep the logs short.
 class Probe : public TCustomControl {
 public:
-    explicit Probe(Log& log, const char* name) : m_log(log), m_name(name) { resize(40, 20); }
+    explicit Probe(Log& log, const char* name)
+        : m_log(log)
+        , m_name(name)
+    {
+        resize(40, 20);
+    }
 
 protected:
     // Never large enough to draw anything.
@@ -22,7 +27,10 @@ protected:
     void Draw(Canvas&) const override {}
     void MouseEnter() override { note("enter"); }
     void MouseLeave() override { note("leave"); }
-    void MouseDown(Qt::MouseButton button, int, int) override { note(button == Qt::LeftButton ? "down" : "down other"); }
+    void MouseDown(Qt::MouseButton button, int, int) override
+    {
+        note(button == Qt::LeftButton ? "down" : "down other");
+    }
     void MouseUp(Qt::MouseButton button, int, int) override { note(button == Qt::LeftButton ? "up" : "up other"); }
     void Click() override { note("click"); }
 
@@ -44,20 +52,52 @@ TEST(TCustomControl, MouseSequencesGiveEnterLeaveClickInTheWindowsOrder)
     const Case cases[] = {
         {"click", [](ControlHost& h) { h.click(5, 5); }, {"a enter", "a down", "a click", "a up"}},
         {"leave and come back while held",
-         [](ControlHost& h) { h.move(5, 5); h.press(5, 5); h.move(60, 5); h.move(-3, 5); h.move(39, 19); h.release(39, 19); },
+         [](ControlHost& h) {
+             h.move(5, 5);
+             h.press(5, 5);
+             h.move(60, 5);
+             h.move(-3, 5);
+             h.move(39, 19);
+             h.release(39, 19);
+         },
          {"a enter", "a down", "a leave", "a enter", "a click", "a up"}},
         {"release outside",
-         [](ControlHost& h) { h.move(5, 5); h.press(5, 5); h.move(40, 5); h.release(40, 5); h.move(45, 5); },
+         [](ControlHost& h) {
+             h.move(5, 5);
+             h.press(5, 5);
+             h.move(40, 5);
+             h.release(40, 5);
+             h.move(45, 5);
+         },
          {"a enter", "a down", "a leave", "a up"}},
         {"release over the other control",
-         [](ControlHost& h) { h.move(5, 5); h.press(5, 5); h.move(105, 5); h.release(105, 5); },
+         [](ControlHost& h) {
+             h.move(5, 5);
+             h.press(5, 5);
+             h.move(105, 5);
+             h.release(105, 5);
+         },
          {"a enter", "a down", "a leave", "a up", "b enter"}},
-        {"double click", [](ControlHost& h) { h.move(5, 5); h.doubleClick(5, 5); },
+        {"double click",
+         [](ControlHost& h) {
+             h.move(5, 5);
+             h.doubleClick(5, 5);
+         },
          {"a enter", "a down", "a click", "a up", "a down", "a up"}},
-        {"right click", [](ControlHost& h) { h.click(5, 5, Qt::RightButton); }, {"a enter", "a down other", "a up other"}},
-        {"middle click", [](ControlHost& h) { h.click(5, 5, Qt::MiddleButton); }, {"a enter", "a down other", "a up other"}},
+        {"right click",
+         [](ControlHost& h) { h.click(5, 5, Qt::RightButton); },
+         {"a enter", "a down other", "a up other"}},
+        {"middle click",
+         [](ControlHost& h) { h.click(5, 5, Qt::MiddleButton); },
+         {"a enter", "a down other", "a up other"}},
         {"right release of a left press",
-         [](ControlHost& h) { h.move(5, 5); h.press(5, 5); h.press(5, 5, Qt::RightButton); h.release(5, 5, Qt::RightButton); h.release(5, 5); },
+         [](ControlHost& h) {
+             h.move(5, 5);
+             h.press(5, 5);
+             h.press(5, 5, Qt::RightButton);
+             h.release(5, 5, Qt::RightButton);
+             h.release(5, 5);
+         },
          {"a enter", "a down", "a down other", "a up other", "a click", "a up"}},
     };
     for (const Case& c : cases) {

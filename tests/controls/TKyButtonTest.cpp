@@ -5,26 +5,22 @@
 #include "UButtons.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace {
 
 using Rows = std::vector<std::string>;
 
 const std::map<TColor, char> legend = {
-    {clSilver, '.'},        {clNavy, 'N'},          {14671839, 'f'}, {15790320, 'h'}, {8750469, 'p'},
-    {6316128, 's'},         {10526880, 'n'},        {12961221, 'm'}, {clGray, 'g'},   {13684944, 'd'},
+    {clSilver, '.'}, {clNavy, 'N'},   {14671839, 'f'}, {15790320, 'h'}, {8750469, 'p'},
+    {6316128, 's'},  {10526880, 'n'}, {12961221, 'm'}, {clGray, 'g'},   {13684944, 'd'},
 };
 
-Rows art(const QImage& image)
-{
-    return asciiPicture(image, 0, 0, image.width(), image.height(), legend);
-}
+Rows art(const QImage& image) { return asciiPicture(image, 0, 0, image.width(), image.height(), legend); }
 
-
-
+// clang-format off
 const Rows normal20 = {
     "......NNNNNNNNN.....",
     ".....NNNNNNNNNNN....",
@@ -47,7 +43,9 @@ const Rows normal20 = {
     "......NNNNNNNNN.....",
     ".......NNNNNNN......",
 };
+// clang-format on
 
+// clang-format off
 const Rows pressed20 = {
     "......NNNNNNNNN.....",
     ".....NNNNNNNNNNN....",
@@ -70,7 +68,9 @@ const Rows pressed20 = {
     "......NNNNNNNNN.....",
     ".......NNNNNNN......",
 };
+// clang-format on
 
+// clang-format off
 const Rows disabled20 = {
     "....................",
     "......ggggggggg.....",
@@ -93,6 +93,7 @@ const Rows disabled20 = {
     "......gdddddddg.....",
     ".......ggggggg......",
 };
+// clang-format on
 
 // A button in a window, with the pointer outside.
 struct HostedButton {
@@ -116,8 +117,8 @@ struct HostedButton {
 
 void sendMove(QWidget& widget, int x, int y)
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), widget.mapToGlobal(QPointF(x, y)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), widget.mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&widget, &move);
 }
 
@@ -128,11 +129,11 @@ TEST(TKyButton, ConstructorDefaults)
     TKyButton b;
     EXPECT_EQ(b.size(), QSize(60, 25));
     const std::pair<TColor, TColor> colours[] = {
-        {b.BackColor(), clSilver},         {b.ColorFrame(), clNavy},        {b.ColorNormal(), 14671839},
-        {b.ColorMouse(), 15790320},        {b.ColorPressed(), 8750469},     {b.ColorPressedSha(), 6316128},
-        {b.ColorNormalSha(), 10526880},    {b.ColorMouseSha(), 12961221},   {b.ColorText(), clBlack},
-        {b.ColorTextMouse(), clBlue},      {b.ColorTextPressed(), clWhite}, {b.ColorDisFrame(), clGray},
-        {b.ColorDisText(), clGray},        {b.ColorDis(), 13684944},
+        {b.BackColor(), clSilver},      {b.ColorFrame(), clNavy},        {b.ColorNormal(), 14671839},
+        {b.ColorMouse(), 15790320},     {b.ColorPressed(), 8750469},     {b.ColorPressedSha(), 6316128},
+        {b.ColorNormalSha(), 10526880}, {b.ColorMouseSha(), 12961221},   {b.ColorText(), clBlack},
+        {b.ColorTextMouse(), clBlue},   {b.ColorTextPressed(), clWhite}, {b.ColorDisFrame(), clGray},
+        {b.ColorDisText(), clGray},     {b.ColorDis(), 13684944},
     };
     for (std::size_t i = 0; i < std::size(colours); ++i) {
         SCOPED_TRACE(i);
@@ -256,20 +257,66 @@ TEST(TKyButton, MouseStatesAndClicks)
     };
     const Case cases[] = {
         {"pointer enters", [](ControlHost& h) { h.move(5, 5); }, true, false, 'h', 0},
-        {"pointer leaves", [](ControlHost& h) { h.move(5, 5); h.move(70, 5); }, false, false, 'f', 0},
-        {"left press", [](ControlHost& h) { h.move(5, 5); h.press(5, 5); }, true, true, 'p', 0},
-        {"click", [](ControlHost& h) { h.click(5, 5); }, true, false, 'h', 1},
-        {"press and move off", [](ControlHost& h) { h.move(5, 5); h.press(5, 5); h.move(5, 30); }, false, true, 'f', 0},
-        {"press, move off and back", [](ControlHost& h) { h.move(5, 5); h.press(5, 5); h.move(5, 30); h.move(59, 24); },
+        {"pointer leaves",
+         [](ControlHost& h) {
+             h.move(5, 5);
+             h.move(70, 5);
+         },
+         false, false, 'f', 0},
+        {"left press",
+         [](ControlHost& h) {
+             h.move(5, 5);
+             h.press(5, 5);
+         },
          true, true, 'p', 0},
-        {"press, release outside", [](ControlHost& h) { h.move(5, 5); h.press(5, 5); h.move(-1, 5); h.release(-1, 5); },
+        {"click", [](ControlHost& h) { h.click(5, 5); }, true, false, 'h', 1},
+        {"press and move off",
+         [](ControlHost& h) {
+             h.move(5, 5);
+             h.press(5, 5);
+             h.move(5, 30);
+         },
+         false, true, 'f', 0},
+        {"press, move off and back",
+         [](ControlHost& h) {
+             h.move(5, 5);
+             h.press(5, 5);
+             h.move(5, 30);
+             h.move(59, 24);
+         },
+         true, true, 'p', 0},
+        {"press, release outside",
+         [](ControlHost& h) {
+             h.move(5, 5);
+             h.press(5, 5);
+             h.move(-1, 5);
+             h.release(-1, 5);
+         },
          false, false, 'f', 0},
         {"right click", [](ControlHost& h) { h.click(5, 5, Qt::RightButton); }, true, false, 'h', 0},
-        {"middle press", [](ControlHost& h) { h.move(5, 5); h.press(5, 5, Qt::MiddleButton); }, true, false, 'h', 0},
-        {"double click", [](ControlHost& h) { h.move(5, 5); h.doubleClick(5, 5); }, true, false, 'h', 1},
-        {"hidden under the pointer", [](ControlHost& h) { h.move(5, 5); h.window().findChild<TKyButton*>()->hide(); },
+        {"middle press",
+         [](ControlHost& h) {
+             h.move(5, 5);
+             h.press(5, 5, Qt::MiddleButton);
+         },
+         true, false, 'h', 0},
+        {"double click",
+         [](ControlHost& h) {
+             h.move(5, 5);
+             h.doubleClick(5, 5);
+         },
+         true, false, 'h', 1},
+        {"hidden under the pointer",
+         [](ControlHost& h) {
+             h.move(5, 5);
+             h.window().findChild<TKyButton*>()->hide();
+         },
          false, false, 'f', 0},
-        {"double click's second press", [](ControlHost& h) { h.click(5, 5); QTest::mouseDClick(h.handle(), Qt::LeftButton, {}, {15, 15}); },
+        {"double click's second press",
+         [](ControlHost& h) {
+             h.click(5, 5);
+             QTest::mouseDClick(h.handle(), Qt::LeftButton, {}, {15, 15});
+         },
          true, false, 'h', 2},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
+// clang-format off
 const std::map<TColor, char> legend = {
     {clSilver, '.'}, {clNavy, 'N'}, {14671839, 'f'}, {15790320, 'h'}, {8750469, 'p'}, {6316128, 's'},
     {10526880, 'n'}, {12961221, 'm'}, {clGray, 'g'}, {13684944, 'd'}, {14673391, 'k'}, {9219058, '1'},
@@ -117,6 +118,7 @@ struct HostedTag {
     ~HostedTag() { tag->SetOnClick(nullptr); }
     TColor at(int x, int y) const { return pixelAt(tag->Picture(), x, y); }
 };
+// clang-format on
 
 } // namespace
 
@@ -169,10 +171,22 @@ TEST(TKyPageTag, HoverAndPressedLooks)
         std::vector<std::pair<QPoint, char>> pixels;
     };
     const Case cases[] = {
-        {"hover", false, false, {{{10, 15}, 'h'}, {{94, 12}, 'm'}, {{94, 30}, 'm'}, {{94, 31}, 'N'}, {{94, 11}, 'h'}, {{10, 3}, '.'}}},
-        {"hover selected", true, false, {{{10, 15}, 'h'}, {{10, 3}, '2'}, {{94, 6}, 'm'}, {{94, 32}, 'm'}, {{50, 32}, 'h'}}},
-        {"pressed", false, true, {{{10, 15}, 'p'}, {{2, 13}, 's'}, {{2, 30}, 's'}, {{2, 31}, 'N'}, {{2, 12}, 'p'}, {{94, 20}, 'p'}}},
-        {"pressed selected", true, true, {{{10, 15}, 'p'}, {{10, 3}, '3'}, {{2, 7}, 's'}, {{2, 32}, 's'}, {{2, 6}, 'p'}, {{50, 32}, 'p'}}},
+        {"hover",
+         false,
+         false,
+         {{{10, 15}, 'h'}, {{94, 12}, 'm'}, {{94, 30}, 'm'}, {{94, 31}, 'N'}, {{94, 11}, 'h'}, {{10, 3}, '.'}}},
+        {"hover selected",
+         true,
+         false,
+         {{{10, 15}, 'h'}, {{10, 3}, '2'}, {{94, 6}, 'm'}, {{94, 32}, 'm'}, {{50, 32}, 'h'}}},
+        {"pressed",
+         false,
+         true,
+         {{{10, 15}, 'p'}, {{2, 13}, 's'}, {{2, 30}, 's'}, {{2, 31}, 'N'}, {{2, 12}, 'p'}, {{94, 20}, 'p'}}},
+        {"pressed selected",
+         true,
+         true,
+         {{{10, 15}, 'p'}, {{10, 3}, '3'}, {{2, 7}, 's'}, {{2, 32}, 's'}, {{2, 6}, 'p'}, {{50, 32}, 'p'}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,14 +228,27 @@ TEST(TKyPageTag, CaptionPlaces)
         std::function<void(Canvas&)> redrawLines;
     };
     const Case cases[] = {
-        {"horizontal selected", true, true, 97, 33, [](int tw, int th) { return QPoint((97 - tw) / 2, (33 - th) / 2 - 2); },
-         [](Canvas& c) { c.setPenColor(10526880); c.line(94, 6, 94, 33); }},
+        {"horizontal selected", true, true, 97, 33,
+         [](int tw, int th) { return QPoint((97 - tw) / 2, (33 - th) / 2 - 2); },
+         [](Canvas& c) {
+             c.setPenColor(10526880);
+             c.line(94, 6, 94, 33);
+         }},
         {"horizontal", true, false, 97, 33, [](int tw, int th) { return QPoint((97 - tw) / 2, (33 - th) / 2 + 4); },
-         [](Canvas& c) { c.setPenColor(10526880); c.line(94, 12, 94, 31); }},
+         [](Canvas& c) {
+             c.setPenColor(10526880);
+             c.line(94, 12, 94, 31);
+         }},
         {"vertical selected", false, true, 97, 33, [](int, int th) { return QPoint(16, (33 - th) / 2); },
-         [](Canvas& c) { c.setPenColor(10526880); c.line(6, 30, 97, 30); }},
+         [](Canvas& c) {
+             c.setPenColor(10526880);
+             c.line(6, 30, 97, 30);
+         }},
         {"vertical", false, false, 97, 33, [](int, int th) { return QPoint(22, (33 - th) / 2); },
-         [](Canvas& c) { c.setPenColor(10526880); c.line(12, 30, 95, 30); }},
+         [](Canvas& c) {
+             c.setPenColor(10526880);
+             c.line(12, 30, 95, 30);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +258,7 @@ TEST(TKyPageTag, CaptionPlaces)
         t.SetHoriz(c.horiz);
         t.SetSelected(c.selected);
         const QImage plain = t.Picture();
-        const std::string caption = "\xce \xef\xf0\xee\xe3\xf0\xe0\xec\xec\xe5";  // "О программе"
+        const std::string caption = "\xce \xef\xf0\xee\xe3\xf0\xe0\xec\xec\xe5"; // "О программе"
         t.SetCaption(caption);
         Canvas expected(plain);
         expected.setFont(t.font());
@@ -274,11 +301,27 @@ TEST(TKyPageTag, WhatDoesNotSelect)
     };
     const Case cases[] = {
         {"right click", false, [](HostedTag& h) { h.host.click(40, 20, Qt::RightButton); }, 0, false},
-        {"release outside", false, [](HostedTag& h) { h.host.move(40, 20); h.host.press(40, 20); h.host.move(40, 40); h.host.release(40, 40); }, 0, false},
-        {"disabled", false, [](HostedTag& h) { h.tag->SetEnabled(false); h.host.click(40, 20); }, 0, false},
+        {"release outside", false,
+         [](HostedTag& h) {
+             h.host.move(40, 20);
+             h.host.press(40, 20);
+             h.host.move(40, 40);
+             h.host.release(40, 40);
+         },
+         0, false},
+        {"disabled", false,
+         [](HostedTag& h) {
+             h.tag->SetEnabled(false);
+             h.host.click(40, 20);
+         },
+         0, false},
         {"click on the selected tag", true, [](HostedTag& h) { h.host.click(40, 20); }, 1, true},
         {"owner deselects in OnClick", true,
-         [](HostedTag& h) { h.tag->SetOnClick([&h](QObject*) { h.tag->SetSelected(false); }); h.host.click(40, 20); }, 0, true},
+         [](HostedTag& h) {
+             h.tag->SetOnClick([&h](QObject*) { h.tag->SetSelected(false); });
+             h.host.click(40, 20);
+         },
+         0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,7 +354,7 @@ TEST(TKyPageTag, AllLooksAsPictures)
             for (const char* look : {"normal", "hover", "pressed", "disabled"}) {
                 HostedTag h;
                 h.tag->setFont(Fonts::pixelFont("Arial", 13));
-                h.tag->SetCaption("\xd2\xe5\xf1\xf2");  // "Тест"
+                h.tag->SetCaption("\xd2\xe5\xf1\xf2"); // "Тест"
                 h.tag->SetHoriz(horiz);
                 h.tag->SetSelected(selected);
                 if (std::string(look) != "normal")

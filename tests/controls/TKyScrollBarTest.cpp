@@ -1,8 +1,8 @@
+#include "TKyScrollBar.h"
 #include "ControlHost.h"
 #include "Pixels.h"
 #include "SBarImgs.h"
 #include "TImageList.h"
-#include "TKyScrollBar.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -51,14 +51,19 @@ struct HostedBar {
 };
 
 const std::map<TColor, char> legend = {
-    {clSilver, '-'}, {11579568, '.'}, {clNavy, 'N'}, {rgbColor(215, 215, 215), 'L'}, {rgbColor(199, 199, 199), 'H'},
-    {rgbColor(182, 182, 182), 'D'}, {clBlue, 'U'}, {11534336, 't'}, {clGray, 'B'}, {13684944, 'd'},
+    {clSilver, '-'},
+    {11579568, '.'},
+    {clNavy, 'N'},
+    {rgbColor(215, 215, 215), 'L'},
+    {rgbColor(199, 199, 199), 'H'},
+    {rgbColor(182, 182, 182), 'D'},
+    {clBlue, 'U'},
+    {11534336, 't'},
+    {clGray, 'B'},
+    {13684944, 'd'},
 };
 
-Rows art(const QImage& image)
-{
-    return asciiPicture(image, 0, 0, image.width(), image.height(), legend);
-}
+Rows art(const QImage& image) { return asciiPicture(image, 0, 0, image.width(), image.height(), legend); }
 
 } // namespace
 
@@ -79,12 +84,24 @@ TEST(SBarImgs, EightMaskedPicturesTheDownArrowsUpsideDown)
         TColor colour;
     };
     const Case cases[] = {
-        {0, 0, 0, false, 0},          {0, 7, 0, true, clNavy},          {0, 7, 3, true, rgbColor(215, 215, 215)},
-        {0, 5, 9, true, rgbColor(199, 199, 199)}, {0, 9, 10, true, rgbColor(182, 182, 182)}, {0, 14, 6, false, 0},
-        {1, 7, 0, true, clBlue},      {1, 7, 8, true, rgbColor(244, 244, 244)}, {1, 7, 9, true, rgbColor(215, 215, 215)},
-        {2, 7, 3, true, clGray},      {2, 0, 9, true, clNavy},          {3, 7, 1, true, rgbColor(215, 215, 215)},
-        {3, 4, 10, true, rgbColor(215, 215, 215)}, {3, 3, 10, true, clGray}, {3, 1, 5, false, 0},
-        {4, 7, 10, true, clNavy},     {4, 0, 0, true, clNavy},          {4, 0, 10, false, 0},
+        {0, 0, 0, false, 0},
+        {0, 7, 0, true, clNavy},
+        {0, 7, 3, true, rgbColor(215, 215, 215)},
+        {0, 5, 9, true, rgbColor(199, 199, 199)},
+        {0, 9, 10, true, rgbColor(182, 182, 182)},
+        {0, 14, 6, false, 0},
+        {1, 7, 0, true, clBlue},
+        {1, 7, 8, true, rgbColor(244, 244, 244)},
+        {1, 7, 9, true, rgbColor(215, 215, 215)},
+        {2, 7, 3, true, clGray},
+        {2, 0, 9, true, clNavy},
+        {3, 7, 1, true, rgbColor(215, 215, 215)},
+        {3, 4, 10, true, rgbColor(215, 215, 215)},
+        {3, 3, 10, true, clGray},
+        {3, 1, 5, false, 0},
+        {4, 7, 10, true, clNavy},
+        {4, 0, 0, true, clNavy},
+        {4, 0, 10, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.index) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
@@ -115,9 +132,9 @@ TEST(TKyScrollBar, LineAndPageSteps)
         int step, viewH, line, page;
     };
     const Case cases[] = {
-        {10, 336, 33, 302}, {10, 15, 1, 14}, {10, 25, 2, 22}, {10, 5, 1, 4},
-        {10, 1, 1, 1},      {100, 336, 336, 302}, {1, 336, 3, 302}, {50, 0, 1, 1},
-        {100, INT32_MAX, INT32_MAX, 1932735282},
+        {10, 336, 33, 302}, {10, 15, 1, 14}, {10, 25, 2, 22},
+        {10, 5, 1, 4},      {10, 1, 1, 1},   {100, 336, 336, 302},
+        {1, 336, 3, 302},   {50, 0, 1, 1},   {100, INT32_MAX, INT32_MAX, 1932735282},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.step) + "% of " + std::to_string(c.viewH));
@@ -249,14 +266,14 @@ TEST(TKyScrollBar, LoweringDataLenBelowValueIsNotReported)
 TEST(TKyScrollBar, LooksPixelByPixel)
 {
     const Rows upNormal = {
-        "-------N-------", "------NNN------", "-----NNNNN-----", "----NNNLNNN----", "---NNNLLLNNN---",
-        "--NNNLLLLLNNN--", "-NNNLLLLLLLNNN-", "NNNLLLLLLLLLNNN", "NNLLLLLLLLLLLNN", "NNNNNHHHHHNNNNN",
-        "NNNNNDDDDDNNNNN",
+        "-------N-------", "------NNN------", "-----NNNNN-----", "----NNNLNNN----",
+        "---NNNLLLNNN---", "--NNNLLLLLNNN--", "-NNNLLLLLLLNNN-", "NNNLLLLLLLLLNNN",
+        "NNLLLLLLLLLLLNN", "NNNNNHHHHHNNNNN", "NNNNNDDDDDNNNNN",
     };
     const Rows upDisabled = {
-        "-------B-------", "------BLB------", "-----BLLLB-----", "----BLLLLLB----", "---BLLLLLLLB---",
-        "--BLLLLLLLLLB--", "-BLLLLLLLLLLLB-", "BLLLLLLLLLLLLLB", "BLLLLLLLLLLLLLB", "BLLLLLLLLLLLLLB",
-        "BBBBLLLLLLLBBBB",
+        "-------B-------", "------BLB------", "-----BLLLB-----", "----BLLLLLB----",
+        "---BLLLLLLLB---", "--BLLLLLLLLLB--", "-BLLLLLLLLLLLB-", "BLLLLLLLLLLLLLB",
+        "BLLLLLLLLLLLLLB", "BLLLLLLLLLLLLLB", "BBBBLLLLLLLBBBB",
     };
     const auto flipped = [](Rows rows) { return Rows(rows.rbegin(), rows.rend()); };
     const auto rows = [](const std::string& row, int n) { return Rows(std::size_t(n), row); };
@@ -335,17 +352,80 @@ TEST(TKyScrollBar, ZonesShowHotAndPressed)
     const TColor pressedFill = clGray;
     const Case cases[] = {
         {"hover on the up arrow", [](ControlHost& h) { h.move(7, 5); }, true, false, false, {7, 8}, hotFill},
-        {"pressed up arrow", [](ControlHost& h) { h.move(7, 5); h.press(7, 5); }, true, false, false, {7, 8}, pressedFill},
-        {"pressed up arrow that the pointer left", [](ControlHost& h) { h.move(7, 5); h.press(7, 5); h.move(7, 30); },
-         false, false, false, {7, 8}, rgbColor(215, 215, 215)},
+        {"pressed up arrow",
+         [](ControlHost& h) {
+             h.move(7, 5);
+             h.press(7, 5);
+         },
+         true,
+         false,
+         false,
+         {7, 8},
+         pressedFill},
+        {"pressed up arrow that the pointer left",
+         [](ControlHost& h) {
+             h.move(7, 5);
+             h.press(7, 5);
+             h.move(7, 30);
+         },
+         false,
+         false,
+         false,
+         {7, 8},
+         rgbColor(215, 215, 215)},
         {"hover on the thumb", [](ControlHost& h) { h.move(7, 20); }, false, true, false, {7, 20}, clBlue},
-        {"pressed thumb", [](ControlHost& h) { h.move(7, 20); h.press(7, 20); }, false, true, true, {7, 20}, clNavy},
-        {"pointer leaves the bar", [](ControlHost& h) { h.move(7, 20); h.move(30, 20); }, false, false, false, {7, 20}, 11534336},
-        {"held elsewhere, the thumb stays cold", [](ControlHost& h) { h.move(7, 200); h.press(7, 200); h.move(7, 20); },
-         false, false, false, {7, 20}, 11534336},
-        {"held elsewhere, the arrow stays cold", [](ControlHost& h) { h.move(7, 200); h.press(7, 200); h.move(7, 5); },
-         false, false, false, {7, 8}, rgbColor(215, 215, 215)},
-        {"right press", [](ControlHost& h) { h.move(7, 5); h.press(7, 5, Qt::RightButton); }, true, false, false, {7, 8}, hotFill},
+        {"pressed thumb",
+         [](ControlHost& h) {
+             h.move(7, 20);
+             h.press(7, 20);
+         },
+         false,
+         true,
+         true,
+         {7, 20},
+         clNavy},
+        {"pointer leaves the bar",
+         [](ControlHost& h) {
+             h.move(7, 20);
+             h.move(30, 20);
+         },
+         false,
+         false,
+         false,
+         {7, 20},
+         11534336},
+        {"held elsewhere, the thumb stays cold",
+         [](ControlHost& h) {
+             h.move(7, 200);
+             h.press(7, 200);
+             h.move(7, 20);
+         },
+         false,
+         false,
+         false,
+         {7, 20},
+         11534336},
+        {"held elsewhere, the arrow stays cold",
+         [](ControlHost& h) {
+             h.move(7, 200);
+             h.press(7, 200);
+             h.move(7, 5);
+         },
+         false,
+         false,
+         false,
+         {7, 8},
+         rgbColor(215, 215, 215)},
+        {"right press",
+         [](ControlHost& h) {
+             h.move(7, 5);
+             h.press(7, 5, Qt::RightButton);
+         },
+         true,
+         false,
+         false,
+         {7, 8},
+         hotFill},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,8 +465,9 @@ TEST(TKyScrollBar, DraggingTheThumbClampsAndShowsTheValuesPlace)
     // Grabbed 5 rows below the thumb's top; the thumb's room is 318 - 53 = 265 rows. Off the
     // bar the column does not matter.
     const Case cases[] = {
-        {7, 16 + 100, 627, 11 + 99}, {7, 16 - 50, 0, 11}, {7, 16 + 265, 1664, 275}, {7, 16 + 500, 1664, 275},
-        {7, 16 + 1, 6, 11}, {200, 16 + 200, 1255, 11 + 199}, {-9, 16 + 300, 1664, 275},
+        {7, 16 + 100, 627, 11 + 99}, {7, 16 - 50, 0, 11}, {7, 16 + 265, 1664, 275},
+        {7, 16 + 500, 1664, 275},    {7, 16 + 1, 6, 11},  {200, 16 + 200, 1255, 11 + 199},
+        {-9, 16 + 300, 1664, 275},
     };
     HostedBar h;
     h.host.move(7, 16);
@@ -493,9 +574,18 @@ TEST(TKyScrollBar, AllLooksAsPictures)
         {"normal", [](HostedBar&) {}},
         {"middle", [](HostedBar& h) { h.bar->SetValue(832); }},
         {"up-hot", [](HostedBar& h) { h.host.move(7, 5); }},
-        {"down-pressed", [](HostedBar& h) { h.host.move(7, 335); h.host.press(7, 335); }},
+        {"down-pressed",
+         [](HostedBar& h) {
+             h.host.move(7, 335);
+             h.host.press(7, 335);
+         }},
         {"thumb-hot", [](HostedBar& h) { h.host.move(7, 20); }},
-        {"thumb-dragged", [](HostedBar& h) { h.host.move(7, 20); h.host.press(7, 20); h.host.move(7, 120); }},
+        {"thumb-dragged",
+         [](HostedBar& h) {
+             h.host.move(7, 20);
+             h.host.press(7, 20);
+             h.host.move(7, 120);
+         }},
         {"disabled", [](HostedBar& h) { h.bar->SetDataLen(0); }},
     };
     for (const Look& look : looks) {

@@ -82,8 +82,9 @@ TEST(TKyViewerLayout, SplitFirstWord)
         std::string text, word, rest;
     };
     const Case cases[] = {
-        {"one", "one", ""}, {"one two", "one", "two"}, {"one   two three", "one", "two three"},
-        {"  two", "", "two"}, {"one   ", "one", ""}, {"", "", ""}, {"a\tb c", "a\tb", "c"},
+        {"one", "one", ""},      {"one two", "one", "two"}, {"one   two three", "one", "two three"},
+        {"  two", "", "two"},    {"one   ", "one", ""},     {"", "", ""},
+        {"a\tb c", "a\tb", "c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -113,18 +114,32 @@ TEST(TKyViewerLayout, LinesOfTheMarkup)
         {"a continued paragraph keeps one more space", 200, {"aaa", "  bbb", ""}, {{"aaa  bbb"}, {""}}},
         {"a word that exactly fills the line fits", two, {"aaa bbb ccc", ""}, {{"aaa bbb"}, {"ccc"}, {""}}},
         {"one pixel less and it wraps", two - 1, {"aaa bbb ccc", ""}, {{"aaa"}, {"bbb ccc"}, {""}}},
-        {"justified paragraph, last line left", two, {"#W", "aaa bbb aaa bbb aaa", "#L"},
+        {"justified paragraph, last line left",
+         two,
+         {"#W", "aaa bbb aaa bbb aaa", "#L"},
          {{"aaa bbb", J}, {"aaa bbb", J}, {"aaa", L}}},
         {"justified blank line", 200, {"#W", ""}, {{"", J}}},
         {"centred lines", two, {"#M", "aaa bbb ccc", ""}, {{"aaa bbb", M}, {"ccc", M}, {"", M}}},
-        {"every command ends the paragraph", 200, {"aaa", "#", "bbb", "#Q", "ccc", "#l", "ddd", "#A"},
+        {"every command ends the paragraph",
+         200,
+         {"aaa", "#", "bbb", "#Q", "ccc", "#l", "ddd", "#A"},
          {{"aaa"}, {"bbb"}, {"ccc"}, {"ddd"}, {""}}},
-        {"indent", 200, {"#X=12", "aaa", "#X=-3", "bbb", "#X=$10", "ccc", ""}, {{"aaa", L, 12}, {"bbb", L, -3}, {"ccc", L, 16}, {"", L, 16}}},
-        {"a word wider than the line stands alone", widthOf("aaa"), {"aaaaaaaaaaaa bb aaaaaaaaaaaa", ""},
+        {"indent",
+         200,
+         {"#X=12", "aaa", "#X=-3", "bbb", "#X=$10", "ccc", ""},
+         {{"aaa", L, 12}, {"bbb", L, -3}, {"ccc", L, 16}, {"", L, 16}}},
+        {"a word wider than the line stands alone",
+         widthOf("aaa"),
+         {"aaaaaaaaaaaa bb aaaaaaaaaaaa", ""},
          {{"aaaaaaaaaaaa"}, {"bb"}, {"aaaaaaaaaaaa"}, {""}}},
-        {"an indent beyond the width sets every word alone", 100, {"#X=100", "aa  bb", "  cc", ""},
+        {"an indent beyond the width sets every word alone",
+         100,
+         {"#X=100", "aa  bb", "  cc", ""},
          {{"aa", L, 100}, {"bb", L, 100}, {"cc", L, 100}, {"", L, 100}}},
-        {"an indent of the widest integer", 100, {"#X=-2147483648", "aa bb", ""}, {{"aa bb", L, INT32_MIN}, {"", L, INT32_MIN}}},
+        {"an indent of the widest integer",
+         100,
+         {"#X=-2147483648", "aa bb", ""},
+         {{"aa bb", L, INT32_MIN}, {"", L, INT32_MIN}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,16 +154,17 @@ TEST(TKyViewerLayout, LinesOfTheMarkup)
 TEST(TKyViewerLayout, FontSizeBoldAndColourOfTheLines)
 {
     Viewer v(400);
-    v.viewer.SetLines({"plain", "#B+", "bold", "#S=12", "#C=255", "big", "#B-", "unbold", "#B", "also", "", "#B+", "#b", "still", "#i", ""});
+    v.viewer.SetLines({"plain", "#B+", "bold", "#S=12", "#C=255", "big", "#B-", "unbold", "#B", "also", "", "#B+", "#b",
+                       "still", "#i", ""});
     struct Expected {
         std::string text;
         int size;
         bool bold;
         TColor colour;
     };
-    const Expected expected[] = {{"plain", 10, false, 0},   {"bold", 10, true, 0},    {"big", 12, true, 255},
+    const Expected expected[] = {{"plain", 10, false, 0},    {"bold", 10, true, 0},    {"big", 12, true, 255},
                                  {"unbold", 12, false, 255}, {"also", 12, false, 255}, {"", 12, false, 255},
-                                 {"still", 12, true, 255}, {"", 12, true, 255}};
+                                 {"still", 12, true, 255},   {"", 12, true, 255}};
     ASSERT_EQ(v.viewer.Lines().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].text);
@@ -205,7 +221,10 @@ TEST(TKyViewerLayout, JustifiedOffsets)
         {"two words", 100, {10, 20}, {0, 80}},
         {"one word", 100, {10}, {0}},
         {"crowded line", 10, {8, 8}, {0, 2}},
-        {"the gap in single precision: 5 x 0.1f is just above 0.5", 12, std::vector<int>(11, 1), {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11}},
+        {"the gap in single precision: 5 x 0.1f is just above 0.5",
+         12,
+         std::vector<int>(11, 1),
+         {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,7 +252,8 @@ TEST(TKyViewerLayout, BadIntegerArgumentsRaiseAndKeepTheLinesBefore)
         ASSERT_EQ(v.viewer.Value(), 30);
         const int dataLen = v.viewer.DataLen();
         EXPECT_THROW_MSG(v.viewer.SetLines({"aaa", "", "bbb", c.command, "ccc", ""}), EConvertError, c.message);
-        EXPECT_EQ(linesOf(v.viewer), (std::vector<Line>{{"aaa"}, {""}, {"bbb"}})) << "the command ended bbb's paragraph first";
+        EXPECT_EQ(linesOf(v.viewer), (std::vector<Line>{{"aaa"}, {""}, {"bbb"}}))
+            << "the command ended bbb's paragraph first";
         EXPECT_EQ(v.viewer.DataLen(), dataLen);
         EXPECT_EQ(v.viewer.Value(), 30);
     }

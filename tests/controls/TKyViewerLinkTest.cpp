@@ -41,10 +41,7 @@ struct Page {
 };
 
 // Blank lines of 15 pixels each.
-Strings blankLines(int n)
-{
-    return Strings(std::size_t(n), "");
-}
+Strings blankLines(int n) { return Strings(std::size_t(n), ""); }
 
 } // namespace
 

@@ -17,7 +17,8 @@ const QFont face = Fonts::pixelFont("Arial", 13);
 // What the viewer should show, drawn with the canvas itself.
 struct Expected {
     Canvas canvas;
-    Expected(int width, int height, TColor back = clWhite) : canvas(width, height)
+    Expected(int width, int height, TColor back = clWhite)
+        : canvas(width, height)
     {
         canvas.setBrushColor(back);
         canvas.fillRect(0, 0, width, height);
@@ -49,7 +50,7 @@ Strings numberedLines(int n)
     Strings text;
     for (int i = 0; i < n; ++i) {
         text.push_back("line " + std::to_string(i));
-        text.push_back("#A");  // ends the paragraph; its blank line doubles the spacing
+        text.push_back("#A"); // ends the paragraph; its blank line doubles the spacing
     }
     return text;
 }
@@ -77,11 +78,10 @@ TEST(TKyViewerPaint, OnlyWholeTextLinesInsideTheViewAreDrawn)
         std::vector<int> shown;
     };
     const Case cases[] = {
-        {0, {0, 1, 2}},      // line 3 at row 90 would end on the bottom edge
-        {1, {1, 2, 3}},      // line 0 is partly above the top
-        {30, {1, 2, 3}},     // line 4 at row 90 again
-        {31, {2, 3, 4}},
-        {1000, {34, 35, 36}},
+        {0, {0, 1, 2}}, // line 3 at row 90 would end on the bottom edge
+        {1, {1, 2, 3}}, // line 0 is partly above the top
+        {30, {1, 2, 3}}, // line 4 at row 90 again
+        {31, {2, 3, 4}}, {1000, {34, 35, 36}},
     };
     Viewer v(120, 105);
     v.viewer.SetLines(numberedLines(40));
@@ -101,7 +101,7 @@ TEST(TKyViewerPaint, AlignedLines)
     Viewer v(200, 100);
     Expected e(200, 100);
     const int aaa = e.width("aaa");
-    const int room = aaa + e.width(" ") + e.width("bbbb") + 3;  // right of the indent: two words and a little more
+    const int room = aaa + e.width(" ") + e.width("bbbb") + 3; // right of the indent: two words and a little more
     v.viewer.resize(7 + room, 100);
     v.viewer.SetLines({"#X=7", "#M", "aaa", "#W", "aaa bbbb aaa", "#S=12", "#B+", "#C=255", "#L", "ccc", ""});
     ASSERT_EQ(v.viewer.Lines().size(), 5u);
@@ -231,8 +231,9 @@ TEST(TKyViewerPaint, TheHelpLikeLooksAsPictures)
     Viewer v(393, 336);
     Strings text = {"#W", "#B+", "#S=12", "#M", "\xca\xee\xf0\xe4\xe8\xed\xe5\xeb\xfc", "", "#B-", "#S=10", "#W"};
     for (int i = 0; i < 12; ++i) {
-        text.push_back("Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore "
-                       "et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation.");
+        text.push_back(
+            "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore "
+            "et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation.");
         text.push_back("");
     }
     v.viewer.SetLines(text);

@@ -1,5 +1,5 @@
-#include "PlatformError.h"
 #include "Scoring.h"
+#include "PlatformError.h"
 #include "ThrowMsg.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +8,7 @@
 
 namespace {
 
-TKeyInfo key(std::initializer_list<std::int32_t> items)
-{
-    return {"", static_cast<std::int32_t>(items.size()), items};
-}
+TKeyInfo key(std::initializer_list<std::int32_t> items) { return {"", static_cast<std::int32_t>(items.size()), items}; }
 
 // Every key lists questions 1 to 4, key 22 lists 5 and 6.
 TKeys uniformKeys()

@@ -1,7 +1,7 @@
+#include "TestContent.h"
 #include "Cp1251.h"
 #include "PlatformError.h"
 #include "TempDataFolder.h"
-#include "TestContent.h"
 #include "ThrowMsg.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +13,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string numbered(const char* prefix, int n)
-{
-    return prefix + std::to_string(n);
-}
+std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 
 Lines questionLines(int count)
 {
@@ -80,7 +77,8 @@ TEST(TestContent, ReadsAllThreeFiles)
 {
     TempDataFolder folder;
     folder.writeLines("questions.txt", questionLines(99));
-    folder.writeLines("blocks.txt", {"1 25", "Первый блок.", "#", "26 50", "Второй", "#", "51 75", "Третий", "#", "76 99", "Четвёртый"});
+    folder.writeLines("blocks.txt", {"1 25", "Первый блок.", "#", "26 50", "Второй", "#", "51 75", "Третий", "#",
+                                     "76 99", "Четвёртый"});
     folder.writeLines("keys.txt", keyLines());
     const TestContent content = loadedFrom(folder);
 
@@ -126,12 +124,8 @@ TEST(TestContent, Blocks)
         {"words after the numbers are ignored",
          {"1 25 первый блок", "Текст", "#", "26 99", "Ещё"},
          {block(1, 25, "Текст"), block(26, 99, "Ещё"), {}, {}}},
-        {"header over two lines",
-         {"1", "25", "Текст"},
-         {block(1, 25, "Текст"), {}, {}, {}}},
-        {"hash and space is text",
-         {"1 2", "# ", "#", "3 4", "x"},
-         {block(1, 2, "# "), block(3, 4, "x"), {}, {}}},
+        {"header over two lines", {"1", "25", "Текст"}, {block(1, 25, "Текст"), {}, {}, {}}},
+        {"hash and space is text", {"1 2", "# ", "#", "3 4", "x"}, {block(1, 2, "# "), block(3, 4, "x"), {}, {}}},
         {"lines joined by spaces; a leading empty line adds nothing",
          {"1 2", "", "abc", "", "def"},
          {block(1, 2, "abc  def"), {}, {}, {}}},

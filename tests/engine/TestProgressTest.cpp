@@ -1,7 +1,7 @@
+#include "TestProgress.h"
 #include "Cp1251.h"
 #include "FakeTestPage.h"
 #include "PlatformError.h"
-#include "TestProgress.h"
 #include "ThrowMsg.h"
 
 #include <gtest/gtest.h>
@@ -220,7 +220,8 @@ TEST_F(TestProgressTest, ShowQuestionClamps)
 {
     progress.StartUp({});
     answerUpTo(10);
-    for (const auto& [asked, shown] : std::vector<std::pair<int, int>>{{-5, 1}, {0, 1}, {50, 11}, {INT_MAX, 12}, {INT_MIN, 1}}) {
+    for (const auto& [asked, shown] :
+         std::vector<std::pair<int, int>>{{-5, 1}, {0, 1}, {50, 11}, {INT_MAX, 12}, {INT_MIN, 1}}) {
         SCOPED_TRACE(asked);
         progress.ShowQuestion(asked);
         EXPECT_EQ(progress.CurQuestion, shown);
@@ -242,7 +243,10 @@ TEST_F(TestProgressTest, DevModeSwitch)
         {"mixed case, after another argument", {"file.txt", "DevMode"}, true},
         {"leading dash", {"-devmode"}, false},
         {"trailing equals", {"devmode="}, false},
-        {"Cyrillic o", {"devm\xD0\xBE" "de"}, false},
+        {"Cyrillic o",
+         {"devm\xD0\xBE"
+          "de"},
+         false},
         {"Windows-1251 letters are not folded", {"DEVMOD\xC5"}, false},
     };
     for (const Case& c : cases) {

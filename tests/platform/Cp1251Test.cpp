@@ -30,7 +30,8 @@ TEST(Cp1251, KnownLetters)
 
 TEST(Cp1251, UnmappableAndMalformedInputBecomeTheReplacement)
 {
-    EXPECT_EQ(Cp1251::fromUtf8("a€b"), "a\x88" "b");
+    EXPECT_EQ(Cp1251::fromUtf8("a€b"), "a\x88"
+                                       "b");
     EXPECT_EQ(Cp1251::fromUtf8("a中b"), "a?b");
     EXPECT_EQ(Cp1251::fromUtf8("ä", '_'), "_");
     EXPECT_EQ(Cp1251::fromUtf8("x\xFFy"), "x?y");

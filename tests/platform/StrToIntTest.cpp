@@ -1,5 +1,5 @@
-#include "PlatformError.h"
 #include "StrToInt.h"
+#include "PlatformError.h"
 #include "ThrowMsg.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
+#include "TextReader.h"
 #include "PlatformError.h"
 #include "TempDataFolder.h"
-#include "TextReader.h"
 #include "ThrowMsg.h"
 
 #include <gtest/gtest.h>

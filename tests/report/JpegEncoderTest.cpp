@@ -73,16 +73,10 @@ Decoded decode(const std::string& jpeg, J_COLOR_SPACE output = JCS_RGB)
     return d;
 }
 
-int luma(QRgb p)
-{
-    return (299 * qRed(p) + 587 * qGreen(p) + 114 * qBlue(p) + 500) / 1000;
-}
+int luma(QRgb p) { return (299 * qRed(p) + 587 * qGreen(p) + 114 * qBlue(p) + 500) / 1000; }
 
 // The decoded brightness channel, stored in the first byte of each pixel.
-int decodedLuma(const QImage& ycc, int x, int y)
-{
-    return ycc.constScanLine(y)[3 * x];
-}
+int decodedLuma(const QImage& ycc, int x, int y) { return ycc.constScanLine(y)[3 * x]; }
 
 QImage sampleGraph()
 {
@@ -106,7 +100,7 @@ TEST(JpegEncoder, WritesBaselineJfifWithUnitTablesAndStandardSampling)
         ++count[s.marker];
         if (s.marker == 0xE0) {
             EXPECT_EQ(s.body.substr(0, 5), std::string("JFIF\0", 5));
-            EXPECT_EQ(s.body[7], 0);  // density unit
+            EXPECT_EQ(s.body[7], 0); // density unit
             EXPECT_EQ(s.body.substr(8, 4), std::string("\0\1\0\1", 4));
         }
         if (s.marker == 0xDB) {

@@ -9,7 +9,7 @@ TEST(MarkupText, EscapesMarkupAndEncodesUnicodeForWindows1251)
     struct Case {
         const char* name;
         std::string utf8;
-        std::string expected;  // Windows-1251 bytes
+        std::string expected; // Windows-1251 bytes
     };
     const Case cases[] = {
         {"empty", "", ""},
@@ -19,7 +19,10 @@ TEST(MarkupText, EscapesMarkupAndEncodesUnicodeForWindows1251)
         {"letters outside the code page", "Łuk Żółw", "&#321;uk &#379;&#243;&#322;w"},
         {"outside the basic plane", "a😀b", "a&#128512;b"},
         {"euro and numero are in the code page", "€ №", "\x88 \xB9"},
-        {"malformed UTF-8", "a\xFF" "b", "a&#65533;b"},
+        {"malformed UTF-8",
+         "a\xFF"
+         "b",
+         "a&#65533;b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,10 +36,7 @@ std::string readFile(const fs::path& path)
     return bytes.str();
 }
 
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::set<std::string> filesIn(const fs::path& folder)
 {
@@ -68,6 +65,7 @@ ReportContent sampleContent(const std::string& name)
 
 std::vector<std::string> expectedPage(const std::string& nameCell, const std::string& picture)
 {
+    // clang-format off
     std::vector<std::string> lines = {
         "<html><head>",
         "<title>Кординель: результаты теста</title>",
@@ -98,6 +96,7 @@ std::vector<std::string> expectedPage(const std::string& nameCell, const std::st
         "<tr><td><font color=#FF0000>9</font></td><td><font color=#FF0000>Обида &quot;тихая&quot;</font></td>"
         "<td><font color=#FF0000>100</font></td></tr>",
     };
+    // clang-format on
     for (int i = 10; i <= 21; ++i) {
         const std::string n = std::to_string(i);
         lines.push_back("<tr><td>" + n + "</td><td>T" + n + "</td><td>" + std::to_string(4 * i) + "</td></tr>");
@@ -109,6 +108,7 @@ std::vector<std::string> expectedPage(const std::string& nameCell, const std::st
 
 std::vector<std::string> expectedSummary(const std::string& nameElement)
 {
+    // clang-format off
     std::vector<std::string> lines = {
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>",
         "<report>",
@@ -117,6 +117,7 @@ std::vector<std::string> expectedSummary(const std::string& nameElement)
         "  <name>" + nameElement + "</name>",
         "  <text>",
     };
+    // clang-format on
     for (int i = 1; i <= 21; ++i) {
         std::string title = "T" + std::to_string(i);
         std::string value = std::to_string(i == 1 ? 0 : 4 * i);
@@ -248,7 +249,7 @@ TEST(ReportFiles, FailureKeepsEarlierFilesAndLeavesNoPartialFile)
 {
     struct Case {
         const char* name;
-        const char* blocked;  // "folder": the report's folder is missing; else the file a folder stands on
+        const char* blocked; // "folder": the report's folder is missing; else the file a folder stands on
         std::set<std::string> written;
         const char* message;
     };

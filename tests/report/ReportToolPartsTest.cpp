@@ -82,14 +82,10 @@ TEST(CsvText, WritesFieldsThatReadBackAndNeverRunAsFormulas)
         std::string field;
     };
     const Case cases[] = {
-        {"plain", "Иванов Иван", "Иванов Иван"},
-        {"empty", "", ""},
-        {"separator", "a;b", "\"a;b\""},
-        {"quote", "a\"b", "\"a\"\"b\""},
-        {"edge spaces", " a ", "\" a \""},
-        {"formula", "=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
-        {"plus", "+7 900", "'+7 900"},
-        {"minus", "-1", "'-1"},
+        {"plain", "Иванов Иван", "Иванов Иван"}, {"empty", "", ""},
+        {"separator", "a;b", "\"a;b\""},         {"quote", "a\"b", "\"a\"\"b\""},
+        {"edge spaces", " a ", "\" a \""},       {"formula", "=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"plus", "+7 900", "'+7 900"},           {"minus", "-1", "'-1"},
         {"at", "@SUM(A1)", "'@SUM(A1)"},
     };
     for (const Case& c : cases) {
@@ -114,9 +110,15 @@ TEST(ReportFileNamer, MakesNamesSafe)
         {"hidden", ".bashrc", "bashrc"},
         {"empty", "", "отчет"},
         {"spaces", "   ", "отчет"},
-        {"control characters", "a\tb\nc\x7F" "d", "a_b_c_d"},
+        {"control characters",
+         "a\tb\nc\x7F"
+         "d",
+         "a_b_c_d"},
         {"characters Windows refuses", "a:b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h"},
-        {"malformed UTF-8", "a\xFF" "b", "a_b"},
+        {"malformed UTF-8",
+         "a\xFF"
+         "b",
+         "a_b"},
         {"kept punctuation", "Петров; Пётр (мл.)", "Петров; Пётр (мл.)"},
     };
     for (const Case& c : cases) {
@@ -136,7 +138,8 @@ TEST(ReportFileNamer, KeepsNamesUniqueIgnoringCase)
 {
     ReportFileNamer names;
     const std::vector<std::string> given = {"Иванов", "Иванов", "ИВАНОВ", "Иванов (2)", "", "..", "Петров"};
-    const std::vector<std::string> taken = {"Иванов", "Иванов (2)", "ИВАНОВ (3)", "Иванов (2) (2)", "отчет", "отчет (2)", "Петров"};
+    const std::vector<std::string> taken = {"Иванов", "Иванов (2)", "ИВАНОВ (3)", "Иванов (2) (2)",
+                                            "отчет",  "отчет (2)",  "Петров"};
     for (std::size_t i = 0; i < given.size(); ++i)
         EXPECT_EQ(names.take(given[i]), taken[i]) << i;
 }

@@ -47,10 +47,7 @@ ToolRun runTool(const QStringList& arguments, const QStringList& environment = {
     return run;
 }
 
-QString q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
+QString q(const fs::path& path) { return QString::fromStdString(path.string()); }
 
 std::string readFile(const fs::path& path)
 {
@@ -109,12 +106,13 @@ protected:
 
 TEST_F(ReportToolTest, WritesTheReportTheWindowWrites)
 {
-    const ToolRun run = runTool(base() + QStringList{"--answers", QString::fromStdString(answers()), "--name", "Łuk <Иванов>",
-                                                 "--date", "01.02.2027", "--png", "-o", q(out / "отчет 1.html")});
+    const ToolRun run =
+        runTool(base() + QStringList{"--answers", QString::fromStdString(answers()), "--name", "Łuk <Иванов>", "--date",
+                                     "01.02.2027", "--png", "-o", q(out / "отчет 1.html")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(filesIn(out), (std::set<std::string>{"отчет 1.html", "отчет 1.jpg", "отчет 1.xml", "отчет 1.graph.png",
-                                                    "отчет 1.table.png"}));
+                                                   "отчет 1.table.png"}));
     ReportContent content;
     content.Name = "Łuk <Иванов>";
     content.Date = "01.02.2027";
@@ -146,8 +144,10 @@ TEST_F(ReportToolTest, TakesTheAnswersInEveryForm)
         {"digits", QString(10, '1') + QString(11, '0') + "1" + QString(77, '0'), 0, ""},
         {"a file with a byte-order mark and a line end", "@" + q(folder.appDir() / "answers.txt"), 0, ""},
         {"too few", "1010", 2, "--answers: ожидается 99 ответов (1/0 или y/n), а символов 4"},
-        {"a wrong character", QString(50, '1') + "x" + QString(48, '0'), 2, "--answers: ответ 51 «x» — не 1, 0, y или n"},
-        {"an empty file", "@" + q(folder.appDir() / "empty.txt"), 2, "--answers: ожидается 99 ответов (1/0 или y/n), а символов 0"},
+        {"a wrong character", QString(50, '1') + "x" + QString(48, '0'), 2,
+         "--answers: ответ 51 «x» — не 1, 0, y или n"},
+        {"an empty file", "@" + q(folder.appDir() / "empty.txt"), 2,
+         "--answers: ожидается 99 ответов (1/0 или y/n), а символов 0"},
         {"a missing file", "@" + q(folder.appDir() / "missing.txt"), 1, "не удалось прочитать файл ответов «"},
     };
     for (const Case& c : cases) {
@@ -177,12 +177,18 @@ TEST_F(ReportToolTest, UsageErrorsSayWhatIsWrong)
     };
     const Case cases[] = {
         {"nothing to do", {}, "укажите --answers или --batch"},
-        {"both modes", {"--answers", yes, "-o", "r.html", "--batch", "b.csv", "--out-dir", "o"}, "не используются вместе"},
+        {"both modes",
+         {"--answers", yes, "-o", "r.html", "--batch", "b.csv", "--out-dir", "o"},
+         "не используются вместе"},
         {"no page", {"--answers", yes}, "--output обязателен с --answers"},
         {"empty page", {"--answers", yes, "-o", ""}, "--output: пустое значение"},
         {"no output folder", {"--batch", "b.csv"}, "--out-dir обязателен с --batch"},
-        {"page in batch mode", {"--batch", "b.csv", "--out-dir", "o", "-o", "r.html"}, "--output не используется с --batch"},
-        {"name in batch mode", {"--batch", "b.csv", "--out-dir", "o", "--name", "X"}, "--name не используется с --batch"},
+        {"page in batch mode",
+         {"--batch", "b.csv", "--out-dir", "o", "-o", "r.html"},
+         "--output не используется с --batch"},
+        {"name in batch mode",
+         {"--batch", "b.csv", "--out-dir", "o", "--name", "X"},
+         "--name не используется с --batch"},
         {"unknown option", {"--answer", yes}, "Unknown option 'answer'"},
         {"missing value", {"--answers"}, "Missing value after '--answers'"},
         {"stray argument", {"--answers", yes, "-o", "r.html", "extra"}, "лишний аргумент «extra»"},
@@ -197,7 +203,8 @@ TEST_F(ReportToolTest, UsageErrorsSayWhatIsWrong)
 
     const ToolRun help = runTool({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--data", "--name", "--date", "--png", "--answers", "--output", "--batch", "--out-dir", "--help"})
+    for (const char* option :
+         {"--data", "--name", "--date", "--png", "--answers", "--output", "--batch", "--out-dir", "--help"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -211,11 +218,16 @@ TEST_F(ReportToolTest, ContentAndFileErrorsEndWithStatusOne)
         std::string message;
     };
     const Case cases[] = {
-        {"no Data folder", [] {}, {"--data", q(folder.appDir() / "none"), "--answers", yes, "-o", q(out / "r.html")},
+        {"no Data folder",
+         [] {},
+         {"--data", q(folder.appDir() / "none"), "--answers", yes, "-o", q(out / "r.html")},
          "нет папки с содержимым теста"},
-        {"no keys", [this] { folder.remove("keys.txt"); }, base() + QStringList{"--answers", yes, "-o", q(out / "r.html")},
-         "нет файла keys.txt"},
-        {"a bad key item", [this] { folder.writeLines("keys.txt", {"A", "1 x"}); },
+        {"no keys", [this] { folder.remove("keys.txt"); },
+         base() + QStringList{"--answers", yes, "-o", q(out / "r.html")}, "нет файла keys.txt"},
+        {"a bad key item",
+         [this] {
+             folder.writeLines("keys.txt", {"A", "1 x"});
+         },
          base() + QStringList{"--answers", yes, "-o", q(out / "r.html")}, "'x' is not a valid integer value"},
         {"a missing report folder", [] {}, base() + QStringList{"--answers", yes, "-o", q(out / "no" / "r.html")},
          "Не удалось создать файл «"},
@@ -239,17 +251,18 @@ TEST_F(ReportToolTest, BatchWritesEveryGoodRowAndReportsTheBadOnes)
 {
     const std::string a = answers();
     std::ofstream(folder.appDir() / "batch.csv", std::ios::binary)
-        << "\xEF\xBB\xBF" << "Иванов Иван;" << a << "\r\n"
+        << "\xEF\xBB\xBF"
+        << "Иванов Иван;" << a << "\r\n"
         << "\"Петров; Пётр\";" << std::string(99, '1') << "\r\n"
         << "\r\n"
         << "Сидоров;12345\r\n"
         << "иванов иван;" << a << ";\r\n"
         << "../../secret;" << a << "\r\n"
         << "=cmd|' /C calc'!A0;" << a << "\r\n"
-        << "\xC8\xE2\xE0\xED\xEE\xE2;" << a << "\r\n"  // Windows-1251, not UTF-8
+        << "\xC8\xE2\xE0\xED\xEE\xE2;" << a << "\r\n" // Windows-1251, not UTF-8
         << ";" << a << "\n";
-    const ToolRun run = runTool(base() + QStringList{"--date", "03.04.2027", "--batch", q(folder.appDir() / "batch.csv"), "--out-dir",
-                                                 q(out / "new")});
+    const ToolRun run = runTool(base() + QStringList{"--date", "03.04.2027", "--batch",
+                                                     q(folder.appDir() / "batch.csv"), "--out-dir", q(out / "new")});
     EXPECT_EQ(run.status, 1);
     const std::string where = (folder.appDir() / "batch.csv").string();
     EXPECT_NE(run.err.find(where + ":4: ответы: ожидается 99 ответов"), std::string::npos) << run.err;
@@ -276,25 +289,23 @@ TEST_F(ReportToolTest, BatchWritesEveryGoodRowAndReportsTheBadOnes)
     const std::string first = ";100;100;100;100;100;100;100;100;100;100;0;0;0;0;0;0;0;0;0;0;33\r\n";
     const std::string all = ";100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;33\r\n";
     EXPECT_EQ(readFile(out / "new" / "summary.csv"),
-              header + "\r\n"
-                  + "Иванов Иван;Иванов Иван.html" + first
-                  + "\"Петров; Пётр\";\"Петров; Пётр.html\"" + all
-                  + "иванов иван;иванов иван (2).html" + first
-                  + "../../secret;secret.html" + first
-                  + "'=cmd|' /C calc'!A0;'=cmd_' _C calc'!A0.html" + first
-                  + ";отчет.html" + first);
+              header + "\r\n" + "Иванов Иван;Иванов Иван.html" + first + "\"Петров; Пётр\";\"Петров; Пётр.html\"" +
+                  all + "иванов иван;иванов иван (2).html" + first + "../../secret;secret.html" + first +
+                  "'=cmd|' /C calc'!A0;'=cmd_' _C calc'!A0.html" + first + ";отчет.html" + first);
 }
 
 TEST_F(ReportToolTest, BatchWithoutBadRowsSucceeds)
 {
     std::ofstream(folder.appDir() / "batch.csv", std::ios::binary) << "А;" << answers() << "\nБ;" << answers();
-    const ToolRun run = runTool(base() + QStringList{"--png", "--batch", q(folder.appDir() / "batch.csv"), "--out-dir", q(out)});
+    const ToolRun run =
+        runTool(base() + QStringList{"--png", "--batch", q(folder.appDir() / "batch.csv"), "--out-dir", q(out)});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(filesIn(out).size(), 1u + 2u * 5u);
     EXPECT_TRUE(fs::exists(out / "Б.table.png"));
 
-    const ToolRun missing = runTool(base() + QStringList{"--batch", q(folder.appDir() / "none.csv"), "--out-dir", q(out / "x")});
+    const ToolRun missing =
+        runTool(base() + QStringList{"--batch", q(folder.appDir() / "none.csv"), "--out-dir", q(out / "x")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("не удалось прочитать файл пакета"), std::string::npos) << missing.err;
     EXPECT_FALSE(fs::exists(out / "x"));
@@ -317,8 +328,8 @@ TEST_F(ReportToolTest, BatchShowsItsProgressOnATerminal)
     // script(1) gives the tool a terminal as its standard error.
     std::ofstream(folder.appDir() / "batch.csv", std::ios::binary) << "А;" << answers() << "\nБ;12\n";
     const QString tool = qEnvironmentVariable("KORDINEL_BUILD_DIR") + "/kordinel-report";
-    const QString command = "'" + tool + "' --data '" + q(folder.dataDir()) + "' --batch '" + q(folder.appDir() / "batch.csv")
-                          + "' --out-dir '" + q(out) + "'";
+    const QString command = "'" + tool + "' --data '" + q(folder.dataDir()) + "' --batch '" +
+                            q(folder.appDir() / "batch.csv") + "' --out-dir '" + q(out) + "'";
     QProcess process;
     process.start("script", {"-qec", command, "/dev/null"});
     ASSERT_TRUE(process.waitForFinished(60000));

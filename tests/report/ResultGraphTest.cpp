@@ -51,20 +51,20 @@ TEST(ResultGraph, MapsIndicatorsAndPercentsToPixels)
     const GraphGeometry g(windowGraph);
     EXPECT_EQ(g.w, 417);
     EXPECT_EQ(g.h, 281);
-    const std::vector<int> xs = {50, 69, 88, 107, 126, 145, 164, 183, 202, 221, 240,
+    const std::vector<int> xs = {50,  69,  88,  107, 126, 145, 164, 183, 202, 221, 240,
                                  259, 278, 297, 316, 335, 354, 373, 392, 411, 430};
     for (int j = 1; j <= 21; ++j)
         EXPECT_EQ(g.IndexToX(j), xs[std::size_t(j - 1)]) << j;
     const std::vector<int> ys = {297, 269, 241, 213, 185, 157, 129, 101, 73, 45, 16};
     for (int k = 0; k <= 10; ++k)
         EXPECT_EQ(g.ValueToY(10 * k), ys[std::size_t(k)]) << 10 * k;
-    EXPECT_EQ(g.ValueToY(50), 157);  // 140.5 is truncated
-    EXPECT_EQ(g.IndexToX(11), 240);  // 208.5 is truncated
+    EXPECT_EQ(g.ValueToY(50), 157); // 140.5 is truncated
+    EXPECT_EQ(g.IndexToX(11), 240); // 208.5 is truncated
 
-    const GraphGeometry small(QSize(100, 60));  // w 52, h 12
+    const GraphGeometry small(QSize(100, 60)); // w 52, h 12
     EXPECT_EQ(small.IndexToX(21), 32 + 52 * 21 / 22);
     EXPECT_EQ(small.ValueToY(50), 16 + 12 - 6);
-    const GraphGeometry tiny(QSize(20, 20));  // negative plot sizes truncate toward zero
+    const GraphGeometry tiny(QSize(20, 20)); // negative plot sizes truncate toward zero
     EXPECT_EQ(tiny.IndexToX(1), 32 - 1);
     EXPECT_EQ(tiny.ValueToY(50), 16 - 28 + 14);
 }

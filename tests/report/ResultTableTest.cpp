@@ -60,7 +60,7 @@ int reddish(const QImage& image, int l, int t, int r, int b)
 TEST(ResultTable, RowsShareTheHeight)
 {
     const TableGeometry g(windowTable);
-    const std::vector<int> tops = {0, 19, 38, 57, 77, 96, 115, 134, 154, 173, 192, 212,
+    const std::vector<int> tops = {0,   19,  38,  57,  77,  96,  115, 134, 154, 173, 192, 212,
                                    231, 250, 269, 289, 308, 327, 346, 366, 385, 404, 424};
     for (int i = 0; i <= 22; ++i)
         EXPECT_EQ(g.RowTop(i), tops[std::size_t(i)]) << i;

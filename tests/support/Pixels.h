@@ -26,10 +26,7 @@ inline std::vector<std::string> asciiPicture(const QImage& image, int left, int 
     return rows;
 }
 
-inline TColor pixelAt(const QImage& image, int x, int y)
-{
-    return fromQRgb(image.pixel(x, y));
-}
+inline TColor pixelAt(const QImage& image, int x, int y) { return fromQRgb(image.pixel(x, y)); }
 
 // Every pixel of the rectangle l <= x < r, t <= y < b has the colour.
 inline bool allPixels(const QImage& image, int l, int t, int r, int b, TColor color)

@@ -37,10 +37,7 @@ TempDataFolder& TempDataFolder::writeLines(std::string_view name, const std::vec
     return write(name, crlfText(utf8Lines));
 }
 
-void TempDataFolder::remove(std::string_view name)
-{
-    std::filesystem::remove_all(dataDir() / name);
-}
+void TempDataFolder::remove(std::string_view name) { std::filesystem::remove_all(dataDir() / name); }
 
 std::string TempDataFolder::crlfText(const std::vector<std::string>& utf8Lines)
 {

@@ -16,6 +16,7 @@ TEST(ErrorBoxTest, RunGuardedShowsTheErrorsMessageAndGoesOn)
     EXPECT_FALSE(RunGuarded([] { throw std::runtime_error("Сбой"); }));
     EXPECT_FALSE(RunGuarded([] { throw 42; }));
     ErrorBox::SetSink(previous);
-    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("Ошибка"), QStringLiteral("Сбой"), QStringLiteral("Unknown error")}));
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("Ошибка"), QStringLiteral("Сбой"),
+                                           QStringLiteral("Unknown error")}));
     EXPECT_EQ(ErrorBox::Caption(), QStringLiteral("Кординель"));
 }

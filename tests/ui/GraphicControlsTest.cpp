@@ -17,7 +17,7 @@ int inked(const QImage& image, int l, int t, int r, int b, TColor background)
     return (r - l) * (b - t) - countPixels(image, l, t, r, b, background);
 }
 
-}  // namespace
+} // namespace
 
 TEST(GraphicControlsTest, ShapesKeepTheirOutlineInside)
 {
@@ -27,9 +27,11 @@ TEST(GraphicControlsTest, ShapesKeepTheirOutlineInside)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"width 1", {clNavy, 1, Canvas::PenStyle::Solid},
+        {"width 1",
+         {clNavy, 1, Canvas::PenStyle::Solid},
          {"........", ".NNNNNN.", ".N    N.", ".N    N.", ".N    N.", ".N    N.", ".NNNNNN.", "........"}},
-        {"width 2", {clNavy, 2, Canvas::PenStyle::Solid},
+        {"width 2",
+         {clNavy, 2, Canvas::PenStyle::Solid},
          {"........", ".NNNNNN.", ".NNNNNN.", ".NN  NN.", ".NN  NN.", ".NNNNNN.", ".NNNNNN.", "........"}},
     };
     for (const Case& c : cases) {

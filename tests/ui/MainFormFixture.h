@@ -6,15 +6,15 @@
 #include "Cp1251.h"
 #include "ErrorBox.h"
 #include "FrmMain.h"
-#include "TempDataFolder.h"
 #include "TKyScrollBar.h"
 #include "TKyViewer.h"
+#include "TempDataFolder.h"
 #include "UButtons.h"
 
 #include <QApplication>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWindow>
-#include <QSpontaneKeyEvent>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -28,8 +28,8 @@ inline void WriteContent(TempDataFolder& data)
     for (int k = 1; k <= 99; ++k)
         questions.push_back("Вопрос " + std::to_string(k) + ".");
     data.writeLines("questions.txt", questions);
-    data.writeLines("blocks.txt", {"1 25", "Вступление первого блока.", "#", "26 50", "Второй блок.", "#",
-                                   "51 75", "Третий блок.", "#", "76 99", "Четвертый блок."});
+    data.writeLines("blocks.txt", {"1 25", "Вступление первого блока.", "#", "26 50", "Второй блок.", "#", "51 75",
+                                   "Третий блок.", "#", "76 99", "Четвертый блок."});
     std::vector<std::string> keys;
     for (int i = 1; i <= 21; ++i) {
         keys.push_back("Показатель " + std::to_string(i));
@@ -80,7 +80,10 @@ protected:
         QTest::mousePress(window(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(window(), Qt::LeftButton, {}, at);
     }
-    void key(Qt::Key code, const QString& text = {}) { QTest::sendKeyEvent(QTest::Click, window(), code, text, Qt::NoModifier); }
+    void key(Qt::Key code, const QString& text = {})
+    {
+        QTest::sendKeyEvent(QTest::Click, window(), code, text, Qt::NoModifier);
+    }
     // A turn of the wheel over the given point of the window, delivered as the windowing system
     // delivers it: to the window, which passes it to the widget under the pointer and its parents.
     void wheel(int delta, QPoint at = {300, 300}) { wheelTurn(QPoint(0, delta), Qt::NoScrollPhase, at); }

@@ -21,7 +21,7 @@ std::pair<int, int> inkedColumns(const QImage& image, QRect rect, TColor backgro
     return {first, last};
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(MainFormTest, WindowedControlsStandWhereTheLayoutPutsThem)
 {

@@ -17,7 +17,7 @@ std::string readFile(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-}  // namespace
+} // namespace
 
 class SaveTest : public MainFormTest {
 protected:
@@ -99,7 +99,8 @@ TEST_F(SaveTest, SavingWritesTheThreeFilesWhereTheDialogSays)
     EXPECT_NE(summary.find(Cp1251::fromUtf8("  <name>Петров Пётр</name>")), std::string::npos);
     EXPECT_NE(summary.find("  <date>" + Cp1251::fromUtf8(date) + "</date>"), std::string::npos);
     for (int i = 1; i <= 21; ++i)
-        EXPECT_NE(summary.find("      <value>" + std::to_string(form->Results[i].Percent) + "</value>"), std::string::npos);
+        EXPECT_NE(summary.find("      <value>" + std::to_string(form->Results[i].Percent) + "</value>"),
+                  std::string::npos);
 }
 
 TEST_F(SaveTest, CancellingTheDialogWritesNothing)
@@ -114,7 +115,7 @@ TEST_F(SaveTest, CancellingTheDialogWritesNothing)
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(data.appDir()))
         ++files;
-    EXPECT_EQ(files, 5u);  // Data and its four files
+    EXPECT_EQ(files, 5u); // Data and its four files
 }
 
 TEST_F(SaveTest, AFailedSaveIsShownAndTheProgramGoesOn)

@@ -40,19 +40,14 @@ TEST_F(MainFormTest, TypedCharactersAnswerOnlyAsYesOrNo)
         const char* name;
         Qt::Key code;
         const char* text;
-        int expected;  // the answer recorded, or -1 for none
+        int expected; // the answer recorded, or -1 for none
     };
     const Case cases[] = {
-        {"Latin y", Qt::Key_Y, "y", 1},
-        {"Latin Y with Caps Lock", Qt::Key_Y, "Y", 1},
-        {"Cyrillic н", Qt::Key_Y, "н", 1},
-        {"Cyrillic Н", Qt::Key_Y, "Н", 1},
-        {"Latin n", Qt::Key_N, "n", 0},
-        {"Latin N", Qt::Key_N, "N", 0},
-        {"Cyrillic т", Qt::Key_N, "т", 0},
-        {"Cyrillic Т", Qt::Key_N, "Т", 0},
-        {"Latin x", Qt::Key_X, "x", -1},
-        {"Cyrillic д", Qt::Key_L, "д", -1},
+        {"Latin y", Qt::Key_Y, "y", 1},      {"Latin Y with Caps Lock", Qt::Key_Y, "Y", 1},
+        {"Cyrillic н", Qt::Key_Y, "н", 1},   {"Cyrillic Н", Qt::Key_Y, "Н", 1},
+        {"Latin n", Qt::Key_N, "n", 0},      {"Latin N", Qt::Key_N, "N", 0},
+        {"Cyrillic т", Qt::Key_N, "т", 0},   {"Cyrillic Т", Qt::Key_N, "Т", 0},
+        {"Latin x", Qt::Key_X, "x", -1},     {"Cyrillic д", Qt::Key_L, "д", -1},
         {"Enter", Qt::Key_Return, "\r", -1},
     };
     for (const Case& c : cases) {
