@@ -6,8 +6,8 @@
 #include <random>
 
 TestProgress::TestProgress(const TestContent& content, TestPage& page)
-    : content_(content)
-    , page_(page)
+    : m_content(content)
+    , m_page(page)
 {
 }
 
@@ -36,7 +36,7 @@ void TestProgress::StartUp(const std::vector<std::string>& arguments)
         if (IsDevModeSwitch(argument)) {
             fillRandomAnswers();
             MaxQuestion = 100;
-            page_.SetReportTagEnabled(true);
+            m_page.SetReportTagEnabled(true);
             break;
         }
     }
@@ -59,8 +59,8 @@ void TestProgress::ShowQuestion(int N)
     if (N > MaxQuestion + 1)
         N = MaxQuestion + 1;
     if (N > QuestionCount) {
-        page_.SetReportTagEnabled(true);
-        page_.SetReportTagSelected(true);
+        m_page.SetReportTagEnabled(true);
+        m_page.SetReportTagSelected(true);
         if (ReportTagClick)
             ReportTagClick();
         CurQuestion = QuestionCount;
@@ -71,42 +71,42 @@ void TestProgress::ShowQuestion(int N)
             MaxQuestion = N;
     }
 
-    page_.SetCaption(PageLabel::QNumLab, Cp1251::fromUtf8("Вопрос ") + std::to_string(CurQuestion));
-    page_.SetCaption(PageLabel::QuestionLab, content_.Questions[CurQuestion]);
+    m_page.SetCaption(PageLabel::QNumLab, Cp1251::fromUtf8("Вопрос ") + std::to_string(CurQuestion));
+    m_page.SetCaption(PageLabel::QuestionLab, m_content.Questions[CurQuestion]);
     for (int i = 2; i <= BlockCount; ++i)
-        page_.SetBlockTagEnabled(i, content_.Blocks[i].First <= MaxQuestion);
+        m_page.SetBlockTagEnabled(i, m_content.Blocks[i].First <= MaxQuestion);
 
     int j = 1;
     for (int i = 1; i <= BlockCount; ++i) {
-        if (content_.Blocks[i].First <= CurQuestion && CurQuestion <= content_.Blocks[i].Last) {
+        if (m_content.Blocks[i].First <= CurQuestion && CurQuestion <= m_content.Blocks[i].Last) {
             j = i;
             break;
         }
     }
     if (j != CurBlock) {
-        page_.SetBlockTagSelected(CurBlock, false);
+        m_page.SetBlockTagSelected(CurBlock, false);
         CurBlock = j;
-        page_.SetBlockTagSelected(j, true);
-        page_.SetViewerLines(PageViewer::BlockViewer, {"#W", content_.Blocks[j].Text, ""});
+        m_page.SetBlockTagSelected(j, true);
+        m_page.SetViewerLines(PageViewer::BlockViewer, {"#W", m_content.Blocks[j].Text, ""});
         ShowBlockMessage(j);
     }
 
-    page_.SetButtonEnabled(PageButton::PrevBtn, CurQuestion > 1);
-    page_.SetButtonEnabled(PageButton::NextBtn, CurQuestion < MaxQuestion && CurQuestion < QuestionCount);
+    m_page.SetButtonEnabled(PageButton::PrevBtn, CurQuestion > 1);
+    m_page.SetButtonEnabled(PageButton::NextBtn, CurQuestion < MaxQuestion && CurQuestion < QuestionCount);
 
     const bool answered = CurQuestion < MaxQuestion;
-    page_.SetAnswerShpVisible(answered);
+    m_page.SetAnswerShpVisible(answered);
     if (answered) {
         const AnswerButton button = Answers[CurQuestion] == 1 ? AnswerButton::YesBtn : AnswerButton::NoBtn;
-        page_.SetAnswerShpLeft(page_.ButtonLeft(button) + (page_.ButtonWidth(button) - page_.AnswerShpWidth()) / 2);
+        m_page.SetAnswerShpLeft(m_page.ButtonLeft(button) + (m_page.ButtonWidth(button) - m_page.AnswerShpWidth()) / 2);
     }
 }
 
 void TestProgress::ShowBlockMessage(int N)
 {
-    page_.SetCaption(PageLabel::MsgCaption, Cp1251::fromUtf8("Блок ") + std::to_string(N) + ": " + BlockNames()[N]);
-    page_.SetViewerLines(PageViewer::MsgViewer, {"#W", "#B+", "#S=12", content_.Blocks[N].Text, ""});
-    page_.SetMsgPanVisible(true);
+    m_page.SetCaption(PageLabel::MsgCaption, Cp1251::fromUtf8("Блок ") + std::to_string(N) + ": " + BlockNames()[N]);
+    m_page.SetViewerLines(PageViewer::MsgViewer, {"#W", "#B+", "#S=12", m_content.Blocks[N].Text, ""});
+    m_page.SetMsgPanVisible(true);
 }
 
 void TestProgress::answer(int value)
@@ -126,7 +126,7 @@ void TestProgress::NextBtnClick() { ShowQuestion(CurQuestion + 1); }
 void TestProgress::BlockTag1Click(int block)
 {
     if (block != CurBlock)
-        ShowQuestion(content_.Blocks[block].First);
+        ShowQuestion(m_content.Blocks[block].First);
 }
 
-void TestProgress::ContinueBtnClick() { page_.SetMsgPanVisible(false); }
+void TestProgress::ContinueBtnClick() { m_page.SetMsgPanVisible(false); }

@@ -44,6 +44,6 @@ private:
     void answer(int value);
     void fillRandomAnswers();
 
-    const TestContent& content_;
-    TestPage& page_;
+    const TestContent& m_content;
+    TestPage& m_page;
 };

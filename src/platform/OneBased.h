@@ -14,26 +14,26 @@ public:
     T& operator[](int index)
     {
         assert(index >= 1 && index <= N);
-        return items_[static_cast<std::size_t>(index - 1)];
+        return m_items[static_cast<std::size_t>(index - 1)];
     }
     const T& operator[](int index) const
     {
         assert(index >= 1 && index <= N);
-        return items_[static_cast<std::size_t>(index - 1)];
+        return m_items[static_cast<std::size_t>(index - 1)];
     }
 
     static constexpr bool contains(long long index) { return index >= 1 && index <= N; }
     static constexpr int size() { return N; }
 
-    void fill(const T& value) { items_.fill(value); }
+    void fill(const T& value) { m_items.fill(value); }
 
-    auto begin() { return items_.begin(); }
-    auto end() { return items_.end(); }
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
+    auto begin() { return m_items.begin(); }
+    auto end() { return m_items.end(); }
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
 
     bool operator==(const OneBased&) const = default;
 
 private:
-    std::array<T, N> items_{};
+    std::array<T, N> m_items{};
 };

@@ -29,41 +29,41 @@ std::optional<TextReader> TextReader::open(const std::filesystem::path& path)
         return std::nullopt;
     }
     TextReader reader;
-    reader.fd_ = fd;
+    reader.m_fd = fd;
     // Small files, the usual case, are read in one go into a buffer of their own size.
     const auto fileSize = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : chunkSize;
-    reader.buffer_.resize(std::min(fileSize, chunkSize));
+    reader.m_buffer.resize(std::min(fileSize, chunkSize));
     return reader;
 }
 
 TextReader TextReader::fromText(std::string text)
 {
     TextReader reader;
-    reader.buffer_ = std::move(text);
-    reader.end_ = reader.buffer_.size();
+    reader.m_buffer = std::move(text);
+    reader.m_end = reader.m_buffer.size();
     return reader;
 }
 
 TextReader::TextReader(TextReader&& other) noexcept
-    : fd_(other.fd_)
-    , buffer_(std::move(other.buffer_))
-    , pos_(other.pos_)
-    , end_(other.end_)
+    : m_fd(other.m_fd)
+    , m_buffer(std::move(other.m_buffer))
+    , m_pos(other.m_pos)
+    , m_end(other.m_end)
 {
-    other.fd_ = -1;
-    other.pos_ = other.end_ = 0;
+    other.m_fd = -1;
+    other.m_pos = other.m_end = 0;
 }
 
 TextReader& TextReader::operator=(TextReader&& other) noexcept
 {
     if (this != &other) {
         close();
-        fd_ = other.fd_;
-        buffer_ = std::move(other.buffer_);
-        pos_ = other.pos_;
-        end_ = other.end_;
-        other.fd_ = -1;
-        other.pos_ = other.end_ = 0;
+        m_fd = other.m_fd;
+        m_buffer = std::move(other.m_buffer);
+        m_pos = other.m_pos;
+        m_end = other.m_end;
+        other.m_fd = -1;
+        other.m_pos = other.m_end = 0;
     }
     return *this;
 }
@@ -72,23 +72,23 @@ TextReader::~TextReader() { close(); }
 
 void TextReader::close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 // Brings more of the file into the buffer; false at the end of the file.
 bool TextReader::fill()
 {
-    if (pos_ < end_)
+    if (m_pos < m_end)
         return true;
-    if (fd_ < 0)
+    if (m_fd < 0)
         return false;
-    pos_ = end_ = 0;
+    m_pos = m_end = 0;
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
         if (got > 0) {
-            end_ = static_cast<std::size_t>(got);
+            m_end = static_cast<std::size_t>(got);
             return true;
         }
         if (got < 0 && errno == EINTR)
@@ -101,9 +101,9 @@ bool TextReader::fill()
     }
 }
 
-int TextReader::peek() { return fill() ? static_cast<unsigned char>(buffer_[pos_]) : -1; }
+int TextReader::peek() { return fill() ? static_cast<unsigned char>(m_buffer[m_pos]) : -1; }
 
-int TextReader::get() { return fill() ? static_cast<unsigned char>(buffer_[pos_++]) : -1; }
+int TextReader::get() { return fill() ? static_cast<unsigned char>(m_buffer[m_pos++]) : -1; }
 
 bool TextReader::eof() { return !fill(); }
 
@@ -111,18 +111,18 @@ std::string TextReader::readLine()
 {
     std::string line;
     while (fill()) {
-        std::size_t stop = pos_;
-        while (stop < end_ && buffer_[stop] != '\n' && buffer_[stop] != '\r')
+        std::size_t stop = m_pos;
+        while (stop < m_end && m_buffer[stop] != '\n' && m_buffer[stop] != '\r')
             ++stop;
-        line.append(buffer_, pos_, stop - pos_);
-        pos_ = stop;
-        if (stop == end_)
+        line.append(m_buffer, m_pos, stop - m_pos);
+        m_pos = stop;
+        if (stop == m_end)
             continue;
-        if (buffer_[pos_++] == '\n')
+        if (m_buffer[m_pos++] == '\n')
             return line;
         // A CR ends the line only together with the LF after it; alone it is dropped.
         if (peek() == '\n') {
-            ++pos_;
+            ++m_pos;
             return line;
         }
     }

@@ -39,8 +39,8 @@ private:
     bool fill();
     void close();
 
-    int fd_ = -1;
-    std::string buffer_;
-    std::size_t pos_ = 0;
-    std::size_t end_ = 0;
+    int m_fd = -1;
+    std::string m_buffer;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
 };
