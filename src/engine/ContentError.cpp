@@ -1,11 +1,12 @@
 #include "ContentError.h"
 
 #include "Cp1251.h"
+#include "EscapeControls.h"
 
 #include <string>
 
 EConvertError QuestionNumberError(int key, std::string_view item)
 {
-    return EConvertError(Cp1251::fromUtf8("Ключ " + std::to_string(key) + ": '") + std::string(item) +
+    return EConvertError(Cp1251::fromUtf8("Ключ " + std::to_string(key) + ": '") + EscapeControls(item) +
                          Cp1251::fromUtf8("' не является номером вопроса от 1 до 99"));
 }

@@ -1,5 +1,6 @@
 #include "StrToInt.h"
 
+#include "EscapeControls.h"
 #include "PlatformError.h"
 
 #include <string>
@@ -69,5 +70,5 @@ std::int32_t StrToInt(std::string_view text)
 {
     if (const auto value = TryStrToInt(text))
         return *value;
-    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+    throw EConvertError("'" + EscapeControls(text) + "' is not a valid integer value");
 }

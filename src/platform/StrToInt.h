@@ -10,5 +10,6 @@
 // Nothing may follow the digits.
 std::optional<std::int32_t> TryStrToInt(std::string_view text);
 
-// As TryStrToInt; raises EConvertError "'<text>' is not a valid integer value" on bad input.
+// As TryStrToInt; raises EConvertError "'<text>' is not a valid integer value" on bad input, with
+// the text's control characters escaped.
 std::int32_t StrToInt(std::string_view text);

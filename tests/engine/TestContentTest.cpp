@@ -204,7 +204,9 @@ TEST(TestContent, BadKeyItemsStopTheLoading)
         {"trailing space", "3 17 ", "'' is not a valid integer value"},
         {"empty line", "", "'' is not a valid integer value"},
         {"letters", "3 x 5", "'x' is not a valid integer value"},
-        {"a tab does not separate", "3\t17", "'3\t17' is not a valid integer value"},
+        {"a tab does not separate", "3\t17", "'3\\x0917' is not a valid integer value"},
+        {"a NUL is shown, not cut at", std::string("3 1\0z", 5), "'1\\x00z' is not a valid integer value"},
+        {"an escape sequence is shown", "3 \x1B[2J", "'\\x1B[2J' is not a valid integer value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

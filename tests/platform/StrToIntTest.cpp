@@ -65,4 +65,7 @@ TEST(StrToInt, BadInputRaisesTheConversionErrorNamingTheText)
     EXPECT_THROW_MSG(StrToInt("2a"), EConvertError, "'2a' is not a valid integer value");
     EXPECT_THROW_MSG(StrToInt(""), EConvertError, "'' is not a valid integer value");
     EXPECT_THROW_MSG(StrToInt(" 12 "), EConvertError, "' 12 ' is not a valid integer value");
+    EXPECT_THROW_MSG(StrToInt(std::string_view("1\0\x1B[2J\x7F", 7)), EConvertError,
+                     "'1\\x00\\x1B[2J\\x7F' is not a valid integer value")
+        << "control characters are escaped: a NUL would cut the message, ESC reach the terminal";
 }
