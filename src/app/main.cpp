@@ -1,21 +1,44 @@
+#include "ContentDir.h"
 #include "Cp1251.h"
-#include "ExecutableDir.h"
 #include "FirstPaintExit.h"
 #include "FrmMain.h"
 #include "KordinelApplication.h"
-#include "ProgramIcon.h"
 #include "QtText.h"
+#include "Version.h"
 #include "WindowGrabber.h"
 
 #include <QScreen>
 #include <QStyle>
+#include <cstdio>
 #include <string_view>
+
+namespace {
+
+const char* const usage = R"(Использование: kordinel [devmode]
+Опросник «Кординель»: 99 утверждений с ответами «да» и «нет» и отчет по 21 показателю.
+
+  devmode    начать со случайными ответами и открытым отчетом
+  --help     показать эту справку и выйти
+  --version  показать версию и выйти
+
+Прочие аргументы не учитываются.
+)";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    // Used by the installation, before any display is needed.
-    if (argc == 3 && std::string_view(argv[1]) == "--write-icon")
-        return ProgramIcon().save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
+    // Both answers are printed before any display is needed, so they work on a bare terminal.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (std::string_view(argv[i]) == "--version") {
+            std::printf("kordinel %s\n", ProgramVersion);
+            return 0;
+        }
+    }
 
     KordinelApplication app(argc, argv);
     QStringList options = QCoreApplication::arguments();
@@ -31,7 +54,7 @@ int main(int argc, char** argv)
     for (const QString& option : options)
         arguments.push_back(fromQString(option));
 
-    TMainForm form(ExecutableDir(), std::move(arguments));
+    TMainForm form(ContentDir(), std::move(arguments));
     if (exitAfterPaint)
         new FirstPaintExit(form);
     if (!grabFolder.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "Fonts.h"
 #include "ReportTool.h"
+#include "Version.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -24,7 +25,7 @@ int main(int argc, char** argv)
     qInstallMessageHandler(quietMessages);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kordinel-report"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
     Fonts::install();
     return RunReportTool(QCoreApplication::arguments());
 }

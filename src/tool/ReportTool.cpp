@@ -2,8 +2,8 @@
 
 #include "AnswerText.h"
 #include "BatchReports.h"
+#include "ContentDir.h"
 #include "Cp1251.h"
-#include "ExecutableDir.h"
 #include "ReportToolError.h"
 #include "ToolReport.h"
 
@@ -59,8 +59,8 @@ std::optional<Options> parseOptions(const QStringList& arguments)
     parser.setApplicationDescription(QString::fromUtf8(description));
     const QCommandLineOption help({"h", "help"}, QStringLiteral("Показать эту справку."));
     const QCommandLineOption version("version", QStringLiteral("Показать версию программы."));
-    const QCommandLineOption data(
-        "data", QStringLiteral("Папка с содержимым теста (по умолчанию Data рядом с программой)."), "DIR");
+    const QCommandLineOption data("data", QStringLiteral("Папка с содержимым теста (по умолчанию Data программы)."),
+                                  "DIR");
     const QCommandLineOption name("name", QStringLiteral("ФИО респондента (по умолчанию пусто)."), "NAME");
     const QCommandLineOption date(
         "date", QStringLiteral("Дата отчета (по умолчанию сегодняшняя, в кратком формате системы)."), "DATE");
@@ -102,7 +102,7 @@ std::optional<Options> parseOptions(const QStringList& arguments)
     if (o.BatchMode && parser.isSet(name))
         throw UsageError("--name не используется с --batch: ФИО берутся из файла пакета");
 
-    o.Data = parser.isSet(data) ? pathOf(parser.value(data)) : ExecutableDir() / "Data";
+    o.Data = parser.isSet(data) ? pathOf(parser.value(data)) : ContentDir() / "Data";
     o.Date = parser.isSet(date) ? parser.value(date).toStdString()
                                 : QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
     o.Name = parser.value(name).toStdString();

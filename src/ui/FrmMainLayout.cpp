@@ -8,6 +8,7 @@
 #include "TKyScrollBar.h"
 #include "TKyViewer.h"
 #include "UButtons.h"
+#include "Version.h"
 
 #include <QPalette>
 
@@ -133,7 +134,7 @@ void TMainForm::CreateAboutPage()
     name.FontColor = 10444800;
     const TLabel::Style text = plain(font());
     Label4 = label(page, {64, 8, 265, 22}, "Кординель", name);
-    Label5 = label(page, {64, 32, 55, 13}, "Версия 1.2", text);
+    Label5 = label(page, {64, 32, 55, 13}, ("Версия " + std::string(ProgramVersion)).c_str(), text);
     Label9 = label(page, {64, 54, 113, 13}, "Авторский коллектив:", text);
     Label21 = label(page, {184, 54, 159, 13}, "Научный руководитель ............ ", text);
     Label22 = label(page, {184, 86, 158, 13}, "Дизайнер и программист ........", text);
@@ -143,8 +144,8 @@ void TMainForm::CreateAboutPage()
     notice.Size = TLabel::Sizing::Fixed;
     notice.Wrap = Canvas::TextWrap::WordWrap;
     Label8 = label(page, {63, 110, 409, 33},
-                   "Программа распространяется свободно: ее можно копировать, передавать другим "
-                   "и использовать без ограничений и без оплаты.",
+                   "Свободная программа по лицензии MIT: ее можно бесплатно использовать, копировать, "
+                   "изменять и распространять, сохраняя уведомление об авторских правах. Без гарантий.",
                    notice);
     Shape18 = shape(page, {56, 144, 416, 9}, clGray, dotted(clGray));
     DiagrShp = shape(page, {48, 160, 425, 340}, EditColor, solid(clNavy, 2));

@@ -43,7 +43,9 @@ constexpr std::array<const char*, 32> Rows = {
 };
 // clang-format on
 
-QRgb colourOf(char key)
+} // namespace
+
+QRgb ProgramIconColour(char key)
 {
     switch (key) {
     case 'N': return qRgb(0, 0, 128);
@@ -55,13 +57,11 @@ QRgb colourOf(char key)
     }
 }
 
-} // namespace
-
 QImage ProgramIcon()
 {
     QImage icon(32, 32, QImage::Format_ARGB32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            icon.setPixel(x, y, colourOf(Rows[std::size_t(y)][x]));
+            icon.setPixel(x, y, ProgramIconColour(Rows[std::size_t(y)][x]));
     return icon;
 }

@@ -5,3 +5,6 @@
 // The program's 32 x 32 icon: a pointed shield in vertical bands of navy, blue and white that
 // bears a red trident outlined in dark red, on a transparent background.
 QImage ProgramIcon();
+
+// The colour of one key of the icon's grid.
+QRgb ProgramIconColour(char key);

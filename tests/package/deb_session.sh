@@ -1,0 +1,60 @@
+#!/bin/bash
+# The Debian package from end to end, as root on a machine where it may be installed: a Release
+# build in build-deb/, the package made by CPack and checked by lintian, installed with apt-get,
+# used by an ordinary user (installed_session.sh), then purged, leaving nothing under /usr.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source=$(pwd)
+[ "$(id -u)" = 0 ] || { echo "deb_session.sh installs a package and adds a user: run it as root" >&2; exit 1; }
+
+user=kordinel-tester
+work=$(mktemp -d)
+chmod 755 "$work"
+installed=""
+finish() {
+    [ -n "$installed" ] && apt-get -o DPkg::Lock::Timeout=600 purge -y -qq kordinel >/dev/null 2>&1 || true
+    id "$user" >/dev/null 2>&1 && userdel -r "$user" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if dpkg-query -W -f='${Status}' kordinel 2>/dev/null | grep -q installed; then
+    fail "kordinel is installed already; purge it first"
+fi
+
+# The package is built with Debian's hardening flags, as a Debian build would.
+cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DKORDINEL_TESTS=OFF -DKORDINEL_BENCH=OFF >/dev/null
+cmake --build build-deb -j2
+rm -f build-deb/kordinel_*.deb
+(cd build-deb && cpack -G DEB >/dev/null)
+deb=$(ls build-deb/kordinel_*.deb)
+version=$(dpkg-deb -f "$deb" Version)
+echo "package: $deb ($version)"
+dpkg-deb -I "$deb" control
+dpkg -c "$deb" >"$work/contents"
+
+echo "--- lintian"
+lintian --fail-on error,warning --display-info "$deb" || fail "lintian found errors or warnings"
+
+export DEBIAN_FRONTEND=noninteractive
+installed=yes
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq "./$deb" >/dev/null
+dpkg-query -W -f='${Status}' kordinel | grep -q "install ok installed" || fail "the package did not install"
+
+id "$user" >/dev/null 2>&1 || useradd -m -s /bin/bash "$user"
+cp tests/package/installed_session.sh tests/support/xserver.sh "$work/"
+chmod 755 "$work"/*.sh
+runuser -u "$user" -- env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="/home/$user" LANG=C.UTF-8 \
+    bash "$work/installed_session.sh" "${version%-*}" || fail "the installed programs failed as a user"
+
+apt-get -o DPkg::Lock::Timeout=600 purge -y -qq kordinel >/dev/null
+installed=""
+dpkg-query -W -f='${Status}' kordinel 2>/dev/null | grep -q "installed" && fail "the package is still installed"
+left=$(awk '{print $6}' "$work/contents" | sed 's|^\./|/|' | while read -r path; do
+    if [ -e "$path" ] && [ ! -d "$path" ]; then echo "$path"; fi
+done)
+left+=$(find /usr -path '*kordinel*' 2>/dev/null || true)
+[ -z "$left" ] || fail "left behind after the purge: $left"
+echo "package installed, used and purged: nothing left behind"

@@ -1,0 +1,47 @@
+#!/bin/bash
+# What the desktop and the package tools read about the program: the desktop entry, the AppStream
+# metainfo, the manual pages and the icon theme files, each checked by the tool made for it.
+# Usage: metadata.sh SOURCE_DIR PACKAGING_BUILD_DIR VERSION
+set -euo pipefail
+source=$1
+build=$2
+version=$3
+failed=0
+fail() { echo "FAIL: $*" >&2; failed=1; }
+
+out=$(desktop-file-validate "$source/data/kordinel.desktop" 2>&1) && [ -z "$out" ] || fail "desktop entry: $out"
+for key in 'Name=' 'Name\[ru\]=' 'Keywords=' 'Keywords\[ru\]=' 'Categories='; do
+    grep -q "^$key" "$source/data/kordinel.desktop" || fail "desktop entry lacks $key"
+done
+
+appstreamcli validate --no-net "$source/data/kordinel.metainfo.xml" >/dev/null 2>&1 ||
+    fail "metainfo: $(appstreamcli validate --no-net "$source/data/kordinel.metainfo.xml" 2>&1)"
+
+for page in "$build"/man/*.1 "$build"/man/ru/*.1; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page: $warnings"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "kordinel $version" ||
+        fail "$page does not show version $version"
+done
+[ "$(ls "$build"/man/*.1 "$build"/man/ru/*.1 | wc -l)" = 4 ] || fail "not four manual pages"
+
+# Each icon is the size its folder names; the larger ones are drawn, not enlarged grid pixels, so
+# they hold the soft edges of anti-aliasing.
+for size in 16 24 32 48 64 128 256; do
+    icon="$build/icons/hicolor/${size}x${size}/apps/kordinel.png"
+    [ "$(identify -format '%m %w %h' "$icon" 2>&1)" = "PNG $size $size" ] || fail "$icon is not a ${size}x${size} PNG"
+    colours=$(identify -format '%k' "$icon")
+    if [ "$size" -gt 32 ] && [ "$colours" -lt 32 ]; then fail "$icon has only $colours colours"; fi
+done
+# The scalable icon, drawn by another renderer, is the same picture as the largest one.
+svg="$build/icons/hicolor/scalable/apps/kordinel.svg"
+drawn=$(mktemp --suffix=.png)
+if rsvg-convert -w 256 -h 256 "$svg" -o "$drawn"; then
+    differing=$(compare -metric AE -fuzz 10% "$drawn" "$build/icons/hicolor/256x256/apps/kordinel.png" null: 2>&1 || true)
+    [ "$differing" -lt 600 ] || fail "the scalable icon differs from the 256-pixel one in $differing pixels"
+else
+    fail "$svg cannot be drawn"
+fi
+rm -f "$drawn"
+
+exit $failed
