@@ -144,8 +144,8 @@ void TMainForm::CreateAboutPage()
     notice.Size = TLabel::Sizing::Fixed;
     notice.Wrap = Canvas::TextWrap::WordWrap;
     Label8 = label(page, {63, 110, 409, 33},
-                   "Свободная программа по лицензии MIT: ее можно бесплатно использовать, копировать, "
-                   "изменять и распространять, сохраняя уведомление об авторских правах. Без гарантий.",
+                   "Лицензия MIT: программу можно бесплатно использовать, копировать, изменять и "
+                   "распространять с указанием авторских прав; без гарантий.",
                    notice);
     Shape18 = shape(page, {56, 144, 416, 9}, clGray, dotted(clGray));
     DiagrShp = shape(page, {48, 160, 425, 340}, EditColor, solid(clNavy, 2));
