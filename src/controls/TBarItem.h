@@ -1,6 +1,7 @@
 #pragma once
 
-// One zone of the scroll bar: an arrow or the thumb, as rows of the bar.
+// One zone of the scroll bar as it stands: an arrow or the thumb, as rows of the bar, and
+// whether the pointer is over it and whether the left button went down on it.
 class TBarItem {
 public:
     int Top = 0;

@@ -50,9 +50,9 @@ void TKyScrollBar::PageDown() { MoveBy(PageStep()); }
 
 void TKyScrollBar::RepeatStep()
 {
-    if (m_UpItem.Hot)
+    if (m_hot == Part::Up)
         MoveBy(-LineStep());
-    else if (m_DownItem.Hot)
+    else if (m_hot == Part::Down)
         MoveBy(LineStep());
 }
 
@@ -108,36 +108,88 @@ void TKyScrollBar::SetStep(std::int32_t value)
     m_Step = value;
 }
 
-// Placing the arrows clears their flags, so a repeat that an arrow press started would have
-// no release left to end it.
+int TKyScrollBar::ArrowHeight() const { return m_Images ? m_Images->Height() : 8; }
+
+int TKyScrollBar::TrackTop() const { return ArrowHeight(); }
+
+int TKyScrollBar::TrackLen() const { return height() - 2 * ArrowHeight(); }
+
+int TKyScrollBar::ThumbLen() const
+{
+    const double exact = double(std::int64_t(TrackLen()) * m_ViewH) / (double(m_ViewH) + double(m_DataLen));
+    int length = std::isfinite(exact) ? int(std::clamp(std::nearbyint(exact), -1e9, 1e9)) : 0;
+    if (length < MinThumbLen)
+        length = MinThumbLen;
+    if (TrackLen() - length < MinThumbLen)
+        length = TrackLen() - MinThumbLen;
+    return length;
+}
+
+TKyScrollBar::Rows TKyScrollBar::RowsOf(Part part) const
+{
+    switch (part) {
+    case Part::Up: return {0, ArrowHeight() - 1};
+    case Part::Down: return {height() - ArrowHeight(), height() - 1};
+    case Part::Thumb: return {m_thumbTop, m_thumbTop + ThumbLen() - 1};
+    case Part::None: break;
+    }
+    return {0, -1};
+}
+
+TBarItem TKyScrollBar::Item(Part part) const
+{
+    const Rows rows = RowsOf(part);
+    return {rows.Top, rows.Bottom, m_hot == part, m_pressed == part};
+}
+
+// The arrows answer to the pointer within the bar's columns, the thumb to its rows alone.
+TKyScrollBar::Part TKyScrollBar::PartAt(int x, int y) const
+{
+    const bool onColumns = x >= 0 && x < width();
+    for (Part arrow : {Part::Up, Part::Down})
+        if (onColumns && RowsOf(arrow).Contains(y))
+            return arrow;
+    return RowsOf(Part::Thumb).Contains(y) ? Part::Thumb : Part::None;
+}
+
+// While the button is held only a pressed arrow follows the pointer; every other look stays.
+TKyScrollBar::Part TKyScrollBar::HotPartAfterMove(int x, int y) const
+{
+    if (!m_MouseHeld)
+        return PartAt(x, y);
+    if (m_pressed != Part::Up && m_pressed != Part::Down)
+        return m_hot;
+    if (x >= 0 && x < width() && RowsOf(m_pressed).Contains(y))
+        return m_pressed;
+    return m_hot == m_pressed ? Part::None : m_hot;
+}
+
+// Placing the arrows clears their looks, so a repeat that an arrow press started would have no
+// release left to end it.
 void TKyScrollBar::PlaceArrows()
 {
-    const int h = m_Images ? m_Images->Height() : 8;
-    m_UpItem = {0, h - 1, false, false};
-    m_DownItem = {height() - h, height() - 1, false, false};
+    if (m_hot == Part::Up || m_hot == Part::Down)
+        m_hot = Part::None;
+    if (m_pressed == Part::Up || m_pressed == Part::Down)
+        m_pressed = Part::None;
     StopRepeat();
-    m_TrackTop = h;
-    m_TrackLen = height() - 2 * h;
 }
 
 void TKyScrollBar::SizeThumb()
 {
     setEnabled(m_DataLen > 0);
-    const double exact = double(std::int64_t(m_TrackLen) * m_ViewH) / (double(m_ViewH) + double(m_DataLen));
-    m_ThumbLen = std::isfinite(exact) ? int(std::clamp(std::nearbyint(exact), -1e9, 1e9)) : 0;
-    if (m_ThumbLen < MinThumbLen)
-        m_ThumbLen = MinThumbLen;
-    if (m_TrackLen - m_ThumbLen < MinThumbLen)
-        m_ThumbLen = m_TrackLen - MinThumbLen;
-    m_ThumbItem = {m_TrackTop, m_TrackTop + m_ThumbLen - 1, false, false};
+    m_thumbTop = TrackTop();
+    if (m_hot == Part::Thumb)
+        m_hot = Part::None;
+    if (m_pressed == Part::Thumb)
+        m_pressed = Part::None;
 }
 
 void TKyScrollBar::PlaceThumb()
 {
     if (m_DataLen <= 0)
         return;
-    m_ThumbItem.Top = std::int32_t(std::int64_t(m_TrackLen - m_ThumbLen - 1) * m_Value / m_DataLen) + m_TrackTop;
-    m_ThumbItem.Bottom = m_ThumbItem.Top + m_ThumbLen - 1;
+    m_thumbTop = std::int32_t(std::int64_t(TrackLen() - ThumbLen() - 1) * m_Value / m_DataLen) + TrackTop();
 }
 
 void TKyScrollBar::StartRepeat()
@@ -155,109 +207,81 @@ void TKyScrollBar::StopRepeat()
 
 void TKyScrollBar::timerEvent(QTimerEvent*) { RepeatStep(); }
 
-void TKyScrollBar::PressItem(TBarItem& item, Zone zone, int y)
+// Each of these steps tells whether the bar must be painted again.
+bool TKyScrollBar::Press(int y)
 {
-    if (!item.Contains(y))
-        return;
-    item.Pressed = true;
-    if (zone == Zone::Thumb) {
-        m_GrabOffset = y - item.Top;
-    } else {
-        RepeatStep();
-        StartRepeat();
-    }
-    m_NeedsPaint = true;
-}
-
-void TKyScrollBar::ReleaseItem(TBarItem& item, Zone zone)
-{
-    if (!item.Pressed)
-        return;
-    item.Pressed = false;
-    if (zone == Zone::Arrow)
-        StopRepeat();
-    m_NeedsPaint = true;
-}
-
-void TKyScrollBar::TrackItem(TBarItem& item, Zone zone, int x, int y)
-{
-    const bool insideRow = item.Contains(y);
-    if (zone == Zone::Thumb) {
-        if (item.Pressed) {
-            // SetValue paints when the value changes; otherwise the thumb may still have to
-            // move, from where the last change of the bar's length left it.
-            const int shownTop = item.Top;
-            const std::int32_t shownValue = m_Value;
-            item.Top = y - m_GrabOffset;
-            const std::int64_t value = std::int64_t(item.Top - m_TrackTop) * m_DataLen / (m_TrackLen - m_ThumbLen);
-            SetValue(std::int32_t(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)));
-            PlaceThumb();
-            if (item.Top != shownTop && m_Value == shownValue)
-                m_NeedsPaint = true;
-        } else if (insideRow != item.Hot && !m_MouseHeld) {
-            item.Hot = insideRow;
-            m_NeedsPaint = true;
+    m_MouseHeld = true;
+    for (Part part : {Part::Up, Part::Down, Part::Thumb}) {
+        if (!RowsOf(part).Contains(y))
+            continue;
+        m_pressed = part;
+        if (part == Part::Thumb) {
+            m_GrabOffset = y - m_thumbTop;
+        } else {
+            RepeatStep();
+            StartRepeat();
         }
-        return;
+        return true;
     }
-    const bool inside = insideRow && x >= 0 && x < width();
-    if (inside != item.Hot && (!m_MouseHeld || item.Pressed)) {
-        item.Hot = inside;
-        m_NeedsPaint = true;
-    }
+    return false;
 }
 
-void TKyScrollBar::ClearHot(TBarItem& item)
+bool TKyScrollBar::Release()
 {
-    if (!item.Hot)
-        return;
-    item.Hot = false;
-    m_NeedsPaint = true;
+    m_MouseHeld = false;
+    if (m_pressed == Part::None)
+        return false;
+    if (m_pressed != Part::Thumb)
+        StopRepeat();
+    m_pressed = Part::None;
+    return true;
+}
+
+bool TKyScrollBar::Track(int x, int y) { return m_pressed == Part::Thumb ? Drag(y) : SetHot(HotPartAfterMove(x, y)); }
+
+// The pointer only decides Value; the thumb is then shown where that value puts it. SetValue
+// paints when the value changes; otherwise the thumb may still have to move, from where the last
+// change of the bar's length left it.
+bool TKyScrollBar::Drag(int y)
+{
+    const int shownTop = m_thumbTop;
+    const std::int32_t shownValue = m_Value;
+    m_thumbTop = y - m_GrabOffset;
+    const std::int64_t value = std::int64_t(m_thumbTop - TrackTop()) * m_DataLen / (TrackLen() - ThumbLen());
+    SetValue(std::int32_t(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)));
+    PlaceThumb();
+    return m_thumbTop != shownTop && m_Value == shownValue;
+}
+
+bool TKyScrollBar::SetHot(Part part)
+{
+    if (part == m_hot)
+        return false;
+    m_hot = part;
+    return true;
 }
 
 void TKyScrollBar::MouseDown(Qt::MouseButton Button, int, int Y)
 {
-    if (Button != Qt::LeftButton)
-        return;
-    m_NeedsPaint = false;
-    m_MouseHeld = true;
-    PressItem(m_UpItem, Zone::Arrow, Y);
-    PressItem(m_DownItem, Zone::Arrow, Y);
-    PressItem(m_ThumbItem, Zone::Thumb, Y);
-    if (m_NeedsPaint)
+    if (Button == Qt::LeftButton && Press(Y))
         Paint();
 }
 
 void TKyScrollBar::MouseUp(Qt::MouseButton Button, int, int)
 {
-    if (Button != Qt::LeftButton)
-        return;
-    m_NeedsPaint = false;
-    m_MouseHeld = false;
-    ReleaseItem(m_UpItem, Zone::Arrow);
-    ReleaseItem(m_DownItem, Zone::Arrow);
-    ReleaseItem(m_ThumbItem, Zone::Thumb);
-    if (m_NeedsPaint)
+    if (Button == Qt::LeftButton && Release())
         Paint();
 }
 
 void TKyScrollBar::MouseMove(int X, int Y)
 {
-    m_NeedsPaint = false;
-    TrackItem(m_UpItem, Zone::Arrow, X, Y);
-    TrackItem(m_DownItem, Zone::Arrow, X, Y);
-    TrackItem(m_ThumbItem, Zone::Thumb, X, Y);
-    if (m_NeedsPaint)
+    if (Track(X, Y))
         Paint();
 }
 
 void TKyScrollBar::MouseLeave()
 {
-    m_NeedsPaint = false;
-    ClearHot(m_UpItem);
-    ClearHot(m_DownItem);
-    ClearHot(m_ThumbItem);
-    if (m_NeedsPaint)
+    if (SetHot(Part::None))
         Paint();
 }
 
@@ -268,16 +292,16 @@ void TKyScrollBar::resizeEvent(QResizeEvent* event)
     TCustomControl::resizeEvent(event);
 }
 
-void TKyScrollBar::DrawArrow(Canvas& canvas, const TBarItem& item, int firstIndex) const
+void TKyScrollBar::DrawArrow(Canvas& canvas, Part part, int firstIndex) const
 {
     int index = 0;
-    if (item.Pressed && item.Hot)
+    if (m_pressed == part && m_hot == part)
         index = 2;
-    else if (item.Hot)
+    else if (m_hot == part)
         index = 1;
     else if (!isEnabled())
         index = 3;
-    m_Images->Draw(canvas, 0, item.Top, firstIndex + index);
+    m_Images->Draw(canvas, 0, RowsOf(part).Top, firstIndex + index);
 }
 
 QSize TKyScrollBar::MinimumSize() const { return {5, 10}; }
@@ -287,19 +311,20 @@ TColor TKyScrollBar::Background() const { return m_BackColor; }
 void TKyScrollBar::Draw(Canvas& canvas) const
 {
     if (m_Images) {
-        DrawArrow(canvas, m_UpItem, 0);
-        DrawArrow(canvas, m_DownItem, 4);
+        DrawArrow(canvas, Part::Up, 0);
+        DrawArrow(canvas, Part::Down, 4);
     }
-    const int t = m_UpItem.Bottom + 1;
-    const int b = m_DownItem.Top;
+    const int t = RowsOf(Part::Up).Bottom + 1;
+    const int b = RowsOf(Part::Down).Top;
     if (isEnabled()) {
         canvas.setBrushColor(11579568);
         canvas.fillRect(5, t, 10, b);
         canvas.setBrushColor(clNavy);
         canvas.fillRect(3, t, 5, b);
         canvas.fillRect(10, t, 12, b);
-        canvas.setBrushColor(m_ThumbItem.Pressed ? clNavy : m_ThumbItem.Hot ? clBlue : TColor(11534336));
-        canvas.fillRect(6, m_ThumbItem.Top, 9, m_ThumbItem.Bottom + 1);
+        const Rows thumb = RowsOf(Part::Thumb);
+        canvas.setBrushColor(m_pressed == Part::Thumb ? clNavy : m_hot == Part::Thumb ? clBlue : TColor(11534336));
+        canvas.fillRect(6, thumb.Top, 9, thumb.Bottom + 1);
     } else {
         canvas.setBrushColor(13684944);
         canvas.fillRect(4, t, 11, b);

@@ -41,12 +41,13 @@ public:
     const TNotifyEvent& OnChange() const { return m_OnChange; }
     void SetOnChange(TNotifyEvent handler) { m_OnChange = std::move(handler); }
 
-    const TBarItem& UpItem() const { return m_UpItem; }
-    const TBarItem& DownItem() const { return m_DownItem; }
-    const TBarItem& ThumbItem() const { return m_ThumbItem; }
-    int TrackTop() const { return m_TrackTop; }
-    int TrackLen() const { return m_TrackLen; }
-    int ThumbLen() const { return m_ThumbLen; }
+    // The zones as they stand now, for those who look at the bar from outside.
+    TBarItem UpItem() const { return Item(Part::Up); }
+    TBarItem DownItem() const { return Item(Part::Down); }
+    TBarItem ThumbItem() const { return Item(Part::Thumb); }
+    int TrackTop() const;
+    int TrackLen() const;
+    int ThumbLen() const;
     bool RepeatTimerActive() const { return m_timerId != 0; }
 
 protected:
@@ -61,19 +62,30 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    enum class Zone { Arrow, Thumb };
+    enum class Part { None, Up, Down, Thumb };
+    struct Rows {
+        int Top = 0;
+        int Bottom = 0; // inclusive
+        bool Contains(int y) const { return Top <= y && y <= Bottom; }
+    };
+    int ArrowHeight() const;
+    Rows RowsOf(Part part) const;
+    TBarItem Item(Part part) const;
+    Part PartAt(int x, int y) const;
+    Part HotPartAfterMove(int x, int y) const;
     void PlaceArrows();
     void SizeThumb();
     void PlaceThumb();
     void RepeatStep();
     void MoveBy(std::int64_t delta);
-    void PressItem(TBarItem& item, Zone zone, int y);
-    void ReleaseItem(TBarItem& item, Zone zone);
-    void TrackItem(TBarItem& item, Zone zone, int x, int y);
-    void ClearHot(TBarItem& item);
+    bool Press(int y);
+    bool Release();
+    bool Track(int x, int y);
+    bool Drag(int y);
+    bool SetHot(Part part);
     void StartRepeat();
     void StopRepeat();
-    void DrawArrow(Canvas& canvas, const TBarItem& item, int firstIndex) const;
+    void DrawArrow(Canvas& canvas, Part part, int firstIndex) const;
 
     TColor m_BackColor = clSilver;
     const TImageList* m_Images = nullptr;
@@ -83,14 +95,12 @@ private:
     std::int32_t m_Step = 10;
     TNotifyEvent m_OnChange;
 
-    TBarItem m_UpItem;
-    TBarItem m_DownItem;
-    TBarItem m_ThumbItem;
-    int m_TrackTop = 0;
-    int m_TrackLen = 0;
-    int m_ThumbLen = 0;
+    // The thumb keeps its row: after a change of the bar's length it waits at the top of the
+    // track until Value next changes.
+    int m_thumbTop = 0;
+    Part m_hot = Part::None;
+    Part m_pressed = Part::None;
     bool m_MouseHeld = false;
     int m_GrabOffset = 0;
-    bool m_NeedsPaint = false;
     int m_timerId = 0;
 };

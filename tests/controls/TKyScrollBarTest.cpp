@@ -564,6 +564,25 @@ TEST(TKyScrollBar, ResizePlacesTheArrowsAndSizesTheThumb)
     EXPECT_EQ(h.bar->Value(), 800);
 }
 
+// A bar lower than its two arrows has rows where both arrows lie; the pointer there is on the
+// up arrow alone, and a press steps once.
+TEST(TKyScrollBar, WhereTheArrowsOverlapThePointerIsOnTheUpArrow)
+{
+    HostedBar h(15);
+    h.bar->SetValue(100);
+    h.changes.clear();
+    h.host.move(7, 6);
+    EXPECT_TRUE(h.bar->UpItem().Hot);
+    EXPECT_FALSE(h.bar->DownItem().Hot);
+    h.host.press(7, 6);
+    EXPECT_EQ(h.changes, std::vector<int>{67});
+    EXPECT_TRUE(h.bar->UpItem().Pressed);
+    EXPECT_FALSE(h.bar->DownItem().Pressed);
+    EXPECT_EQ(pixelAt(h.bar->Picture(), 7, 3), clGray) << "the up arrow drawn pressed";
+    h.host.release(7, 6);
+    EXPECT_FALSE(h.bar->RepeatTimerActive());
+}
+
 TEST(TKyScrollBar, AllLooksAsPictures)
 {
     struct Look {
