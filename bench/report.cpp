@@ -1,8 +1,9 @@
 // The report's pictures and files: drawing, JPEG encoding (also against libjpeg's own cjpeg on
-// the same picture), one whole save and one report of the command-line tool.
+// the same picture), the PDF page, one whole save and one report of the command-line tool.
 #include "Fonts.h"
 #include "JpegEncoder.h"
 #include "ReportFiles.h"
+#include "ReportPdf.h"
 #include "ResultGraph.h"
 #include "ResultTable.h"
 #include "ToolReport.h"
@@ -81,6 +82,21 @@ void EncodeJpegGraph(benchmark::State& state)
     state.counters["bytes"] = double(size);
 }
 BENCHMARK(EncodeJpegGraph)->Unit(benchmark::kMicrosecond);
+
+// The whole PDF page in memory: layout, the graph as vector paths, the fonts' subsets.
+void ReportPdfPage(benchmark::State& state)
+{
+    ReportContent content;
+    content.Name = "Иванов Иван Иванович";
+    content.Date = "15.12.2026";
+    content.Indicators = sample();
+    content.Graph = DrawGraph(graphSize, content.Indicators);
+    std::size_t size = 0;
+    for (auto _ : state)
+        size = ReportPdfBytes(content).size();
+    state.counters["bytes"] = double(size);
+}
+BENCHMARK(ReportPdfPage)->Unit(benchmark::kMicrosecond);
 
 // cjpeg is a separate process that also reads the picture from a file, so its start-up is
 // measured too, on a 1 x 1 picture.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphSurface.h"
 #include "ReportIndicators.h"
 
 #include <QImage>
@@ -23,5 +24,12 @@ public:
     const int w, h; // the plot area's width and height; its top-left corner is at (32, 16)
 };
 
-// The line chart of the 21 percentages, drawn afresh into a picture of the given size.
+// The data line's pen.
+inline constexpr TColor GraphLineColor = rgbColor(200, 0, 0);
+inline constexpr double GraphLineWidth = 2.0;
+
+// The line chart of the 21 percentages on a surface of the geometry's size.
+void PaintGraph(GraphSurface& surface, const GraphGeometry& g, const ReportIndicators& indicators);
+
+// The graph drawn afresh into a picture of the given size.
 QImage DrawGraph(QSize size, const ReportIndicators& indicators);

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "Cp1251.h"
+#include "ReportCaptions.h"
 
 #include <string>
 
@@ -19,9 +20,9 @@ QImage DrawTable(QSize size, const ReportIndicators& indicators)
     for (int i = 0; i < TableGeometry::RowCount; ++i) {
         const int top = g.RowTop(i);
         const int bottom = g.RowTop(i + 1);
-        std::string number = "N";
-        std::string title = Cp1251::fromUtf8("Показатель");
-        std::string value = "%";
+        std::string number(ReportCaptions::NumberColumn);
+        std::string title = Cp1251::fromUtf8(ReportCaptions::TitleColumn);
+        std::string value(ReportCaptions::ValueColumn);
         TColor color = clBlack;
         if (i >= 1) {
             number = std::to_string(i);

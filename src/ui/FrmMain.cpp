@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "KeyCodes.h"
 #include "ReportFiles.h"
+#include "ReportPdf.h"
 #include "ResultGraph.h"
 #include "ResultTable.h"
 #include "SBarImgs.h"
@@ -246,17 +247,25 @@ void TMainForm::SaveTagClick(QObject*)
 
 void TMainForm::SaveBtnClick(QObject*)
 {
+    // The report of three files comes first and is the default; the PDF page is the second entry.
+    enum Filter { ReportFilter, PdfFilter };
     SaveBtn->ResetState();
     const SaveDialogSettings settings{
-        QStringLiteral("Сохранить отчет"), QStringLiteral("Отчеты (*.html)"), QStringLiteral("html"),
+        QStringLiteral("Сохранить отчет"),
+        {QStringLiteral("Отчеты (*.html)"), QStringLiteral("Отчет PDF (*.pdf)")},
+        QStringLiteral("html"),
         QFile::decodeName(QByteArray::fromStdString((Content.AppDir / "Results").string()))};
-    const std::optional<QString> page = SaveDlg(this, settings);
-    if (!page)
+    const std::optional<SaveDialogChoice> choice = SaveDlg(this, settings);
+    if (!choice)
         return;
     ReportContent content;
     content.Name = NameEd->text().toStdString();
     content.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
     content.Indicators = CurrentIndicators();
     content.Graph = GraphImg->Picture();
-    SaveReport(ReportPaths(QFile::encodeName(*page).toStdString()), content);
+    const std::filesystem::path path = QFile::encodeName(choice->Path).toStdString();
+    if (choice->Filter == PdfFilter)
+        SaveReportPdf(path, content);
+    else
+        SaveReport(ReportPaths(path), content);
 }

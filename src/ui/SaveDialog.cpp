@@ -1,15 +1,33 @@
 #include "SaveDialog.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
-std::optional<QString> ExecSaveDialog(QWidget* parent, const SaveDialogSettings& settings)
+namespace {
+
+// "Отчет PDF (*.pdf)" gives "pdf"; a filter without one pattern of that form gives nothing.
+QString suffixOf(const QString& filter)
 {
-    QFileDialog dialog(parent, settings.Title, settings.InitialDir, settings.Filter);
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([^ ()*]+)\\)$"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace
+
+std::optional<SaveDialogChoice> ExecSaveDialog(QWidget* parent, const SaveDialogSettings& settings)
+{
+    QFileDialog dialog(parent, settings.Title, settings.InitialDir, settings.Filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(settings.DefaultSuffix);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const QString suffix = suffixOf(filter);
+        dialog.setDefaultSuffix(suffix.isEmpty() ? settings.DefaultSuffix : suffix);
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return SaveDialogChoice{dialog.selectedFiles().constFirst(),
+                            std::max(0, int(settings.Filters.indexOf(dialog.selectedNameFilter())))};
 }

@@ -1,22 +1,31 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 class QWidget;
 
-// What the save dialog for a report is opened with.
+// What the save dialog for a report is opened with. The first filter is the default one; the
+// default suffix follows the filter the user picks.
 struct SaveDialogSettings {
     QString Title;
-    QString Filter;
+    QStringList Filters;
     QString DefaultSuffix;
     QString InitialDir;
 };
 
-// Asks for the path of a report's page; nothing when the user cancels. Tests put their own answer
-// in place of the modal dialog.
-using SaveDialogRunner = std::function<std::optional<QString>(QWidget* parent, const SaveDialogSettings& settings)>;
+// The path the user chose and the index of the filter that was selected with it.
+struct SaveDialogChoice {
+    QString Path;
+    int Filter = 0;
+};
+
+// Asks for the path of a report; nothing when the user cancels. Tests put their own answer in
+// place of the modal dialog.
+using SaveDialogRunner =
+    std::function<std::optional<SaveDialogChoice>(QWidget* parent, const SaveDialogSettings& settings)>;
 
 // Qt's own file dialog (not the desktop's), in save mode, replacing existing files without asking.
-std::optional<QString> ExecSaveDialog(QWidget* parent, const SaveDialogSettings& settings);
+std::optional<SaveDialogChoice> ExecSaveDialog(QWidget* parent, const SaveDialogSettings& settings);

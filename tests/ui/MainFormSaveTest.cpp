@@ -1,12 +1,14 @@
 #include "MainFormFixture.h"
 
 #include "Cp1251.h"
+#include "PdfTools.h"
 
 #include <QDate>
 #include <QLocale>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <utility>
 
 namespace {
@@ -35,7 +37,7 @@ protected:
     }
 
     std::vector<SaveDialogSettings> dialogs;
-    std::optional<QString> answer;
+    std::optional<SaveDialogChoice> answer;
     // Hot and Pressed of the button while the dialog was open.
     std::pair<bool, bool> buttonLookAtDialog{true, true};
 };
@@ -78,13 +80,14 @@ TEST_F(SaveTest, SavingWritesTheThreeFilesWhereTheDialogSays)
     type(QStringLiteral("Петров Пётр"));
     const std::filesystem::path folder = data.appDir() / "Отчеты";
     std::filesystem::create_directory(folder);
-    answer = QString::fromStdString((folder / "отчет1.html").string());
+    answer = SaveDialogChoice{QString::fromStdString((folder / "отчет1.html").string())};
     click(form->SaveBtn);
 
     ASSERT_TRUE(errors.empty()) << errors.front();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].Title, QStringLiteral("Сохранить отчет"));
-    EXPECT_EQ(dialogs[0].Filter, QStringLiteral("Отчеты (*.html)"));
+    EXPECT_EQ(dialogs[0].Filters,
+              QStringList({QStringLiteral("Отчеты (*.html)"), QStringLiteral("Отчет PDF (*.pdf)")}));
     EXPECT_EQ(dialogs[0].DefaultSuffix, QStringLiteral("html"));
     EXPECT_EQ(std::filesystem::path(dialogs[0].InitialDir.toStdString()), data.appDir() / "Results");
     EXPECT_FALSE(form->SaveBtn->Hot());
@@ -101,6 +104,39 @@ TEST_F(SaveTest, SavingWritesTheThreeFilesWhereTheDialogSays)
     for (int i = 1; i <= 21; ++i)
         EXPECT_NE(summary.find("      <value>" + std::to_string(form->Results[i].Percent) + "</value>"),
                   std::string::npos);
+}
+
+TEST_F(SaveTest, ThePdfEntryWritesThePdfPageAlone)
+{
+    openSavePanel();
+    click(form->NameEd);
+    type(QStringLiteral("Петров Пётр"));
+    const std::filesystem::path pdf = data.appDir() / "отчет1.pdf";
+    answer = SaveDialogChoice{QString::fromStdString(pdf.string()), 1};
+    click(form->SaveBtn);
+
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(dialogs[0].Filters.value(1), QStringLiteral("Отчет PDF (*.pdf)"));
+    EXPECT_EQ(readFile(pdf).rfind("%PDF-", 0), 0u);
+    const std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("Петров Пётр"), std::string::npos) << text;
+    for (int i = 1; i <= 21; ++i)
+        EXPECT_NE(text.find("Показатель " + std::to_string(i) + " "), std::string::npos) << i;
+    // Nothing but the page: no picture, no summary, no temporary file.
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(data.appDir()))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, std::set<std::string>({"Data", "отчет1.pdf"}));
+}
+
+TEST_F(SaveTest, AFailedPdfIsShownWithItsFileName)
+{
+    openSavePanel();
+    answer = SaveDialogChoice{QString::fromStdString((data.appDir() / "missing" / "отчет.pdf").string()), 1};
+    click(form->SaveBtn);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("отчет.pdf"), std::string::npos) << errors[0];
+    EXPECT_FALSE(std::filesystem::exists(data.appDir() / "missing"));
 }
 
 TEST_F(SaveTest, CancellingTheDialogWritesNothing)
@@ -121,7 +157,7 @@ TEST_F(SaveTest, CancellingTheDialogWritesNothing)
 TEST_F(SaveTest, AFailedSaveIsShownAndTheProgramGoesOn)
 {
     openSavePanel();
-    answer = QString::fromStdString((data.appDir() / "missing" / "report.html").string());
+    answer = SaveDialogChoice{QString::fromStdString((data.appDir() / "missing" / "report.html").string())};
     click(form->SaveBtn);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("report.jpg"), std::string::npos) << errors[0];
