@@ -19,13 +19,18 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 int main(int argc, char** argv)
 {
-    // The pictures hold text, which needs a GUI application, but never a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The pictures hold text, which needs a GUI application, but never a display: the tool runs
+    // over ssh and from cron whatever platform the environment names. Qt sees only the program's
+    // name, so that none of the tool's arguments is taken for one of Qt's own (-platform, -display).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);
-    QGuiApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kordinel-report"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
     Fonts::install();
-    return RunReportTool(QCoreApplication::arguments());
+    return RunReportTool(arguments);
 }

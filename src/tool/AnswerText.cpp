@@ -25,3 +25,17 @@ TAnswers ParseAnswers(std::string_view utf8)
     }
     return answers;
 }
+
+std::optional<int> ParseAnswerWord(std::string_view utf8)
+{
+    std::u32string word = Cp1251::decodeUtf8(utf8);
+    for (char32_t& c : word) {
+        if ((c >= U'A' && c <= U'Z') || (c >= U'А' && c <= U'Я'))
+            c += 0x20;
+    }
+    if (word == U"1" || word == U"y" || word == U"д" || word == U"да")
+        return 1;
+    if (word == U"0" || word == U"n" || word == U"н" || word == U"нет")
+        return 0;
+    return std::nullopt;
+}

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "BatchFile.h"
 #include "ToolReport.h"
 
 #include <filesystem>
+#include <string>
 
 struct BatchOutcome {
-    int Rows = 0;
-    int Failed = 0;
+    int Rows = 0; // respondents' lines, without the header
+    int Rejected = 0; // lines that are no respondent
+    int Unwritten = 0; // respondents whose report could not be written
 };
 
-// Writes one report for every row of a batch file (name and answers, ';'-separated, UTF-8) into
-// `outDir`, under file names made from the names, and summary.csv with every respondent's
-// percentages. A bad row is reported on stderr with its line number and skipped; a progress bar
-// runs there when it is a terminal. Throws ToolError when a file cannot be read or written.
-BatchOutcome WriteBatchReports(const ReportRequest& request, const std::filesystem::path& batch,
+// Writes one report for every good row of a batch file into `outDir`, under file names made from
+// the names, and summary.csv with every written report. A rejected row or a report that cannot be
+// written is reported on stderr with its line number (`source` names the file) and the batch goes
+// on; a progress bar runs there when it is a terminal. Throws ToolError only when the folder or
+// summary.csv cannot be written.
+BatchOutcome WriteBatchReports(const ReportRequest& request, const BatchFile& batch, const std::string& source,
                                const std::filesystem::path& outDir);

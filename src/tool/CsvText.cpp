@@ -1,6 +1,6 @@
 #include "CsvText.h"
 
-std::optional<std::vector<std::string>> CsvText::split(std::string_view line)
+std::optional<std::vector<std::string>> CsvText::split(std::string_view line, char separator)
 {
     std::vector<std::string> fields;
     std::string field;
@@ -24,10 +24,10 @@ std::optional<std::vector<std::string>> CsvText::split(std::string_view line)
                 field += line[i++];
             }
             // Text between the closing quote and the separator belongs to the field.
-            while (i < line.size() && line[i] != Separator)
+            while (i < line.size() && line[i] != separator)
                 field += line[i++];
         } else {
-            while (i < line.size() && line[i] != Separator)
+            while (i < line.size() && line[i] != separator)
                 field += line[i++];
         }
         fields.push_back(field);
@@ -37,10 +37,11 @@ std::optional<std::vector<std::string>> CsvText::split(std::string_view line)
     }
 }
 
-std::string CsvText::field(std::string_view text)
+std::string CsvText::field(std::string_view text, FormulaGuard guard)
 {
     std::string value(text);
-    if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
+    if (guard == FormulaGuard::On && !value.empty() &&
+        std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
         value.insert(0, 1, '\'');
     if (value.find_first_of(";\"\r\n") == std::string::npos &&
         (value.empty() || (value.front() != ' ' && value.back() != ' ')))

@@ -1,21 +1,59 @@
 #include "ProgressBar.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int barWidth = 40;
+constexpr int widestBar = 40;
+constexpr int narrowestBar = 5;
+
+bool redrawable(std::FILE* stream)
+{
+    const char* term = std::getenv("TERM");
+    return ::isatty(::fileno(stream)) != 0 && !(term && std::strcmp(term, "dumb") == 0);
+}
+
+// Unknown widths (a terminal that tells none) count as the classic 80 columns.
+int columnsOf(std::FILE* stream)
+{
+    winsize size{};
+    if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
+}
 
 } // namespace
 
 ProgressBar::ProgressBar(std::FILE* stream, int total)
     : m_stream(stream)
-    , m_shown(::isatty(::fileno(stream)) != 0)
+    , m_shown(redrawable(stream))
     , m_total(total > 0 ? total : 1)
 {
 }
 
 ProgressBar::~ProgressBar() { clear(); }
+
+std::string ProgressBar::line(int done, int total, int columns)
+{
+    char percent[16], count[48];
+    std::snprintf(percent, sizeof percent, "%3d%%", done * 100 / total);
+    std::snprintf(count, sizeof count, "%s %d/%d", percent, done, total);
+    const int room = columns - 1; // the last column would wrap on some terminals
+    const int width = std::min(widestBar, room - int(std::strlen(count)) - 3);
+    if (width >= narrowestBar) {
+        const int filled = done * width / total;
+        return "[" + std::string(std::size_t(filled), '#') + std::string(std::size_t(width - filled), '.') + "] " +
+               count;
+    }
+    for (const char* shorter : {count, percent})
+        if (int(std::strlen(shorter)) <= room)
+            return shorter;
+    return {};
+}
 
 void ProgressBar::update(int done)
 {
@@ -35,11 +73,7 @@ void ProgressBar::message(const std::string& line)
 void ProgressBar::draw()
 {
     m_drawnPermille = m_done * 1000 / m_total;
-    const int filled = m_done * barWidth / m_total;
-    std::string bar = "\r[";
-    for (int i = 0; i < barWidth; ++i)
-        bar += i < filled ? "#" : ".";
-    std::fprintf(m_stream, "%s] %3d%% %d/%d", bar.c_str(), m_done * 100 / m_total, m_done, m_total);
+    std::fprintf(m_stream, "\r%s\033[K", line(m_done, m_total, columnsOf(m_stream)).c_str());
     std::fflush(m_stream);
 }
 

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <string>
 
-// A one-line progress bar on a terminal, redrawn in place; silent when the stream is not a
-// terminal. Messages printed through it appear above the bar.
+// A one-line progress bar on a terminal, redrawn in place and as wide as the terminal allows;
+// silent when the stream is not a terminal that can redraw a line. Messages printed through it
+// appear above the bar.
 class ProgressBar {
 public:
     ProgressBar(std::FILE* stream, int total);
@@ -12,6 +13,9 @@ public:
 
     void update(int done);
     void message(const std::string& line);
+
+    // The bar's line for a terminal of the given width, never reaching its last column.
+    static std::string line(int done, int total, int columns);
 
 private:
     void draw();

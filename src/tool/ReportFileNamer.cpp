@@ -35,8 +35,13 @@ std::string ReportFileNamer::safeName(std::string_view name)
         text += c;
     }
     const auto trimmable = [](char32_t c) { return c == U' ' || c == U'.' || c == U'_'; };
+    // Nor does a name start like a formula or an option, so that the summary can name the file
+    // as it is and no command takes it for one of its options.
+    const auto leading = [&](char32_t c) {
+        return trimmable(c) || std::u32string_view(U"=+-@").find(c) != std::u32string_view::npos;
+    };
     std::size_t first = 0;
-    while (first < text.size() && trimmable(text[first]))
+    while (first < text.size() && leading(text[first]))
         ++first;
     std::size_t last = text.size();
     while (last > first && trimmable(text[last - 1]))

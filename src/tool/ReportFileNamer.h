@@ -5,9 +5,9 @@
 #include <string_view>
 
 // File names for the reports of many respondents in one folder, made from their names: no path
-// separators, control characters, characters that Windows refuses or "..", nothing hidden, not
-// too long, and unique within the batch even where case is ignored ("Иванов", "Иванов (2)").
-// Names are UTF-8; the result has no extension.
+// separators, control characters, characters that Windows refuses or "..", nothing hidden, no
+// formula or option at the start, not too long, and unique within the batch even where case is ignored ("Иванов",
+// "Иванов (2)"). Names are UTF-8; the result has no extension.
 class ReportFileNamer {
 public:
     std::string take(std::string_view name);

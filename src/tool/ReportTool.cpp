@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLocale>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -22,18 +24,22 @@ enum ExitStatus { Success = 0, Failure = 1, UsageFailure = 2 };
 const char* const description = R"(Пишет отчет программы «Кординель» (страницу HTML, график JPEG и сводку XML) по
 ответам, собранным вне программы, точно такой же, какой пишет ее окно.
 
-  kordinel-report [--data DIR] [--name NAME] [--date DATE] [--png] --answers ANSWERS -o PAGE.html
-  kordinel-report [--data DIR] [--date DATE] [--png] --batch FILE.csv --out-dir DIR
+  kordinel-report [--data DIR] [--name NAME] [--date DATE] [--png] [--pdf] --answers ANSWERS -o PAGE.html
+  kordinel-report [--data DIR] [--date DATE] [--png] [--pdf] --batch FILE.csv --out-dir DIR
 
 Ответы: 99 символов подряд, по одному на вопрос: 1 или y — да, 0 или n — нет (буквы любого
-регистра); или @FILE — файл, в котором они записаны.
-Пакет: файл CSV в UTF-8, в каждой строке ФИО и ответы через «;». Для каждой строки в папку
-DIR пишется отчет с именем файла по ФИО, а в summary.csv — проценты всех респондентов.
-Строка с ошибкой пропускается с сообщением, где указан ее номер.
-С --png рядом со страницей ложатся BASE.graph.png и BASE.table.png, где BASE — путь
-страницы без расширения.
+регистра); @FILE — файл, в котором они записаны; «-» — стандартный ввод.
+Пакет: файл CSV (или «-» — стандартный ввод), в каждой строке ФИО и ответы: одним полем из 99
+символов, как выше, или 99 полями по ответу (1/0, y/n, д/н, да/нет, любого регистра).
+Разделитель «;», «,» или табуляция, кодировка UTF-8 (с BOM или без) или Windows-1251 —
+определяются по файлу; строка заголовка пропускается. Для каждой строки в папку DIR пишется
+отчет с именем файла по ФИО, а в summary.csv — ФИО, дата, файл отчета, проценты, номера
+отмеченных показателей и ответы (y/n) каждого записанного отчета. Строка с ошибкой и отчет,
+который не удалось записать, сообщаются с номером строки, и пакет идет дальше.
+С --png рядом со страницей ложатся BASE.graph.png и BASE.table.png, с --pdf — BASE.pdf
+(отчет на одной странице A4), где BASE — путь страницы без расширения.
 
-Код завершения: 0 — готово; 1 — ошибка данных или файла, или в пакете пропущены строки;
+Код завершения: 0 — готово; 1 — ошибка данных или файла, или в пакете есть строки без отчета;
 2 — ошибка в командной строке.)";
 
 struct Options {
@@ -41,9 +47,10 @@ struct Options {
     std::string Date;
     std::string Name;
     PngPictures Png = PngPictures::No;
+    PdfPage Pdf = PdfPage::No;
     QString Answers;
     fs::path Page;
-    fs::path Batch;
+    QString Batch;
     fs::path OutDir;
     bool BatchMode = false;
 };
@@ -65,14 +72,16 @@ std::optional<Options> parseOptions(const QStringList& arguments)
     const QCommandLineOption date(
         "date", QStringLiteral("Дата отчета (по умолчанию сегодняшняя, в кратком формате системы)."), "DATE");
     const QCommandLineOption png("png", QStringLiteral("Записать также график и таблицу в PNG (без потерь)."));
-    const QCommandLineOption answers("answers", QStringLiteral("99 ответов или @FILE с ними."), "ANSWERS");
+    const QCommandLineOption pdf("pdf", QStringLiteral("Записать также отчет PDF на одной странице A4."));
+    const QCommandLineOption answers("answers", QStringLiteral("99 ответов, @FILE с ними или - (стандартный ввод)."),
+                                     "ANSWERS");
     const QCommandLineOption output(
         {"o", "output"}, QStringLiteral("Путь страницы отчета; график .jpg и сводка .xml ложатся рядом."), "PAGE.html");
     const QCommandLineOption batch(
-        "batch", QStringLiteral("Файл CSV с ФИО и ответами респондентов, по одному в строке."), "FILE.csv");
+        "batch", QStringLiteral("Файл CSV с ФИО и ответами респондентов, по одному в строке, или -."), "FILE.csv");
     const QCommandLineOption outDir(
         "out-dir", QStringLiteral("Папка для отчетов пакета и summary.csv (создается при необходимости)."), "DIR");
-    parser.addOptions({help, version, data, name, date, png, answers, output, batch, outDir});
+    parser.addOptions({help, version, data, name, date, png, pdf, answers, output, batch, outDir});
 
     if (!parser.parse(arguments))
         throw UsageError(parser.errorText().toStdString());
@@ -107,23 +116,48 @@ std::optional<Options> parseOptions(const QStringList& arguments)
                                 : QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
     o.Name = parser.value(name).toStdString();
     o.Png = parser.isSet(png) ? PngPictures::Yes : PngPictures::No;
+    o.Pdf = parser.isSet(pdf) ? PdfPage::Yes : PdfPage::No;
     o.Answers = parser.value(answers);
     o.Page = pathOf(parser.value(output));
-    o.Batch = pathOf(parser.value(batch));
+    o.Batch = parser.value(batch);
     o.OutDir = pathOf(parser.value(outDir));
     return o;
+}
+
+std::string standardInput()
+{
+    std::string text;
+    char buffer[65536];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
+        text.append(buffer, read);
+    if (std::ferror(stdin))
+        throw ToolError("не удалось прочитать стандартный ввод");
+    return text;
 }
 
 TAnswers answersOf(const QString& text)
 {
     std::string utf8 = text.toStdString();
-    if (text.startsWith('@'))
+    if (text == "-")
+        utf8 = TrimmedAnswerText(standardInput());
+    else if (text.startsWith('@'))
         utf8 = AnswerFileText(pathOf(text.mid(1)));
     try {
         return ParseAnswers(utf8);
     } catch (const AnswerError& error) {
         throw UsageError("--answers: " + std::string(error.what()));
     }
+}
+
+std::string batchBytes(const QString& batch)
+{
+    if (batch == "-")
+        return standardInput();
+    const fs::path path = pathOf(batch);
+    std::ifstream in(path, std::ios::binary);
+    if (!in || fs::is_directory(path))
+        throw ToolError("не удалось прочитать файл пакета «" + path.string() + "»");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 } // namespace
@@ -138,15 +172,19 @@ int RunReportTool(const QStringList& arguments)
         std::optional<TAnswers> answers;
         if (!options->BatchMode)
             answers = answersOf(options->Answers);
-        const ReportRequest request{LoadReportContent(options->Data), options->Date, options->Png};
+        const ReportRequest request{LoadReportContent(options->Data), options->Date, options->Png, options->Pdf};
         if (answers) {
             WriteToolReport(request, *answers, options->Name, options->Page);
             return Success;
         }
-        const BatchOutcome outcome = WriteBatchReports(request, options->Batch, options->OutDir);
-        if (outcome.Failed == 0)
+        const BatchFile batch = BatchFile::parse(batchBytes(options->Batch));
+        const std::string source = options->Batch == "-" ? "<stdin>" : pathOf(options->Batch).string();
+        const BatchOutcome outcome = WriteBatchReports(request, batch, source, options->OutDir);
+        const int missing = outcome.Rejected + outcome.Unwritten;
+        if (missing == 0)
             return Success;
-        print("пропущено строк: " + std::to_string(outcome.Failed) + " из " + std::to_string(outcome.Rows));
+        print("без отчета строк: " + std::to_string(missing) + " из " + std::to_string(outcome.Rows) + " (отклонено " +
+              std::to_string(outcome.Rejected) + ", не записано " + std::to_string(outcome.Unwritten) + ")");
         return Failure;
     } catch (const UsageError& error) {
         print(error.what());

@@ -4,6 +4,7 @@
 #include "PlatformError.h"
 #include "ReplacingFile.h"
 #include "ReportFiles.h"
+#include "ReportPdf.h"
 #include "ReportToolError.h"
 #include "ResultGraph.h"
 #include "ResultTable.h"
@@ -54,13 +55,24 @@ std::string AnswerFileText(const fs::path& file)
     if (!in || fs::is_directory(file))
         throw ToolError("не удалось прочитать файл ответов " + quoted(file) + ": " +
                         std::strerror(fs::is_directory(file) ? EISDIR : errno));
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return TrimmedAnswerText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+std::string TrimmedAnswerText(std::string text)
+{
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
         text.erase(0, 3);
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+fs::path PdfPathBeside(const fs::path& page)
+{
+    if (page.extension() == ".pdf")
+        return fs::path(page) += ".pdf";
+    return fs::path(page).replace_extension("pdf");
 }
 
 ReportIndicators WriteToolReport(const ReportRequest& request, const TAnswers& answers, const std::string& name,
@@ -80,6 +92,8 @@ ReportIndicators WriteToolReport(const ReportRequest& request, const TAnswers& a
             writePng(fs::path(base) += ".graph.png", report.Graph);
             writePng(fs::path(base) += ".table.png", DrawTable(QSize(TableWidth, TableHeight), report.Indicators));
         }
+        if (request.Pdf == PdfPage::Yes)
+            SaveReportPdf(PdfPathBeside(page), report);
         return report.Indicators;
     } catch (const PlatformError& error) {
         throw ToolError(Cp1251::toUtf8(error.what()));

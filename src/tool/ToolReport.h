@@ -7,12 +7,14 @@
 #include <string>
 
 enum class PngPictures { No, Yes };
+enum class PdfPage { No, Yes };
 
 // What every report of one run of the tool shares.
 struct ReportRequest {
     TestContent Content;
     std::string Date; // UTF-8
     PngPictures Png = PngPictures::No;
+    PdfPage Pdf = PdfPage::No;
 };
 
 // The sizes of the pictures in the window, which the tool's reports repeat.
@@ -24,8 +26,14 @@ TestContent LoadReportContent(const std::filesystem::path& dataDir);
 
 // The answers held in a file, without a byte-order mark and the white space around them.
 std::string AnswerFileText(const std::filesystem::path& file);
+// The same for text already read, such as standard input.
+std::string TrimmedAnswerText(std::string text);
+
+// The PDF page's path beside the page: BASE.pdf, or the page's whole name with ".pdf" added
+// when the page itself ends in ".pdf".
+std::filesystem::path PdfPathBeside(const std::filesystem::path& page);
 
 // Scores the answers and writes the report at `page` as the window does, then, when asked, the
-// graph and the table as PNG files beside it. Throws ToolError.
+// graph and the table as PNG files and the PDF page beside it. Throws ToolError.
 ReportIndicators WriteToolReport(const ReportRequest& request, const TAnswers& answers, const std::string& name,
                                  const std::filesystem::path& page);

@@ -1,9 +1,11 @@
 #include "AnswerText.h"
 #include "CsvText.h"
+#include "ProgressBar.h"
 #include "ReportFileNamer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +74,8 @@ TEST(CsvText, SplitsFieldsAndQuotes)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CsvText::split(c.line), c.expected);
     }
+    EXPECT_EQ(CsvText::split("\"a,b\",1;2", ','), Fields({"a,b", "1;2"}));
+    EXPECT_EQ(CsvText::split("a\t\"b\tc\"", '\t'), Fields({"a", "b\tc"}));
 }
 
 TEST(CsvText, WritesFieldsThatReadBackAndNeverRunAsFormulas)
@@ -92,6 +96,9 @@ TEST(CsvText, WritesFieldsThatReadBackAndNeverRunAsFormulas)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CsvText::field(c.text), c.field);
     }
+    // Texts the tool made safe itself are written as they are, quoted where they must be.
+    EXPECT_EQ(CsvText::field("-1", CsvText::FormulaGuard::Off), "-1");
+    EXPECT_EQ(CsvText::field("a;b.html", CsvText::FormulaGuard::Off), "\"a;b.html\"");
 }
 
 TEST(ReportFileNamer, MakesNamesSafe)
@@ -120,6 +127,9 @@ TEST(ReportFileNamer, MakesNamesSafe)
          "b",
          "a_b"},
         {"kept punctuation", "Петров; Пётр (мл.)", "Петров; Пётр (мл.)"},
+        {"a formula", "=cmd|' /C calc'!A0", "cmd_' _C calc'!A0"},
+        {"an option and a plus", "-rf +7 @x", "rf +7 @x"},
+        {"signs after spaces and dots", " .-=+@ Иванов-", "Иванов-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,4 +152,27 @@ TEST(ReportFileNamer, KeepsNamesUniqueIgnoringCase)
                                             "отчет",  "отчет (2)",  "Петров"};
     for (std::size_t i = 0; i < given.size(); ++i)
         EXPECT_EQ(names.take(given[i]), taken[i]) << i;
+}
+
+TEST(ProgressBar, FitsTheTerminal)
+{
+    struct Case {
+        const char* name;
+        int done, total, columns;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"wide: forty marks", 1, 2, 200, "[####################....................]  50% 1/2"},
+        {"classic 80 columns", 3, 4, 80, "[##############################..........]  75% 3/4"},
+        {"narrow: the bar shrinks", 1, 2, 30, "[#########.........]  50% 1/2"},
+        {"narrower: the count alone", 1, 2, 15, " 50% 1/2"},
+        {"tiny: the percentage alone", 250, 1000, 7, " 25%"},
+        {"no room", 1, 2, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string line = ProgressBar::line(c.done, c.total, c.columns);
+        EXPECT_EQ(line, c.line);
+        EXPECT_LT(int(line.size()), std::max(c.columns, 1));
+    }
 }
