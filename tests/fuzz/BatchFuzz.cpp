@@ -1,5 +1,6 @@
+#include "BatchFile.h"
 #include "BatchReports.h"
-#include "CsvText.h"
+#include "Cp1251.h"
 #include "FuzzCheck.h"
 #include "QtFuzzApp.h"
 #include "ReportToolError.h"
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -33,20 +35,49 @@ std::string fileText(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+bool isUtf8(const std::string& text)
+{
+    std::string again;
+    for (char32_t c : Cp1251::decodeUtf8(text))
+        Cp1251::appendUtf8(again, c);
+    return again == text;
+}
+
+// Every non-blank line after the header is one row, in file order, taken with 99 answers of 0
+// or 1 or rejected with a reason; its name is UTF-8 of one line.
+void checkRows(const BatchFile& file)
+{
+    FUZZ_CHECK(file.Separator == ';' || file.Separator == ',' || file.Separator == '\t');
+    FUZZ_CHECK(file.HeaderLine >= 0);
+    int previous = file.HeaderLine;
+    for (const BatchRow& row : file.Rows) {
+        FUZZ_CHECK(row.Line > previous);
+        previous = row.Line;
+        FUZZ_CHECK(row.Answers.has_value() == row.Problem.empty());
+        FUZZ_CHECK(isUtf8(row.Name) && isUtf8(row.Problem));
+        FUZZ_CHECK(row.Name.find_first_of("\r\n") == std::string::npos);
+        if (row.Answers)
+            for (int answer : *row.Answers)
+                FUZZ_CHECK(answer == 0 || answer == 1);
+    }
+}
+
 // The reports lie in the output folder and nowhere else, three files a respondent, under names
 // that hide nothing, and the summary has a row for each of them.
 void checkOutput(const ScratchFolder& folder, const fs::path& outDir, const BatchOutcome& outcome)
 {
     for (const auto& entry : fs::directory_iterator(folder.path()))
-        FUZZ_CHECK(entry.path().filename() == "batch.csv" || entry.path() == outDir);
+        FUZZ_CHECK(entry.path() == outDir);
     int files = 0;
     for (const auto& entry : fs::directory_iterator(outDir)) {
         FUZZ_CHECK(entry.is_regular_file());
         FUZZ_CHECK(!entry.path().filename().string().starts_with('.'));
         ++files;
     }
-    const int reported = outcome.Rows - outcome.Failed;
-    FUZZ_CHECK(outcome.Failed >= 0 && reported >= 0);
+    // The folder is writable and the names are the tool's own, so every good row has its report.
+    FUZZ_CHECK(outcome.Unwritten == 0);
+    const int reported = outcome.Rows - outcome.Rejected;
+    FUZZ_CHECK(outcome.Rejected >= 0 && reported >= 0);
     FUZZ_CHECK(files == 3 * reported + 1);
 
     const std::string summary = fileText(outDir / "summary.csv");
@@ -56,7 +87,7 @@ void checkOutput(const ScratchFolder& folder, const fs::path& outDir, const Batc
         FUZZ_CHECK(end != std::string::npos);
         at = end + 2;
     }
-    FUZZ_CHECK(lines >= reported + 1);
+    FUZZ_CHECK(lines == reported + 1);
 }
 
 } // namespace
@@ -72,14 +103,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const ScratchFolder folder;
-    const fs::path batch = folder.write("batch.csv", {reinterpret_cast<const char*>(data), size});
+    const BatchFile file = BatchFile::parse({reinterpret_cast<const char*>(data), size});
+    checkRows(file);
     const fs::path outDir = folder.path() / "out";
     fs::remove_all(outDir);
+    // Rows are reported and the batch goes on; only the folder or the summary could stop it,
+    // and both are writable here.
     try {
-        checkOutput(folder, outDir, WriteBatchReports(request(), batch, outDir));
+        checkOutput(folder, outDir, WriteBatchReports(request(), file, "batch.csv", outDir));
     } catch (const ToolError& error) {
-        // The batch file and the folder are there and writable, so every row is reported or
-        // skipped with its line number; nothing may stop the batch.
         std::fprintf(stderr, "batch stopped: %s\n", error.what());
         FUZZ_CHECK(false);
     }
