@@ -26,19 +26,20 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-bool isUtf8(std::string_view text)
+// Malformed sequences become U+FFFD.
+std::string wellFormedUtf8(std::string_view text)
 {
     std::string again;
     for (char32_t c : Cp1251::decodeUtf8(text))
         Cp1251::appendUtf8(again, c);
-    return again == text;
+    return again;
 }
 
 std::string utf8Text(std::string_view bytes, BatchFile::Encoding& encoding)
 {
     if (bytes.substr(0, 3) == utf8Mark) {
         encoding = BatchFile::Encoding::Utf8;
-        return std::string(bytes.substr(3));
+        return wellFormedUtf8(bytes.substr(3));
     }
     const bool littleEndian = bytes.substr(0, 2) == "\xFF\xFE";
     if (littleEndian || bytes.substr(0, 2) == "\xFE\xFF") {
@@ -51,9 +52,10 @@ std::string utf8Text(std::string_view bytes, BatchFile::Encoding& encoding)
         }
         return QString::fromUtf16(units.data(), qsizetype(units.size())).toStdString();
     }
-    if (isUtf8(bytes)) {
+    std::string utf8 = wellFormedUtf8(bytes);
+    if (utf8 == bytes) {
         encoding = BatchFile::Encoding::Utf8;
-        return std::string(bytes);
+        return utf8;
     }
     encoding = BatchFile::Encoding::Windows1251;
     return Cp1251::toUtf8(bytes);

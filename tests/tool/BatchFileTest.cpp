@@ -145,6 +145,12 @@ TEST(BatchFile, ReadsTheFilesPeopleHave)
          0,
          {"1 ! ответы: ожидается 99 ответов (1/0 или y/n), а символов 1",
           "2 ! ответы: ожидается 99 ответов (1/0 или y/n), а символов 1"}},
+        {"a byte-order mark before malformed UTF-8",
+         "\xEF\xBB\xBFИв\xFFанов;" + answers + "\n",
+         ';',
+         Encoding::Utf8,
+         0,
+         {"1 Ив\uFFFDанов"}},
         {"a header alone", "ФИО;Ответы\r\n", ';', Encoding::Utf8, 1, {}},
         {"nothing", "", ';', Encoding::Utf8, 0, {}},
     };
