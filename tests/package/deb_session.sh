@@ -23,9 +23,12 @@ if dpkg-query -W -f='${Status}' kordinel 2>/dev/null | grep -q installed; then
     fail "kordinel is installed already; purge it first"
 fi
 
-# The package is built with Debian's hardening flags, as a Debian build would.
+# The package is built with Debian's flags and every hardening option, as a Debian build would.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DKORDINEL_TESTS=OFF -DKORDINEL_BENCH=OFF >/dev/null
+    -DKORDINEL_TESTS=OFF -DKORDINEL_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build build-deb -j2
 rm -f build-deb/kordinel_*.deb
 (cd build-deb && cpack -G DEB >/dev/null)
