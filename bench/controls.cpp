@@ -1,7 +1,9 @@
 // The self-drawn controls: one paint of each, the viewer's layout of the shipped help text and
 // of generated mark-up up to 1 MB (it should grow linearly), and a viewer paint in the middle of
 // such texts (it should not grow with the text).
+#include "Canvas.h"
 #include "Fonts.h"
+#include "MarkupLayout.h"
 #include "SBarImgs.h"
 #include "TKyScrollBar.h"
 #include "TKyViewer.h"
@@ -141,8 +143,34 @@ void ViewerLayoutGenerated(benchmark::State& state)
 BENCHMARK(ViewerLayoutGenerated)
     ->RangeMultiplier(4)
     ->Range(16 << 10, 1 << 20)
+    ->Arg(10 << 20)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
+
+// The reference for the layout above: every width measured on the whole text, as the
+// line-breaking rule states it.
+class PlainWidths : public TextMeasure {
+public:
+    void setFont(const QFont& font) override { m_canvas.setFont(font); }
+    int width(std::string_view text) override { return m_canvas.textWidth(std::string(text)); }
+    int grownWidth(std::string_view text, std::size_t) override { return width(text); }
+
+private:
+    Canvas m_canvas{1, 1};
+};
+
+void ViewerLayoutGeneratedPlain(benchmark::State& state)
+{
+    const std::vector<std::string> text = generatedMarkup(std::size_t(state.range(0)));
+    PlainWidths widths;
+    for (auto _ : state) {
+        TKyViewer::TLines lines;
+        MarkupLayout(lines, windowFont(), 393, {}, widths).Run(text);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(ViewerLayoutGeneratedPlain)->Arg(1 << 20)->Arg(10 << 20)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void ViewerPaintMiddle(benchmark::State& state)
 {

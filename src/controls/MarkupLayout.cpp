@@ -81,21 +81,24 @@ QFont ViewerFont(const QFont& face, int points, bool bold)
 }
 
 MarkupLayout::MarkupLayout(TKyViewer::TLines& lines, const QFont& face, int viewWidth,
-                           std::filesystem::path pictureFolder)
+                           std::filesystem::path pictureFolder, TextMeasure& measure)
     : m_lines(lines)
     , m_face(face)
     , m_viewWidth(viewWidth)
     , m_pictureFolder(std::move(pictureFolder))
-    , m_measure(1, 1)
+    , m_measure(measure)
+    , m_canvas(1, 1)
 {
     FontChanged();
 }
 
 void MarkupLayout::FontChanged()
 {
-    m_measure.setFont(ViewerFont(m_face, m_size, m_bold));
-    m_textHeight = m_measure.textHeight("A");
-    m_spaceWidth = m_measure.textWidth(" ");
+    const QFont font = ViewerFont(m_face, m_size, m_bold);
+    m_canvas.setFont(font);
+    m_textHeight = m_canvas.textHeight("A");
+    m_measure.setFont(font);
+    m_spaceWidth = m_measure.width(" ");
 }
 
 void MarkupLayout::Run(const std::vector<std::string>& source)
@@ -147,8 +150,7 @@ void MarkupLayout::Wrap(std::string_view s)
     while (!s.empty()) {
         const auto [word, rest] = SplitFirstWord(s);
         TTextLine& line = *m_CurLine;
-        const std::string wordText(word);
-        std::int64_t need = m_measure.textWidth(wordText);
+        std::int64_t need = m_measure.width(word);
         if (!line.Text.empty())
             need += m_spaceWidth;
         need += line.Width;
@@ -156,10 +158,11 @@ void MarkupLayout::Wrap(std::string_view s)
             AddLine();
             continue;
         }
+        const std::size_t kept = line.Text.size();
         if (!line.Text.empty())
             line.Text += ' ';
-        line.Text += wordText;
-        line.Width = m_measure.textWidth(line.Text);
+        line.Text += word;
+        line.Width = m_measure.grownWidth(line.Text, kept);
         s = rest;
     }
 }
@@ -177,7 +180,7 @@ void MarkupLayout::AddLine()
         line.Width = line.Bitmap->width();
         line.Height = line.Bitmap->height();
     } else {
-        line.Width = m_measure.textWidth(line.Text);
+        // The width was measured as the text grew, in this font.
         line.Height = m_textHeight;
     }
     m_CurY += line.Height;

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "TKyViewer.h"
+#include "TextMeasure.h"
 
 #include <QFont>
 #include <cstdint>
@@ -22,12 +23,13 @@ std::vector<std::int64_t> JustifiedOffsets(std::int64_t room, const std::vector<
 // The font of a line: the viewer's face at a size in points, bold or plain, nothing else.
 QFont ViewerFont(const QFont& face, int points, bool bold);
 
-// Lays a mark-up text out into lines at fixed places for a viewer of a given width. Lines are
-// appended to the list as they are finished, so that those finished before a failing command
-// stay when the command raises its error.
+// Lays a mark-up text out into lines at fixed places for a viewer of a given width, measuring
+// its texts with the given measure. Lines are appended to the list as they are finished, so that
+// those finished before a failing command stay when the command raises its error.
 class MarkupLayout {
 public:
-    MarkupLayout(TKyViewer::TLines& lines, const QFont& face, int viewWidth, std::filesystem::path pictureFolder);
+    MarkupLayout(TKyViewer::TLines& lines, const QFont& face, int viewWidth, std::filesystem::path pictureFolder,
+                 TextMeasure& measure);
 
     void Run(const std::vector<std::string>& source);
     // The height of all lines added so far.
@@ -45,7 +47,8 @@ private:
     const QFont m_face;
     const int m_viewWidth;
     const std::filesystem::path m_pictureFolder;
-    Canvas m_measure;
+    TextMeasure& m_measure;
+    Canvas m_canvas;
     int m_textHeight = 0;
     int m_spaceWidth = 0;
 

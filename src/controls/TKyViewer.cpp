@@ -1,5 +1,6 @@
 #include "TKyViewer.h"
 
+#include "CachedTextWidths.h"
 #include "Canvas.h"
 #include "Cp1251.h"
 #include "MarkupLayout.h"
@@ -45,6 +46,7 @@ std::vector<std::string> splitLines(const std::string& text)
 
 TKyViewer::TKyViewer(QWidget* owner)
     : TCustomControl(owner)
+    , m_widths(std::make_unique<CachedTextWidths>())
 {
 }
 
@@ -55,7 +57,7 @@ void TKyViewer::SetLines(std::vector<std::string> lines)
     m_Source = std::move(lines);
     m_Lines.clear();
     update();
-    MarkupLayout layout(m_Lines, font(), width(), m_FileName.parent_path());
+    MarkupLayout layout(m_Lines, font(), width(), m_FileName.parent_path(), *m_widths);
     layout.Run(m_Source);
     m_DataLen = std::int32_t(std::clamp<std::int64_t>(layout.CurY() - height(), 0, INT32_MAX));
     SyncScrollBar();

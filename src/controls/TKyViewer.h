@@ -13,6 +13,7 @@
 #include <vector>
 
 class Canvas;
+class CachedTextWidths;
 
 // Shows a text in the viewer mark-up, laid out once into lines at fixed places and scrolled by
 // Value; it can be linked with a scroll bar, and the two then follow each other's Value.
@@ -69,4 +70,6 @@ private:
     QPointer<TKyScrollBar> m_ScrollBar;
     bool m_Syncing = false;
     TColor m_Color = clWhite;
+    // Kept from one text to the next: the pieces of words measured in each font.
+    std::unique_ptr<CachedTextWidths> m_widths;
 };

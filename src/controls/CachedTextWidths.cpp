@@ -1,0 +1,163 @@
+#include "CachedTextWidths.h"
+
+#include "Cp1251.h"
+#include "QtText.h"
+
+#include <QFontMetrics>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The renderer shapes a text in runs of at most this many characters, and a run boundary ends
+// kerning; shorter texts are one run per script.
+constexpr std::size_t MaxRunLength = 4096;
+// Pieces longer than this are rare (a long stretch of digits and signs) and measured whole.
+constexpr std::size_t MaxPieceLength = 64;
+// Fonts seen by one viewer; more are measured afresh.
+constexpr std::size_t MaxFonts = 16;
+constexpr std::int32_t Unknown = INT32_MIN;
+
+struct ByteKinds {
+    std::array<bool, 256> letter{}; // of a script, so a run of another script ends before it
+    std::array<bool, 256> special{}; // handled by its place in the text rather than its shape
+    ByteKinds()
+    {
+        for (int byte = 0; byte < 256; ++byte) {
+            const char32_t c = Cp1251::decode(static_cast<unsigned char>(byte));
+            letter[byte] = QChar::script(c) > QChar::Script_Common;
+            special[byte] = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD;
+        }
+    }
+};
+
+const ByteKinds& kinds()
+{
+    static const ByteKinds table;
+    return table;
+}
+
+} // namespace
+
+struct CachedTextWidths::FontWidths {
+    explicit FontWidths(const QFont& f)
+        : font(f)
+        , metrics(f)
+        , pairs(256 * 256, Unknown)
+    {
+    }
+    QFont font;
+    QFontMetricsF metrics;
+    std::array<std::int64_t, 256> single{};
+    std::array<bool, 256> singleKnown{};
+    // What a byte adds after a text that ends in one letter, by letter and byte.
+    std::vector<std::int32_t> pairs;
+    // What the last byte adds after the text before it, for longer pieces: those of up to seven
+    // bytes packed into a number, the rest by their text.
+    std::unordered_map<std::uint64_t, std::int64_t> shortPieces;
+    std::unordered_map<std::string, std::int64_t> pieces;
+
+    std::int64_t fixedWidth(std::string_view text) const
+    {
+        return std::llround(metrics.horizontalAdvance(toQString(text)) * 64);
+    }
+    std::int64_t added(std::string_view piece)
+    {
+        const auto first = static_cast<unsigned char>(piece.front());
+        const auto last = static_cast<unsigned char>(piece.back());
+        if (piece.size() == 1) {
+            if (!singleKnown[first]) {
+                single[first] = fixedWidth(piece);
+                singleKnown[first] = true;
+            }
+            return single[first];
+        }
+        if (piece.size() == 2) {
+            std::int32_t& pair = pairs[std::size_t(first) * 256 + last];
+            if (pair == Unknown)
+                pair = std::int32_t(measureAdded(piece));
+            return pair;
+        }
+        if (piece.size() < 8) {
+            std::uint64_t key = piece.size();
+            for (char byte : piece)
+                key = key << 8 | static_cast<unsigned char>(byte);
+            const auto [place, added] = shortPieces.try_emplace(key, 0);
+            if (added)
+                place->second = measureAdded(piece);
+            return place->second;
+        }
+        const auto [place, added] = pieces.try_emplace(std::string(piece), 0);
+        if (added)
+            place->second = measureAdded(piece);
+        return place->second;
+    }
+    std::int64_t measureAdded(std::string_view piece) const
+    {
+        return fixedWidth(piece) - fixedWidth(piece.substr(0, piece.size() - 1));
+    }
+};
+
+CachedTextWidths::CachedTextWidths() = default;
+CachedTextWidths::~CachedTextWidths() = default;
+
+void CachedTextWidths::setFont(const QFont& font)
+{
+    m_line = {};
+    const QString key = font.key();
+    auto found = m_fonts.find(key);
+    if (found == m_fonts.end()) {
+        if (m_fonts.size() >= MaxFonts)
+            m_fonts.clear();
+        found = m_fonts.emplace(key, std::make_unique<FontWidths>(font)).first;
+    }
+    m_font = found->second.get();
+}
+
+// The piece that decides what the next byte adds starts at the last letter: the run of that
+// letter's script goes on through the signs and spaces after it. Before any letter the whole
+// text is the piece, because a letter to come sets the script of all of it.
+void CachedTextWidths::extend(Run& run, std::string_view text) const
+{
+    const ByteKinds& kind = kinds();
+    for (std::size_t i = run.length; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (kind.special[byte] || i + 1 >= MaxRunLength)
+            run.exact = false;
+        if (run.exact) {
+            const std::size_t from = run.hasLetter ? run.lastLetter : 0;
+            if (i + 1 - from > MaxPieceLength)
+                run.exact = false;
+            else
+                run.fixed += m_font->added(text.substr(from, i + 1 - from));
+        }
+        if (kind.letter[byte]) {
+            run.hasLetter = true;
+            run.lastLetter = i;
+        }
+    }
+    run.length = text.size();
+}
+
+// The renderer rounds the sum half up.
+int CachedTextWidths::finish(const Run& run, std::string_view text) const
+{
+    if (!run.exact)
+        return QFontMetrics(m_font->font).horizontalAdvance(toQString(text));
+    return int((run.fixed + 32) >> 6);
+}
+
+int CachedTextWidths::width(std::string_view text)
+{
+    Run run;
+    extend(run, text);
+    return finish(run, text);
+}
+
+int CachedTextWidths::grownWidth(std::string_view text, std::size_t kept)
+{
+    if (kept == 0 || kept != m_line.length || kept > text.size())
+        m_line = {};
+    extend(m_line, text);
+    return finish(m_line, text);
+}

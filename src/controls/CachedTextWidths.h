@@ -1,0 +1,45 @@
+#pragma once
+
+#include "TextMeasure.h"
+
+#include <QFontMetricsF>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Exact text widths from cached pieces. The text renderer shapes a text in runs of one script
+// and adds the advances of its glyphs, each changed by kerning with its neighbour, in 1/64
+// pixel, then rounds the sum. So a text grown by one character grows by what that character
+// adds after the last letter before it: the width of that letter, the characters that followed
+// it and the new one, less their width without it. Those pieces are measured once per font.
+// Texts with characters that the renderer treats by their place (tabs, line ends, controls,
+// soft hyphens) or long enough to be split into several runs are measured whole.
+class CachedTextWidths : public TextMeasure {
+public:
+    CachedTextWidths();
+    ~CachedTextWidths() override;
+
+    void setFont(const QFont& font) override;
+    int width(std::string_view text) override;
+    int grownWidth(std::string_view text, std::size_t kept) override;
+
+private:
+    struct FontWidths;
+    // A text measured so far: its width in 1/64 pixel and where its last letter stands.
+    struct Run {
+        std::int64_t fixed = 0;
+        std::size_t length = 0;
+        std::size_t lastLetter = 0;
+        bool hasLetter = false;
+        bool exact = true;
+    };
+    void extend(Run& run, std::string_view text) const;
+    int finish(const Run& run, std::string_view text) const;
+
+    std::map<QString, std::unique_ptr<FontWidths>> m_fonts;
+    FontWidths* m_font = nullptr;
+    Run m_line;
+};
