@@ -16,27 +16,39 @@ namespace {
 
 // Beyond this size a font only exhausts memory; sizes are clamped to it for measuring and drawing.
 constexpr int MaxFontPixels = 1024;
+// Line positions are 32-bit; the lines that would end below this row are left out.
+constexpr std::int64_t MaxTextHeight = INT32_MAX;
+// A picture file larger than this is not read.
+constexpr std::uintmax_t MaxPictureBytes = 64u << 20;
 
 std::string pictureError(const std::filesystem::path& path, const char* reason)
 {
     return Cp1251::fromUtf8("Cannot open file \"" + path.string() + "\". " + reason);
 }
 
-std::unique_ptr<QImage> loadBitmap(const std::filesystem::path& path)
+// Only regular files of a sane size are read, so that a name such as /dev/zero cannot exhaust
+// memory; the read is bounded too, in case the file grows meanwhile.
+QImage loadBitmap(const std::filesystem::path& path)
 {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored))
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status))
         throw EFOpenError(pictureError(path, std::strerror(EISDIR)));
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw EFOpenError(pictureError(path, "Not a regular file"));
     errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw EFOpenError(pictureError(path, std::strerror(errno ? errno : ENOENT)));
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    auto bitmap = std::make_unique<QImage>();
-    if (!bitmap->loadFromData(reinterpret_cast<const uchar*>(bytes.data()), qsizetype(bytes.size()), "BMP"))
+    std::string bytes(MaxPictureBytes + 1, '\0');
+    file.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(std::size_t(file.gcount()));
+    if (bytes.size() > MaxPictureBytes)
+        throw EFOpenError(pictureError(path, std::strerror(EFBIG)));
+    QImage bitmap;
+    if (!bitmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), qsizetype(bytes.size()), "BMP"))
         throw EInvalidGraphic("Bitmap image is not valid");
-    *bitmap = bitmap->convertToFormat(QImage::Format_RGB32);
-    return bitmap;
+    return bitmap.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -105,6 +117,8 @@ void MarkupLayout::Run(const std::vector<std::string>& source)
 {
     m_CurLine = std::make_unique<TTextLine>();
     for (const std::string& s : source) {
+        if (m_full)
+            break;
         if (s.empty()) {
             FlushLine();
             AddLine();
@@ -147,7 +161,7 @@ void MarkupLayout::Command(const std::string& s)
 void MarkupLayout::Wrap(std::string_view s)
 {
     const std::int64_t avail = std::int64_t(m_viewWidth) - m_Indent;
-    while (!s.empty()) {
+    while (!s.empty() && !m_full) {
         const auto [word, rest] = SplitFirstWord(s);
         TTextLine& line = *m_CurLine;
         std::int64_t need = m_measure.width(word);
@@ -183,6 +197,11 @@ void MarkupLayout::AddLine()
         // The width was measured as the text grew, in this font.
         line.Height = m_textHeight;
     }
+    if (m_CurY + line.Height > MaxTextHeight) {
+        m_full = true;
+        m_CurLine = std::make_unique<TTextLine>();
+        return;
+    }
     m_CurY += line.Height;
     m_lines.push_back(std::move(m_CurLine));
     m_CurLine = std::make_unique<TTextLine>();
@@ -208,6 +227,16 @@ void MarkupLayout::AddPicture(std::string_view argument)
     // names a file in that folder, as a doubled separator in a path does.
     std::filesystem::path path = m_pictureFolder / "";
     path += name;
-    m_CurLine->Bitmap = loadBitmap(path);
+    auto [place, added] = m_pictures.try_emplace(path.string());
+    if (added) {
+        try {
+            place->second = loadBitmap(path);
+        } catch (...) {
+            m_pictures.erase(place);
+            throw;
+        }
+    }
+    // Copies share the decoded pixels.
+    m_CurLine->Bitmap = std::make_unique<QImage>(place->second);
     AddLine();
 }

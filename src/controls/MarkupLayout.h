@@ -7,6 +7,7 @@
 #include <QFont>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,4 +60,8 @@ private:
     std::int32_t m_Indent = 0;
     int m_size = 10;
     bool m_bold = false;
+    // Set when the text has grown as tall as line positions can go; the rest is left out.
+    bool m_full = false;
+    // Each picture file is decoded once per layout.
+    std::map<std::string, QImage> m_pictures;
 };

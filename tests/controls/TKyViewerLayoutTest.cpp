@@ -357,3 +357,67 @@ TEST_F(TKyViewerPictures, LoadingAMissingFileKeepsTheText)
     EXPECT_EQ(linesOf(v.viewer), (std::vector<Line>{{"aaa"}, {""}}));
     EXPECT_EQ(v.viewer.FileName(), dataPath("help.txt"));
 }
+
+// Each picture file is decoded once per layout, and its lines share the pixels.
+TEST_F(TKyViewerPictures, ManyReferencesToOnePictureShareOneDecoding)
+{
+    writePicture("logo.bmp", 40, 30, Qt::red);
+    writePicture("other.bmp", 4, 3, Qt::blue);
+    folder.write("help.txt", "");
+    Viewer v(200);
+    v.viewer.LoadFromFile(dataPath("help.txt"));
+    Strings text(2000, "#I=logo.bmp");
+    text.push_back("#I=other.bmp");
+    v.viewer.SetLines(text);
+    ASSERT_EQ(v.viewer.Lines().size(), 2001u);
+    const uchar* pixels = v.viewer.Lines()[0]->Bitmap->constBits();
+    for (std::size_t i = 0; i < 2000; ++i) {
+        ASSERT_EQ(v.viewer.Lines()[i]->Bitmap->constBits(), pixels) << i;
+    }
+    EXPECT_EQ(v.viewer.Lines()[2000]->Bitmap->size(), QSize(4, 3));
+    EXPECT_EQ(v.viewer.Lines()[1999]->Y, 1999 * 30);
+}
+
+// Only regular files of up to 64 MB are read: a device such as /dev/zero or a huge file is
+// refused at once instead of exhausting memory; a link to a picture is followed.
+TEST_F(TKyViewerPictures, OnlyRegularFilesOfASaneSizeAreRead)
+{
+    writePicture("logo.bmp", 5, 6, Qt::blue);
+    std::filesystem::create_symlink(dataPath("logo.bmp"), dataPath("link.bmp"));
+    folder.write("huge.bmp", "BM");
+    std::filesystem::resize_file(dataPath("huge.bmp"), (64u << 20) + 1);
+    folder.write("help.txt", "");
+    Viewer v(200);
+    v.viewer.LoadFromFile(dataPath("help.txt"));
+    EXPECT_THROW_MSG(v.viewer.SetLines({"#I=/../../../../../../../dev/zero"}), EFOpenError,
+                     "Cannot open file \"" + dataPath("").string() +
+                         "/../../../../../../../dev/zero\". Not a regular file");
+    EXPECT_THROW_MSG(v.viewer.SetLines({"#I=huge.bmp"}), EFOpenError,
+                     "Cannot open file \"" + dataPath("huge.bmp").string() + "\". File too large");
+    v.viewer.SetLines({"#I=link.bmp"});
+    ASSERT_EQ(v.viewer.Lines().size(), 1u);
+    EXPECT_EQ(v.viewer.Lines()[0]->Height, 6);
+}
+
+// Line positions are 32-bit: a text taller than that is cut after its last whole line that
+// ends within the range, and the end of it can be scrolled to and shown.
+TEST_F(TKyViewerPictures, ATextTallerThanLinePositionsCanHoldIsCut)
+{
+    writePicture("tall.bmp", 2, 30000, Qt::red);
+    folder.write("help.txt", "");
+    Viewer v(200, 100);
+    v.viewer.LoadFromFile(dataPath("help.txt"));
+    Strings text(72000, "#I=tall.bmp");
+    text.push_back("after");
+    text.push_back("");
+    v.viewer.SetLines(text);
+    const std::size_t fit = INT32_MAX / 30000;
+    ASSERT_EQ(v.viewer.Lines().size(), fit);
+    const TTextLine& last = *v.viewer.Lines().back();
+    EXPECT_EQ(last.Y, std::int64_t(fit - 1) * 30000);
+    EXPECT_LE(std::int64_t(last.Y) + last.Height, INT32_MAX);
+    EXPECT_EQ(v.viewer.DataLen(), std::int32_t(fit * 30000 - 100));
+    v.viewer.SetValue(v.viewer.DataLen());
+    const QImage picture = v.viewer.Picture();
+    EXPECT_EQ(picture.pixel(0, 99), QColor(Qt::red).rgb());
+}
