@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 #include "Fonts.h"
+#include "PlainBitmap.h"
 #include "PlatformError.h"
 #include "StrToInt.h"
 
@@ -45,6 +46,8 @@ QImage loadBitmap(const std::filesystem::path& path)
     bytes.resize(std::size_t(file.gcount()));
     if (bytes.size() > MaxPictureBytes)
         throw EFOpenError(pictureError(path, std::strerror(EFBIG)));
+    if (std::optional<QImage> plain = DecodePlainBitmap(bytes))
+        return *plain;
     QImage bitmap;
     if (!bitmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), qsizetype(bytes.size()), "BMP"))
         throw EInvalidGraphic("Bitmap image is not valid");
