@@ -6,11 +6,8 @@
 
 QString toQString(std::string_view cp1251)
 {
-    QString text;
-    text.reserve(qsizetype(cp1251.size()));
-    for (char byte : cp1251)
-        text.append(QChar(char16_t(Cp1251::decode(static_cast<unsigned char>(byte)))));
-    return text;
+    const std::u32string text = Cp1251::decodeText(cp1251);
+    return QString::fromUcs4(text.data(), qsizetype(text.size()));
 }
 
 std::string fromQString(const QString& text, char replacement)

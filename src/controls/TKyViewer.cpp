@@ -2,6 +2,7 @@
 
 #include "CachedTextWidths.h"
 #include "Canvas.h"
+#include "ContentText.h"
 #include "Cp1251.h"
 #include "MarkupLayout.h"
 #include "PlatformError.h"
@@ -74,7 +75,7 @@ void TKyViewer::LoadFromFile(const std::filesystem::path& path)
         throw EFOpenError(Cp1251::fromUtf8("Cannot open file \"" + path.string() + "\"."));
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     m_FileName = path;
-    SetLines(splitLines(text));
+    SetLines(splitLines(ContentText::toCp1251(text)));
 }
 
 void TKyViewer::SetValue(std::int32_t value)

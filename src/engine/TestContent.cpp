@@ -1,6 +1,7 @@
 #include "TestContent.h"
 
 #include "ContentError.h"
+#include "Cp1251.h"
 #include "PlatformError.h"
 #include "StrToInt.h"
 #include "TextReader.h"
@@ -32,7 +33,13 @@ std::vector<std::int32_t> parseItems(int key, std::string_view line)
 void TestContent::Load(const std::filesystem::path& appDir)
 {
     AppDir = appDir / "";
-    LoadData(AppDir / "Data");
+    try {
+        LoadData(AppDir / "Data");
+    } catch (PlatformError& error) {
+        // The window names the file as the content's author knows it, below the program's folder.
+        error.File = error.File.lexically_relative(AppDir);
+        throw;
+    }
 }
 
 void TestContent::LoadData(const std::filesystem::path& dataDir)
@@ -42,51 +49,86 @@ void TestContent::LoadData(const std::filesystem::path& dataDir)
     LoadKeys(dataDir / "keys.txt");
 }
 
+template <typename Error> void TestContent::Fail(Error error, const std::filesystem::path& file, int line)
+{
+    error.File = file;
+    error.Line = line;
+    if (!Problems)
+        throw error;
+    Problems->push_back({ContentProblem::Severity::Error, file, line, Cp1251::toUtf8(error.what())});
+}
+
+// Runs the loading of one file; an error that ends it names the file.
+template <typename Body> void TestContent::Guarded(const std::filesystem::path& file, Body body)
+{
+    try {
+        body();
+    } catch (PlatformError& error) {
+        if (error.File.empty())
+            error.File = file;
+        if (!Problems)
+            throw;
+        Problems->push_back({ContentProblem::Severity::Error, error.File, error.Line, Cp1251::toUtf8(error.what())});
+    }
+}
+
 void TestContent::LoadQuestions(const std::filesystem::path& file)
 {
-    auto reader = TextReader::open(file);
-    if (!reader)
-        return;
-    for (int k = 1; k <= QuestionCount; ++k)
-        Questions[k] = reader->readLine();
+    Guarded(file, [&] {
+        auto reader = TextReader::open(file);
+        if (!reader)
+            return;
+        for (int k = 1; k <= QuestionCount; ++k)
+            Questions[k] = reader->readLine();
+    });
 }
 
 void TestContent::LoadBlocks(const std::filesystem::path& file)
 {
-    auto reader = TextReader::open(file);
-    if (!reader)
-        return;
-    for (int i = 1; i <= BlockCount; ++i) {
-        TBlockInfo& block = Blocks[i];
-        const auto first = reader->tryReadInteger();
-        const auto last = reader->tryReadInteger();
-        reader->skipLine();
-        block.First = first.value_or(0);
-        block.Last = last.value_or(0);
-        if (!first || !last)
-            throw EInOutError("Invalid numeric input");
-        while (!reader->eof()) {
-            const std::string line = reader->readLine();
-            if (line == "#")
-                break;
-            if (!block.Text.empty())
-                block.Text += ' ';
-            block.Text += line;
+    Guarded(file, [&] {
+        auto reader = TextReader::open(file);
+        if (!reader)
+            return;
+        for (int i = 1; i <= BlockCount; ++i) {
+            TBlockInfo& block = Blocks[i];
+            const auto first = reader->tryReadInteger();
+            const int line = BlockLines[i] = reader->lineNumber();
+            const auto last = reader->tryReadInteger();
+            reader->skipLine();
+            block.First = first.value_or(0);
+            block.Last = last.value_or(0);
+            if (!first || !last)
+                Fail(EInOutError("Invalid numeric input"), file, line);
+            while (!reader->eof()) {
+                const std::string text = reader->readLine();
+                if (text == "#")
+                    break;
+                if (!block.Text.empty())
+                    block.Text += ' ';
+                block.Text += text;
+            }
         }
-    }
+    });
 }
 
 void TestContent::LoadKeys(const std::filesystem::path& file)
 {
-    auto reader = TextReader::open(file);
-    if (!reader)
-        return;
-    for (int i = 1; i <= KeyCount; ++i) {
-        Keys[i].Title = reader->readLine();
-        // The key changes only once its whole line has converted, so a key is never left
-        // holding items that were not read.
-        auto items = parseItems(i, reader->readLine());
-        Keys[i].Count = static_cast<std::int32_t>(items.size());
-        Keys[i].Items = std::move(items);
-    }
+    Guarded(file, [&] {
+        auto reader = TextReader::open(file);
+        if (!reader)
+            return;
+        for (int i = 1; i <= KeyCount; ++i) {
+            Keys[i].Title = reader->readLine();
+            const int line = reader->lineNumber();
+            // The key changes only once its whole line has converted, so a key is never left
+            // holding items that were not read.
+            try {
+                auto items = parseItems(i, reader->readLine());
+                Keys[i].Count = static_cast<std::int32_t>(items.size());
+                Keys[i].Items = std::move(items);
+            } catch (const EConvertError& error) {
+                Fail(error, file, line);
+            }
+        }
+    });
 }

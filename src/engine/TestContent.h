@@ -1,12 +1,14 @@
 #pragma once
 
+#include "ContentProblem.h"
 #include "TestTypes.h"
 
+#include <array>
 #include <filesystem>
 
 // The questionnaire's content, read once from the Data folder beside the program. A file that
-// cannot be opened is skipped and leaves its fields as they were; a bad number raises the
-// platform's error and stops the loading where it happened.
+// is missing is skipped and leaves its fields as they were; a bad number raises the platform's
+// error, with the file and line it stands on, and stops the loading where it happened.
 class TestContent {
 public:
     // Paths relative to AppDir.
@@ -28,4 +30,13 @@ public:
     TQuestions Questions;
     TBlocks Blocks;
     TKeys Keys;
+
+    // When set, a problem is added here and the loading goes on with the next record, as a
+    // content check wants; the line of each block's header is noted too.
+    ContentProblems* Problems = nullptr;
+    std::array<int, BlockCount + 1> BlockLines{};
+
+private:
+    template <typename Error> void Fail(Error error, const std::filesystem::path& file, int line);
+    template <typename Body> void Guarded(const std::filesystem::path& file, Body body);
 };

@@ -59,32 +59,90 @@ std::string Cp1251::toUtf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() * 2);
-    for (char byte : text)
-        appendUtf8(out, decode(static_cast<unsigned char>(byte)));
+    for (char32_t c : decodeText(text))
+        appendUtf8(out, c);
     return out;
+}
+
+std::optional<Cp1251::Utf8Char> Cp1251::nextUtf8(std::string_view utf8)
+{
+    if (utf8.empty())
+        return std::nullopt;
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || std::size_t(length) > utf8.size())
+        return std::nullopt;
+    char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(utf8[std::size_t(k)]);
+        if ((next & 0xC0) != 0x80)
+            return std::nullopt;
+        c = (c << 6) | (next & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are malformed too.
+    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < smallest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return std::nullopt;
+    return Utf8Char{c, std::size_t(length)};
 }
 
 std::u32string Cp1251::decodeUtf8(std::string_view utf8)
 {
     std::u32string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-        bool ok = length > 0 && i + length <= utf8.size();
-        for (int k = 1; ok && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            ok = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
+    while (!utf8.empty()) {
+        const auto next = nextUtf8(utf8);
+        out += next ? next->CodePoint : replacementCharacter;
+        utf8.remove_prefix(next ? next->Length : 1);
+    }
+    return out;
+}
+
+bool Cp1251::isValidUtf8(std::string_view utf8)
+{
+    while (!utf8.empty()) {
+        const auto next = nextUtf8(utf8);
+        if (!next)
+            return false;
+        utf8.remove_prefix(next->Length);
+    }
+    return true;
+}
+
+std::string Cp1251::fromUtf8Keeping(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const auto next = nextUtf8(utf8);
+        const std::size_t length = next ? next->Length : 1;
+        if (const auto byte = next ? encode(next->CodePoint) : std::nullopt; byte && *byte != Escape)
+            out += char(*byte);
+        else if (next)
+            out.append(1, char(Escape)).append(utf8.substr(0, length));
+        else
+            appendUtf8(out.append(1, char(Escape)), replacementCharacter);
+        utf8.remove_prefix(length);
+    }
+    return out;
+}
+
+std::u32string Cp1251::decodeText(std::string_view text)
+{
+    std::u32string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text[0]);
+        text.remove_prefix(1);
+        if (byte == Escape) {
+            const auto kept = nextUtf8(text);
+            if (kept && (kept->CodePoint == Escape || (kept->CodePoint >= 0x80 && !encode(kept->CodePoint)))) {
+                out += kept->CodePoint;
+                text.remove_prefix(kept->Length);
+                continue;
+            }
         }
-        // Overlong forms, surrogates and values past U+10FFFF are malformed too.
-        static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ok && (c < smallest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF))
-            ok = false;
-        out += ok ? c : replacementCharacter;
-        i += ok ? length : 1;
+        out += decode(byte);
     }
     return out;
 }

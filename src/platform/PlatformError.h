@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,11 @@
 class PlatformError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+
+    // The content file and line that the error arose in, when it arose in one (line 0: the file
+    // as a whole). The message stays the classic one; the place is told beside it.
+    std::filesystem::path File;
+    int Line = 0;
 };
 
 // Reading or writing a file failed, or a number in a content file did not convert.

@@ -1,130 +1,86 @@
 #include "TextReader.h"
 
+#include "ContentText.h"
 #include "PlatformError.h"
 #include "StrToInt.h"
+#include "WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstring>
 
 namespace {
 
-constexpr std::size_t chunkSize = 64 * 1024;
 constexpr std::size_t maxTokenLength = 32;
-
-[[noreturn]] void raiseIoError(int code) { throw EInOutError("I/O error " + std::to_string(code)); }
 
 } // namespace
 
 std::optional<TextReader> TextReader::open(const std::filesystem::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
+    WholeFile file = readWholeFile(path);
+    switch (file.Error) {
+    case 0: return fromText(ContentText::toCp1251(file.Bytes));
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ELOOP:
+    case ENAMETOOLONG: return std::nullopt;
+    case EACCES:
+    case EPERM: throw EFOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(file.Error));
+    default: {
+        TextReader reader;
+        reader.m_readError = file.Error;
+        return reader;
     }
-    TextReader reader;
-    reader.m_fd = fd;
-    // Small files, the usual case, are read in one go into a buffer of their own size.
-    const auto fileSize = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : chunkSize;
-    reader.m_buffer.resize(std::min(fileSize, chunkSize));
-    return reader;
+    }
 }
 
 TextReader TextReader::fromText(std::string text)
 {
     TextReader reader;
-    reader.m_buffer = std::move(text);
-    reader.m_end = reader.m_buffer.size();
+    reader.m_text = std::move(text);
     return reader;
 }
 
-TextReader::TextReader(TextReader&& other) noexcept
-    : m_fd(other.m_fd)
-    , m_buffer(std::move(other.m_buffer))
-    , m_pos(other.m_pos)
-    , m_end(other.m_end)
+void TextReader::checkRead() const
 {
-    other.m_fd = -1;
-    other.m_pos = other.m_end = 0;
+    if (m_readError != 0)
+        throw EInOutError("I/O error " + std::to_string(m_readError));
 }
 
-TextReader& TextReader::operator=(TextReader&& other) noexcept
+int TextReader::peek()
 {
-    if (this != &other) {
-        close();
-        m_fd = other.m_fd;
-        m_buffer = std::move(other.m_buffer);
-        m_pos = other.m_pos;
-        m_end = other.m_end;
-        other.m_fd = -1;
-        other.m_pos = other.m_end = 0;
-    }
-    return *this;
+    checkRead();
+    return m_pos < m_text.size() ? static_cast<unsigned char>(m_text[m_pos]) : -1;
 }
 
-TextReader::~TextReader() { close(); }
-
-void TextReader::close()
+int TextReader::get()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    const int c = peek();
+    if (c >= 0)
+        ++m_pos;
+    return c;
 }
 
-// Brings more of the file into the buffer; false at the end of the file.
-bool TextReader::fill()
-{
-    if (m_pos < m_end)
-        return true;
-    if (m_fd < 0)
-        return false;
-    m_pos = m_end = 0;
-    for (;;) {
-        const ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
-        if (got > 0) {
-            m_end = static_cast<std::size_t>(got);
-            return true;
-        }
-        if (got < 0 && errno == EINTR)
-            continue;
-        const int code = errno;
-        close();
-        if (got < 0)
-            raiseIoError(code);
-        return false;
-    }
-}
-
-int TextReader::peek() { return fill() ? static_cast<unsigned char>(m_buffer[m_pos]) : -1; }
-
-int TextReader::get() { return fill() ? static_cast<unsigned char>(m_buffer[m_pos++]) : -1; }
-
-bool TextReader::eof() { return !fill(); }
+bool TextReader::eof() { return peek() < 0; }
 
 std::string TextReader::readLine()
 {
+    checkRead();
     std::string line;
-    while (fill()) {
-        std::size_t stop = m_pos;
-        while (stop < m_end && m_buffer[stop] != '\n' && m_buffer[stop] != '\r')
-            ++stop;
-        line.append(m_buffer, m_pos, stop - m_pos);
-        m_pos = stop;
-        if (stop == m_end)
-            continue;
-        if (m_buffer[m_pos++] == '\n')
-            return line;
+    while (m_pos < m_text.size()) {
+        const std::size_t end = std::min(m_text.find_first_of("\r\n", m_pos), m_text.size());
+        line.append(m_text, m_pos, end - m_pos);
+        m_pos = end;
+        if (end == m_text.size())
+            break;
         // A CR ends the line only together with the LF after it; alone it is dropped.
-        if (peek() == '\n') {
+        if (m_text[m_pos++] == '\r' && (m_pos == m_text.size() || m_text[m_pos] != '\n'))
+            continue;
+        if (m_text[end] == '\r')
             ++m_pos;
-            return line;
-        }
+        ++m_line;
+        return line;
     }
     return line;
 }
@@ -133,8 +89,11 @@ void TextReader::skipLine() { readLine(); }
 
 std::optional<std::int32_t> TextReader::tryReadInteger()
 {
-    while (peek() >= 0 && peek() <= ' ')
+    for (int c = peek(); c >= 0 && c <= ' '; c = peek()) {
+        if (c == '\n')
+            ++m_line;
         get();
+    }
     if (eof())
         return 0;
     std::string token;

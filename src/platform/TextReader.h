@@ -5,21 +5,17 @@
 #include <optional>
 #include <string>
 
-// Reads a text file of Windows-1251 bytes the way the platform's text files are read: CR LF or a
-// lone LF ends a line, a lone CR neither ends a line nor belongs to it, and reading past the end
-// gives an empty line or the integer 0. Failing reads raise EInOutError.
+// Reads a content file the way the classic text files are read: CR LF or a lone LF ends a line,
+// a lone CR neither ends a line nor belongs to it, and reading past the end gives an empty line or
+// the integer 0. The file is read whole and held in Windows-1251 (a UTF-8 file is converted, see
+// ContentText); a failing read raises EInOutError at the first read.
 class TextReader {
 public:
-    // Nothing when the file cannot be opened for reading (missing, no access, a folder).
+    // Nothing when there is no file to read (missing, or a folder). A file that exists but may not
+    // be read raises EFOpenError naming it, so that it is never taken for a missing one.
     static std::optional<TextReader> open(const std::filesystem::path& path);
-    // Reads the given bytes as if they were the file's contents.
+    // Reads the given Windows-1251 bytes as if they were the file's contents.
     static TextReader fromText(std::string text);
-
-    TextReader(TextReader&& other) noexcept;
-    TextReader& operator=(TextReader&& other) noexcept;
-    TextReader(const TextReader&) = delete;
-    TextReader& operator=(const TextReader&) = delete;
-    ~TextReader();
 
     bool eof();
     // The characters up to the line end; the reading position moves past the line end.
@@ -31,16 +27,17 @@ public:
     std::int32_t readInteger();
     // As readInteger, but nothing instead of the error.
     std::optional<std::int32_t> tryReadInteger();
+    // The number of the line that the reading position is on, counting from 1.
+    int lineNumber() const { return m_line; }
 
 private:
     TextReader() = default;
     int peek();
     int get();
-    bool fill();
-    void close();
+    void checkRead() const;
 
-    int m_fd = -1;
-    std::string m_buffer;
+    std::string m_text;
     std::size_t m_pos = 0;
-    std::size_t m_end = 0;
+    int m_line = 1;
+    int m_readError = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "AnswerText.h"
 #include "BatchReports.h"
+#include "ContentCheckReport.h"
 #include "ContentDir.h"
 #include "Cp1251.h"
 #include "ReportToolError.h"
@@ -26,6 +27,7 @@ const char* const description = R"(Пишет отчет программы «К
 
   kordinel-report [--data DIR] [--name NAME] [--date DATE] [--png] [--pdf] --answers ANSWERS -o PAGE.html
   kordinel-report [--data DIR] [--date DATE] [--png] [--pdf] --batch FILE.csv --out-dir DIR
+  kordinel-report [--data DIR] --check
 
 Ответы: 99 символов подряд, по одному на вопрос: 1 или y — да, 0 или n — нет (буквы любого
 регистра); @FILE — файл, в котором они записаны; «-» — стандартный ввод.
@@ -36,6 +38,9 @@ const char* const description = R"(Пишет отчет программы «К
 отчет с именем файла по ФИО, а в summary.csv — ФИО, дата, файл отчета, проценты, номера
 отмеченных показателей и ответы (y/n) каждого записанного отчета. Строка с ошибкой и отчет,
 который не удалось записать, сообщаются с номером строки, и пакет идет дальше.
+С --check ничего не пишется: проверяются файлы содержимого (вопросы, блоки, ключи, справка),
+и каждая найденная неточность выводится строкой ФАЙЛ:СТРОКА: сообщение. Код 1 — есть ошибки,
+меняющие работу программы; 0 — ошибок нет (предупреждения только выводятся).
 С --png рядом со страницей ложатся BASE.graph.png и BASE.table.png, с --pdf — BASE.pdf
 (отчет на одной странице A4), где BASE — путь страницы без расширения.
 
@@ -53,6 +58,7 @@ struct Options {
     QString Batch;
     fs::path OutDir;
     bool BatchMode = false;
+    bool Check = false;
 };
 
 fs::path pathOf(const QString& text) { return fs::path(QFile::encodeName(text).toStdString()); }
@@ -81,7 +87,9 @@ std::optional<Options> parseOptions(const QStringList& arguments)
         "batch", QStringLiteral("Файл CSV с ФИО и ответами респондентов, по одному в строке, или -."), "FILE.csv");
     const QCommandLineOption outDir(
         "out-dir", QStringLiteral("Папка для отчетов пакета и summary.csv (создается при необходимости)."), "DIR");
-    parser.addOptions({help, version, data, name, date, png, pdf, answers, output, batch, outDir});
+    const QCommandLineOption check(
+        "check", QStringLiteral("Проверить файлы содержимого и перечислить все найденные неточности."));
+    parser.addOptions({help, version, data, name, date, png, pdf, answers, output, batch, outDir, check});
 
     if (!parser.parse(arguments))
         throw UsageError(parser.errorText().toStdString());
@@ -97,6 +105,14 @@ std::optional<Options> parseOptions(const QStringList& arguments)
         throw UsageError("лишний аргумент «" + parser.positionalArguments().first().toStdString() + "»");
 
     Options o;
+    o.Data = parser.isSet(data) ? pathOf(parser.value(data)) : ContentDir() / "Data";
+    if (parser.isSet(check)) {
+        for (const auto* other : {&name, &date, &png, &pdf, &answers, &output, &batch, &outDir})
+            if (parser.isSet(*other))
+                throw UsageError("--" + other->names().last().toStdString() + " не используется с --check");
+        o.Check = true;
+        return o;
+    }
     o.BatchMode = parser.isSet(batch);
     if (o.BatchMode == parser.isSet(answers))
         throw UsageError(o.BatchMode ? "--answers и --batch не используются вместе" : "укажите --answers или --batch");
@@ -111,7 +127,6 @@ std::optional<Options> parseOptions(const QStringList& arguments)
     if (o.BatchMode && parser.isSet(name))
         throw UsageError("--name не используется с --batch: ФИО берутся из файла пакета");
 
-    o.Data = parser.isSet(data) ? pathOf(parser.value(data)) : ContentDir() / "Data";
     o.Date = parser.isSet(date) ? parser.value(date).toStdString()
                                 : QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
     o.Name = parser.value(name).toStdString();
@@ -168,6 +183,8 @@ int RunReportTool(const QStringList& arguments)
         const std::optional<Options> options = parseOptions(arguments);
         if (!options)
             return Success;
+        if (options->Check)
+            return RunContentCheck(options->Data);
         // The answers are checked before the content is read, so that a usage error comes first.
         std::optional<TAnswers> answers;
         if (!options->BatchMode)

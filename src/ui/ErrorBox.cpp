@@ -25,13 +25,26 @@ QString ErrorBox::MessageOf(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
-void ErrorBox::Show(const QString& message)
+QString ErrorBox::DetailsOf(const std::exception& error)
+{
+    const auto* platformError = dynamic_cast<const PlatformError*>(&error);
+    if (!platformError || platformError->File.empty())
+        return {};
+    QString details = QStringLiteral("Файл ") + QString::fromStdString(platformError->File.generic_string());
+    if (platformError->Line > 0)
+        details += QStringLiteral(", строка ") + QString::number(platformError->Line);
+    return details;
+}
+
+void ErrorBox::Show(const QString& message, const QString& details)
 {
     if (sink()) {
-        sink()(message);
+        sink()(message, details);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), Caption(), message);
+    QMessageBox box(QMessageBox::Critical, Caption(), message, QMessageBox::Ok, QApplication::activeWindow());
+    box.setDetailedText(details);
+    box.exec();
 }
 
 void ErrorBox::ShowCurrentException()
@@ -39,7 +52,7 @@ void ErrorBox::ShowCurrentException()
     try {
         throw;
     } catch (const std::exception& error) {
-        Show(MessageOf(error));
+        Show(MessageOf(error), DetailsOf(error));
     } catch (...) {
         Show(QStringLiteral("Unknown error"));
     }

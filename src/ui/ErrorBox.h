@@ -9,13 +9,16 @@
 // own message, and the program goes on with the state the event had reached.
 class ErrorBox {
 public:
-    using Sink = std::function<void(const QString& message)>;
+    // Details are empty, or tell where in the content the error arose.
+    using Sink = std::function<void(const QString& message, const QString& details)>;
 
     static QString Caption(); // "Кординель"
     // The platform's errors carry Windows-1251 text; other errors carry UTF-8.
     static QString MessageOf(const std::exception& error);
+    // "Файл Data/keys.txt, строка 7" for an error in a content file, else empty.
+    static QString DetailsOf(const std::exception& error);
 
-    static void Show(const QString& message);
+    static void Show(const QString& message, const QString& details = {});
     // Shows the exception being handled; call from a catch block.
     static void ShowCurrentException();
 

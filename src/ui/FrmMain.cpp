@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "KeyCodes.h"
+#include "PlatformError.h"
 #include "ReportFiles.h"
 #include "ReportPdf.h"
 #include "ResultGraph.h"
@@ -65,7 +66,8 @@ void TMainForm::Connect(TKyButton* control, void (TMainForm::*handler)(QObject*)
 void TMainForm::FormCreate()
 {
     Content.Load(m_appDir);
-    LoadHelp();
+    // A fault in the help text is shown, but the questionnaire does not depend on it.
+    RunGuarded([this] { LoadHelp(); });
     BlockTags = {};
     BlockTags[1] = BlockTag1;
     BlockTags[2] = BlockTag2;
@@ -77,7 +79,12 @@ void TMainForm::FormCreate()
 void TMainForm::LoadHelp()
 {
     m_helpTried = true;
-    HelpViewer->LoadFromFile(m_appDir / TestContent::HelpFile);
+    try {
+        HelpViewer->LoadFromFile(m_appDir / TestContent::HelpFile);
+    } catch (PlatformError& error) {
+        error.File = TestContent::HelpFile;
+        throw;
+    }
 }
 
 void TMainForm::FormKeyDown(int Key)

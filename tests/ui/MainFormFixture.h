@@ -51,7 +51,10 @@ protected:
     void SetUp() override
     {
         WriteContent(data);
-        previousSink = ErrorBox::SetSink([this](const QString& message) { errors.push_back(message.toStdString()); });
+        previousSink = ErrorBox::SetSink([this](const QString& message, const QString& details) {
+            errors.push_back(message.toStdString());
+            errorDetails.push_back(details.toStdString());
+        });
     }
     void TearDown() override
     {
@@ -118,5 +121,6 @@ protected:
     TempDataFolder data;
     std::unique_ptr<TMainForm> form;
     std::vector<std::string> errors;
+    std::vector<std::string> errorDetails;
     ErrorBox::Sink previousSink;
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -217,12 +218,65 @@ TEST_F(MainFormTest, AContentErrorOpensTheWindowWithTheTestLocked)
     EXPECT_FALSE(form->TestPan->isVisible());
 }
 
-TEST_F(MainFormTest, ABadHelpTextIsShownOnceAndLocksTheTest)
+TEST_F(MainFormTest, ABadHelpTextIsShownOnceAndLeavesTheTestUsable)
 {
     data.writeLines("help.txt", {"#S=", "Текст", ""});
     open();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "'' is not a valid integer value");
+    EXPECT_EQ(errorDetails[0], "Файл Data/help.txt");
+    EXPECT_TRUE(form->TestTag->Enabled());
+    click(form->TestTag);
+    EXPECT_TRUE(form->TestPan->isVisible());
+    key(Qt::Key_Space, " ");
+    key(Qt::Key_Y, "y");
+    EXPECT_EQ(form->Progress.CurQuestion, 2);
+}
+
+TEST_F(MainFormTest, AContentErrorTellsItsFileAndLineBesideTheMessage)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<std::string> lines;
+        const char* message;
+        const char* details;
+    };
+    const Case cases[] = {
+        {"bad block header",
+         "blocks.txt",
+         {"1 25", "Текст", "#", "", "26 5o"},
+         "Invalid numeric input",
+         "Файл Data/blocks.txt, строка 5"},
+        {"bad key item",
+         "keys.txt",
+         {"Первый", "1 2", "Второй", "3  17"},
+         "'' is not a valid integer value",
+         "Файл Data/keys.txt, строка 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteContent(data);
+        data.writeLines(c.file, c.lines);
+        errors.clear();
+        errorDetails.clear();
+        open();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], c.message);
+        EXPECT_EQ(errorDetails[0], c.details);
+        EXPECT_FALSE(form->TestTag->Enabled());
+    }
+}
+
+TEST_F(MainFormTest, AnUnreadableContentFileIsAnErrorNamingIt)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    std::filesystem::permissions(data.dataDir() / "keys.txt", std::filesystem::perms::none);
+    open();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("keys.txt"), std::string::npos) << errors[0];
+    EXPECT_EQ(errorDetails[0], "Файл Data/keys.txt");
     EXPECT_FALSE(form->TestTag->Enabled());
 }
 

@@ -1,0 +1,46 @@
+#include "ContentCheckReport.h"
+
+#include "ContentCheck.h"
+
+#include <QImageReader>
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The help viewer shows Windows bitmaps from regular files of a sane size.
+constexpr std::uintmax_t PictureSizeLimit = 64u << 20;
+
+std::optional<std::string> pictureProblem(const fs::path& picture)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(picture, error))
+        return std::string(fs::exists(picture, error) ? "это не обычный файл" : "файла нет");
+    if (fs::file_size(picture, error) > PictureSizeLimit)
+        return std::string("файл больше 64 МБ");
+    QImageReader reader(QString::fromStdString(picture.string()), "bmp");
+    if (reader.read().isNull())
+        return std::string("это не рисунок BMP (") + reader.errorString().toStdString() + ")";
+    return std::nullopt;
+}
+
+} // namespace
+
+int RunContentCheck(const fs::path& dataDir)
+{
+    const ContentProblems problems = ContentCheck::Run(dataDir, pictureProblem);
+    for (const ContentProblem& problem : problems) {
+        const bool error = problem.Level == ContentProblem::Severity::Error;
+        std::string place = problem.File.string();
+        if (problem.Line > 0)
+            place += ":" + std::to_string(problem.Line);
+        std::fprintf(stderr, "%s: %s: %s\n", place.c_str(), error ? "ошибка" : "предупреждение",
+                     problem.Message.c_str());
+    }
+    const bool failed = std::any_of(problems.begin(), problems.end(),
+                                    [](const auto& p) { return p.Level == ContentProblem::Severity::Error; });
+    return failed ? 1 : 0;
+}
