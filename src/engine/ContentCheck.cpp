@@ -80,6 +80,9 @@ private:
         if (!inEitherEncoding(bytes))
             add(Severity::Warning, file, 0,
                 "файл ни в UTF-8, ни в Windows-1251: часть символов будет показана неверно");
+        // The help viewer ends a line at a lone CR too; the other files drop it.
+        if (std::string_view(name) == "help.txt")
+            return true;
         int line = 1;
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             if (bytes[i] == '\n')

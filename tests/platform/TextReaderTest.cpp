@@ -1,12 +1,16 @@
 #include "TextReader.h"
+#include "Cp1251.h"
 #include "PlatformError.h"
 #include "TempDataFolder.h"
 #include "ThrowMsg.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -127,4 +131,54 @@ TEST(TextReader, ReadFailureIsAnInputOutputError)
     if (!reader)
         GTEST_SKIP() << "/proc/self/mem cannot be opened here";
     EXPECT_THROW(reader->readLine(), EInOutError);
+}
+
+TEST(TextReader, LineNumbersFollowTheLineEnds)
+{
+    auto reader = TextReader::fromText("a\r\nb\rc\n\n  7\r\n");
+    EXPECT_EQ(reader.lineNumber(), 1);
+    reader.readLine();
+    EXPECT_EQ(reader.lineNumber(), 2);
+    EXPECT_EQ(reader.readLine(), "bc") << "a lone CR ends no line";
+    EXPECT_EQ(reader.lineNumber(), 3);
+    EXPECT_EQ(reader.readInteger(), 7);
+    EXPECT_EQ(reader.lineNumber(), 4) << "blank lines skipped before a number count";
+}
+
+TEST(TextReader, UTF8FilesReadAsTheirWindows1251Original)
+{
+    TempDataFolder folder;
+    const std::string original = TempDataFolder::crlfText({"Первый вопрос", "12 Ёлка"});
+    folder.write("cp.txt", original);
+    folder.write("utf8.txt", Cp1251::toUtf8(original));
+    folder.write("bom.txt", "\xEF\xBB\xBF" + Cp1251::toUtf8(original));
+    for (const char* name : {"cp.txt", "utf8.txt", "bom.txt"}) {
+        SCOPED_TRACE(name);
+        auto reader = TextReader::open(folder.dataDir() / name);
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->readLine(), Cp1251::fromUtf8("Первый вопрос"));
+        EXPECT_EQ(reader->readInteger(), 12);
+        EXPECT_EQ(reader->readLine(), Cp1251::fromUtf8(" Ёлка"));
+    }
+}
+
+TEST(TextReader, AFileThatMayNotBeReadIsAnErrorNamingIt)
+{
+    TempDataFolder folder;
+    folder.write("closed.txt", "1");
+    std::filesystem::permissions(folder.dataDir() / "closed.txt", std::filesystem::perms::none);
+    const std::string path = (folder.dataDir() / "closed.txt").string();
+    // Root reads every file, so the check runs in a child that gives up root first.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && ::setuid(65534) != 0)
+                std::_Exit(3);
+            try {
+                TextReader::open(path);
+            } catch (const EFOpenError& error) {
+                std::_Exit(std::string(error.what()).find(path) != std::string::npos ? 0 : 2);
+            }
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -453,3 +453,31 @@ TEST_F(ReportToolTest, BatchProgressFitsANarrowTerminal)
         EXPECT_LE(terminal.substr(at + 1, end - at - 1).size(), 23u) << terminal;
     }
 }
+
+TEST(ReportToolCheck, ListsEveryProblemAndExitsByTheWorstOne)
+{
+    const fs::path shipped = fs::path(qEnvironmentVariable("KORDINEL_SOURCE_DIR").toStdString()) / "data" / "Data";
+    TempDataFolder folder;
+    for (const auto& entry : fs::directory_iterator(shipped))
+        fs::copy(entry.path(), folder.dataDir() / entry.path().filename());
+
+    const ToolRun clean = runTool({"--check", "--data", q(folder.dataDir())});
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.err, "");
+
+    folder.write("help.txt", "#W\r\n#Q\r\n\r\n");
+    const ToolRun warned = runTool({"--check", "--data", q(folder.dataDir())});
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_EQ(warned.err, (folder.dataDir() / "help.txt").string() +
+                              ":2: предупреждение: неизвестная команда «#Q»: строка ничего не делает\n");
+
+    folder.write("keys.txt", "Первый\r\n1 x\r\n");
+    const ToolRun failed = runTool({"--check", "--data", q(folder.dataDir())});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(
+        failed.err.find((folder.dataDir() / "keys.txt").string() + ":2: ошибка: 'x' is not a valid integer value\n"),
+        std::string::npos)
+        << failed.err;
+
+    EXPECT_EQ(runTool({"--check", "--answers", "1"}).status, 2) << "--check takes no report options";
+}
