@@ -1,5 +1,6 @@
 #include "MarkupLayout.h"
 
+#include "ContentText.h"
 #include "Cp1251.h"
 #include "Fonts.h"
 #include "PlainBitmap.h"
@@ -224,12 +225,7 @@ void MarkupLayout::FlushLine()
 
 void MarkupLayout::AddPicture(std::string_view argument)
 {
-    std::string name = Cp1251::toUtf8(argument);
-    std::replace(name.begin(), name.end(), '\\', '/');
-    // The name is appended to the folder as it stands: a name that starts with a separator still
-    // names a file in that folder, as a doubled separator in a path does.
-    std::filesystem::path path = m_pictureFolder / "";
-    path += name;
+    const std::filesystem::path path = ContentText::picturePath(m_pictureFolder, argument);
     auto [place, added] = m_pictures.try_emplace(path.string());
     if (added) {
         try {
