@@ -1,0 +1,21 @@
+#include "FuzzCheck.h"
+#include "PlainBitmap.h"
+
+#include <QImage>
+#include <cstdint>
+#include <string_view>
+
+// The input is a help picture's file. What the direct decoder takes and Qt's bitmap reader reads
+// too has the same pixels both ways.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::optional<QImage> plain = DecodePlainBitmap({reinterpret_cast<const char*>(data), size});
+    if (!plain)
+        return 0;
+    FUZZ_CHECK(plain->format() == QImage::Format_RGB32);
+    QImage byQt;
+    if (!byQt.loadFromData(data, qsizetype(size), "BMP"))
+        return 0;
+    FUZZ_CHECK(byQt.convertToFormat(QImage::Format_RGB32) == *plain);
+    return 0;
+}
