@@ -1,5 +1,6 @@
 #include "ContentDir.h"
 #include "Cp1251.h"
+#include "FileStateStore.h"
 #include "FirstPaintExit.h"
 #include "FrmMain.h"
 #include "KordinelApplication.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
     for (const QString& option : options)
         arguments.push_back(fromQString(option));
 
-    TMainForm form(ContentDir(), std::move(arguments));
+    TMainForm form(ContentDir(), std::move(arguments), FileStateStore::OpenForUser);
     if (exitAfterPaint)
         new FirstPaintExit(form);
     if (!grabFolder.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -41,6 +42,15 @@ void TestProgress::StartUp(const std::vector<std::string>& arguments)
         }
     }
     ShowQuestion(1);
+}
+
+void TestProgress::Resume(const TAnswers& answers, int curQuestion, int maxQuestion)
+{
+    Answers = answers;
+    MaxQuestion = std::clamp(maxQuestion, 1, QuestionCount + 1);
+    if (Finished())
+        m_page.SetReportTagEnabled(true);
+    ShowQuestion(std::min(curQuestion, QuestionCount));
 }
 
 void TestProgress::fillRandomAnswers()

@@ -20,6 +20,9 @@ public:
     // the command-line arguments (without the program name) and shows question 1.
     void StartUp(const std::vector<std::string>& arguments);
     static bool IsDevModeSwitch(std::string_view argument);
+    // Takes up a test of an earlier run after the start-up steps: its answers and furthest
+    // question, then ShowQuestion(curQuestion), as if the answers had been given in this run.
+    void Resume(const TAnswers& answers, int curQuestion, int maxQuestion);
 
     void ShowQuestion(int N);
     void ShowBlockMessage(int N);

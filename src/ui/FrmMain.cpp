@@ -24,9 +24,12 @@ namespace {
 
 constexpr TColor FormColor = 10526880;
 
+// Page Up (33) to Down (40).
+bool IsScrollKey(int Key) { return Key >= 33 && Key <= 40; }
+
 } // namespace
 
-TMainForm::TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments)
+TMainForm::TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments, StateStoreOpener keepProgress)
     : TPanel(nullptr, FormColor)
     , SBarImgs(CreateSBarImgs())
     , m_appDir(std::move(appDir))
@@ -37,7 +40,9 @@ TMainForm::TMainForm(std::filesystem::path appDir, std::vector<std::string> argu
     resize(545, 569);
     CreateComponents();
     Progress.ReportTagClick = [this] { ReportTagClick(ReportTag); };
-    if (!RunGuarded([this] { FormCreate(); })) {
+    if (RunGuarded([this] { FormCreate(); })) {
+        StartKeeping(keepProgress);
+    } else {
         // The test was not prepared, so neither it nor a report can be used in this run; the help,
         // which tells how the content files are written, can still be read.
         TestTag->SetEnabled(false);
@@ -138,8 +143,16 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
     // Keys typed into the name box are its own.
     if (focusWidget() == NameEd)
         return;
+    // A held key answers once: its repeats reach only the help's scroll keys. A letter typed with
+    // Alt or Ctrl is a command, not an answer.
+    const bool repeated = event->isAutoRepeat();
+    const bool command = event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
     RunGuarded([&] {
-        FormKeyDown(WindowsKeyCode(*event));
+        const int Key = WindowsKeyCode(*event);
+        if (!repeated || IsScrollKey(Key))
+            FormKeyDown(Key);
+        if (repeated || command)
+            return;
         if (const auto typed = TypedCharacter(*event))
             FormKeyPress(*typed);
     });
@@ -205,15 +218,30 @@ void TMainForm::ReportTagClick(QObject*)
     ShowPage(ReportPan);
 }
 
-void TMainForm::BlockTag1Click(QObject* Sender) { Progress.BlockTag1Click(static_cast<TKyButton*>(Sender)->Tag()); }
+void TMainForm::BlockTag1Click(QObject* Sender)
+{
+    Moving([&] { Progress.BlockTag1Click(static_cast<TKyButton*>(Sender)->Tag()); });
+}
 
-void TMainForm::PrevBtnClick(QObject*) { Progress.PrevBtnClick(); }
+void TMainForm::PrevBtnClick(QObject*)
+{
+    Moving([this] { Progress.PrevBtnClick(); });
+}
 
-void TMainForm::NextBtnClick(QObject*) { Progress.NextBtnClick(); }
+void TMainForm::NextBtnClick(QObject*)
+{
+    Moving([this] { Progress.NextBtnClick(); });
+}
 
-void TMainForm::YesBtnClick(QObject*) { Progress.YesBtnClick(); }
+void TMainForm::YesBtnClick(QObject*)
+{
+    Moving([this] { Progress.YesBtnClick(); });
+}
 
-void TMainForm::NoBtnClick(QObject*) { Progress.NoBtnClick(); }
+void TMainForm::NoBtnClick(QObject*)
+{
+    Moving([this] { Progress.NoBtnClick(); });
+}
 
 void TMainForm::ContinueBtnClick(QObject*) { Progress.ContinueBtnClick(); }
 
@@ -261,7 +289,7 @@ void TMainForm::SaveBtnClick(QObject*)
         QStringLiteral("Сохранить отчет"),
         {QStringLiteral("Отчеты (*.html)"), QStringLiteral("Отчет PDF (*.pdf)")},
         QStringLiteral("html"),
-        QFile::decodeName(QByteArray::fromStdString((Content.AppDir / "Results").string()))};
+        ReportFolder(QFile::decodeName(QByteArray::fromStdString((Content.AppDir / "Results").string())))};
     const std::optional<SaveDialogChoice> choice = SaveDlg(this, settings);
     if (!choice)
         return;
@@ -275,4 +303,6 @@ void TMainForm::SaveBtnClick(QObject*)
         SaveReportPdf(path, content);
     else
         SaveReport(ReportPaths(path), content);
+    if (m_keeper)
+        m_keeper->ReportSaved(Progress.Answers);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "GraphicControls.h"
+#include "ProgressKeeper.h"
 #include "ReportIndicators.h"
+#include "ResumeDialog.h"
 #include "SaveDialog.h"
 #include "TImageList.h"
 #include "TPanel.h"
@@ -11,7 +13,9 @@
 
 #include <QLineEdit>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +24,18 @@ class TKyPageTag;
 class TKyScrollBar;
 class TKyViewer;
 
+// Opens the store the test in progress is kept in; nothing when it cannot be kept in this run.
+using StateStoreOpener = std::function<std::unique_ptr<StateStore>()>;
+
 // The program's one window: the pages "О программе", "Тест" and "Отчет" under their tags, and the
 // routing of clicks, keys and mouse-wheel turns to the test, the report and the controls.
 class TMainForm : public TPanel, private TestPage {
 public:
     // Builds the layout and runs FormCreate; an error there is shown in the error box, and the
-    // window then opens with the "Тест" and "Отчет" tags locked.
-    TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments);
+    // window then opens with the "Тест" and "Отчет" tags locked. With a store, the test in
+    // progress is kept there after every move and offered back once the window has been painted;
+    // `devmode` neither reads nor writes it.
+    TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments, StateStoreOpener keepProgress = {});
     ~TMainForm() override;
 
     // The handlers. A click handler receives the control that raised it.
@@ -57,6 +66,11 @@ public:
 
     // Opens the save dialog; tests answer it instead of a user.
     SaveDialogRunner SaveDlg = ExecSaveDialog;
+    // Asks whether to take up the kept test; tests answer it instead of a user.
+    ResumeDialogRunner AskResume = ExecResumeDialog;
+
+    // Offers the test kept by an earlier run, if there is one, and takes it up or lets it go.
+    void OfferResume();
 
     // Window level.
     TShape* Shape1 = nullptr;
@@ -101,6 +115,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -116,6 +131,10 @@ private:
     ReportIndicators CurrentIndicators() const;
     void ShowPage(TPanel* page);
     void LeaveReportPage();
+    void StartKeeping(const StateStoreOpener& keepProgress);
+    // Runs a move of the test and keeps the test as it then stands, also when the move fails.
+    void Moving(const std::function<void()>& move);
+    void KeepProgress();
 
     // What the test progress drives on the test page.
     void SetCaption(PageLabel label, const std::string& caption) override;
@@ -135,4 +154,6 @@ private:
     std::filesystem::path m_appDir;
     std::vector<std::string> m_arguments;
     bool m_helpTried = false;
+    std::unique_ptr<ProgressKeeper> m_keeper;
+    std::optional<TestState> m_kept;
 };

@@ -1,7 +1,22 @@
 #include "SaveDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <unistd.h>
+
+QString ReportFolder(const QString& results)
+{
+    // access() asks the system itself, which knows about the user's groups and read-only mounts.
+    if (QFileInfo(results).isDir() && ::access(QFile::encodeName(results).constData(), W_OK | X_OK) == 0)
+        return results;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
 
 namespace {
 

@@ -27,5 +27,10 @@ struct SaveDialogChoice {
 using SaveDialogRunner =
     std::function<std::optional<SaveDialogChoice>(QWidget* parent, const SaveDialogSettings& settings)>;
 
+// Where the dialog starts: the given Results folder when it exists and the user may write in it,
+// otherwise the user's documents folder (or the home folder when there is none), so that the
+// first save of a user who does not own the program's folder does not fail.
+QString ReportFolder(const QString& results);
+
 // Qt's own file dialog (not the desktop's), in save mode, replacing existing files without asking.
 std::optional<SaveDialogChoice> ExecSaveDialog(QWidget* parent, const SaveDialogSettings& settings);

@@ -306,3 +306,53 @@ TEST_F(TestProgressTest, QuestionsOutsideEveryRangeCountAsBlockOne)
     EXPECT_EQ(progress.CurBlock, 1);
     EXPECT_TRUE(page.tagSelected[1]);
 }
+
+TEST_F(TestProgressTest, ATakenUpTestShowsWhatTheSessionShowed)
+{
+    struct Case {
+        const char* name;
+        int answered; // questions answered in the session, in order, yes on every third
+        int backTo; // the question then gone back to
+    };
+    const Case cases[] = {
+        {"first block", 10, 10}, {"second block, moved back", 40, 33}, {"back into the first block", 40, 3},
+        {"finished", 99, 99},    {"finished, moved back", 99, 52},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestContent sessionContent = content;
+        FakeTestPage sessionPage;
+        TestProgress session(sessionContent, sessionPage);
+        session.StartUp({});
+        for (int k = 1; k <= c.answered; ++k)
+            k % 3 == 0 ? session.YesBtnClick() : session.NoBtnClick();
+        while (session.CurQuestion > c.backTo)
+            session.PrevBtnClick();
+
+        FakeTestPage resumedPage;
+        TestProgress resumed(sessionContent, resumedPage);
+        int resumedReports = 0;
+        resumed.ReportTagClick = [&] { ++resumedReports; };
+        resumed.StartUp({});
+        resumed.Resume(session.Answers, session.CurQuestion, session.MaxQuestion);
+
+        EXPECT_EQ(resumed.Answers, session.Answers);
+        EXPECT_EQ(resumed.CurQuestion, session.CurQuestion);
+        EXPECT_EQ(resumed.MaxQuestion, session.MaxQuestion);
+        EXPECT_EQ(resumed.CurBlock, session.CurBlock);
+        EXPECT_EQ(resumedPage.captions, sessionPage.captions);
+        EXPECT_EQ(resumedPage.tagEnabled, sessionPage.tagEnabled);
+        EXPECT_EQ(resumedPage.tagSelected, sessionPage.tagSelected);
+        EXPECT_EQ(resumedPage.buttonEnabled, sessionPage.buttonEnabled);
+        EXPECT_EQ(resumedPage.reportTagEnabled, sessionPage.reportTagEnabled);
+        EXPECT_EQ(resumedPage.markerVisible, sessionPage.markerVisible);
+        if (sessionPage.markerVisible)
+            EXPECT_EQ(resumedPage.markerLeft, sessionPage.markerLeft);
+        EXPECT_EQ(resumedPage.viewerLines, sessionPage.viewerLines);
+        // The block's message is shown again, to be passed with Space as on entering the block.
+        EXPECT_TRUE(resumedPage.msgPanVisible);
+        // Taking up a finished test does not run the report: the window shows it when asked to.
+        EXPECT_FALSE(resumedPage.reportTagSelected);
+        EXPECT_EQ(resumedReports, 0);
+    }
+}

@@ -81,6 +81,7 @@ TEST_F(SaveTest, SavingWritesTheThreeFilesWhereTheDialogSays)
     type(QStringLiteral("Петров Пётр"));
     const std::filesystem::path folder = data.appDir() / "Отчеты";
     std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(data.appDir() / "Results");
     answer = SaveDialogChoice{QString::fromStdString((folder / "отчет1.html").string())};
     click(form->SaveBtn);
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "StateStore.h"
+#include "TestProgress.h"
+#include "TestState.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Keeps the test in progress in its store after every move, so that a later run can take it up
+// again, and lets it go once its report is saved or the user starts over. Only a kept test of the
+// same questionnaire is offered back; a store that cannot be read or written is as good as empty.
+class ProgressKeeper {
+public:
+    using Clock = std::function<std::int64_t()>;
+
+    ProgressKeeper(std::unique_ptr<StateStore> store, std::string fingerprint, Clock now = SystemClock);
+
+    // The kept test that can be taken up again: one with at least one answer, given to this
+    // questionnaire. Nothing otherwise.
+    std::optional<TestState> Kept() const;
+    // The test goes on from the kept one, which keeps its start time.
+    void Resume(const TestState& state);
+    // Writes the test as it stands now.
+    void Keep(const TestProgress& progress);
+    // The user starts over: the kept test is removed.
+    void Discard();
+    // The report of these answers has been saved: nothing is left to keep until they change.
+    void ReportSaved(const TAnswers& answers);
+
+    static std::int64_t SystemClock();
+
+private:
+    std::unique_ptr<StateStore> m_store;
+    std::string m_fingerprint;
+    Clock m_now;
+    std::optional<std::int64_t> m_startedAt;
+    std::optional<TAnswers> m_savedAnswers;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Where the kept test lies between runs. The program keeps it in a file of the user's; tests keep
+// it in memory and look at every write.
+class StateStore {
+public:
+    virtual ~StateStore() = default;
+
+    // The kept text; nothing when there is none or it cannot be read.
+    virtual std::optional<std::string> Read() = 0;
+    // Replaces the kept text as a whole: after a crash at any moment the old or the new text is
+    // kept, never a mixture. False when it could not be written.
+    virtual bool Write(std::string_view text) = 0;
+    virtual void Remove() = 0;
+};

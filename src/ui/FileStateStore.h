@@ -1,0 +1,33 @@
+#pragma once
+
+#include "StateStore.h"
+
+#include <QLockFile>
+#include <QString>
+#include <memory>
+
+// The kept test in a file of the user's own. A lock held for the whole run keeps a second copy of
+// the program from writing over the first one's test: the second copy gets no store and runs
+// without keeping its answers.
+class FileStateStore : public StateStore {
+public:
+    // The store in the given folder, made when missing; nothing when the folder cannot be made or
+    // another running program holds its lock.
+    static std::unique_ptr<StateStore> Open(const QString& folder);
+    // The store in the user's folder for the program's own data.
+    static std::unique_ptr<StateStore> OpenForUser();
+
+    static QString FileName(); // "progress.txt"
+    static QString LockName(); // "progress.lock"
+
+    std::optional<std::string> Read() override;
+    bool Write(std::string_view text) override;
+    void Remove() override;
+
+private:
+    explicit FileStateStore(const QString& folder);
+
+    QString m_path;
+    QLockFile m_lock;
+    bool m_warned = false;
+};

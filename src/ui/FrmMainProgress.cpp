@@ -1,0 +1,71 @@
+// Keeping the test in progress between runs.
+#include "FrmMain.h"
+
+#include "ErrorBox.h"
+#include "UButtons.h"
+
+#include <QTimer>
+#include <algorithm>
+
+void TMainForm::StartKeeping(const StateStoreOpener& keepProgress)
+{
+    if (!keepProgress || std::ranges::any_of(m_arguments, TestProgress::IsDevModeSwitch))
+        return;
+    std::unique_ptr<StateStore> store = keepProgress();
+    if (!store)
+        return;
+    m_keeper = std::make_unique<ProgressKeeper>(std::move(store), TestState::ContentFingerprint(m_appDir));
+    m_kept = m_keeper->Kept();
+}
+
+void TMainForm::paintEvent(QPaintEvent* event)
+{
+    TPanel::paintEvent(event);
+    // The question comes once the window stands on the screen with its "О программе" page.
+    if (m_kept)
+        QTimer::singleShot(0, this, [this] { RunGuarded([this] { OfferResume(); }); });
+}
+
+void TMainForm::OfferResume()
+{
+    const std::optional<TestState> state = std::exchange(m_kept, std::nullopt);
+    if (!state || !m_keeper)
+        return;
+    const ResumeQuestion question =
+        state->Finished() ? ResumeQuestion{QStringLiteral("Тест пройден, но отчет не сохранен. Показать результаты?"),
+                                           QStringLiteral("Показать")}
+                          : ResumeQuestion{QStringLiteral("Продолжить незаконченный тест? Отвечено вопросов: %1 из %2.")
+                                               .arg(state->AnsweredCount())
+                                               .arg(QuestionCount),
+                                           QStringLiteral("Продолжить")};
+    if (AskResume(this, question) == ResumeChoice::StartOver) {
+        m_keeper->Discard();
+        return;
+    }
+    m_keeper->Resume(*state);
+    Progress.Resume(state->Answers, state->CurQuestion, state->MaxQuestion);
+    if (state->Finished()) {
+        ReportTag->SetSelected(true);
+        ReportTagClick(ReportTag);
+    } else {
+        TestTag->SetSelected(true);
+        TestTagClick(TestTag);
+    }
+}
+
+void TMainForm::Moving(const std::function<void()>& move)
+{
+    try {
+        move();
+    } catch (...) {
+        KeepProgress();
+        throw;
+    }
+    KeepProgress();
+}
+
+void TMainForm::KeepProgress()
+{
+    if (m_keeper)
+        m_keeper->Keep(Progress);
+}

@@ -1,0 +1,156 @@
+#include "ProgressKeeper.h"
+
+#include "FakeTestPage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A store in memory that outlives the keepers using it, as a file outlives a run.
+struct MemoryStore : StateStore {
+    struct Shelf {
+        std::optional<std::string> text;
+        int writes = 0;
+        int removes = 0;
+    };
+    explicit MemoryStore(Shelf& shelf)
+        : shelf(shelf)
+    {
+    }
+    std::optional<std::string> Read() override { return shelf.text; }
+    bool Write(std::string_view text) override
+    {
+        ++shelf.writes;
+        shelf.text = std::string(text);
+        return true;
+    }
+    void Remove() override
+    {
+        ++shelf.removes;
+        shelf.text.reset();
+    }
+    Shelf& shelf;
+};
+
+class ProgressKeeperTest : public ::testing::Test {
+protected:
+    ProgressKeeperTest()
+    {
+        for (int k = 1; k <= QuestionCount; ++k)
+            content.Questions[k] = "Q" + std::to_string(k);
+        for (int i = 1; i <= BlockCount; ++i)
+            content.Blocks[i] = {25 * (i - 1) + 1, std::min(25 * i, 99), "Intro"};
+        progress.StartUp({});
+    }
+
+    std::unique_ptr<ProgressKeeper> keeper(const std::string& fingerprint = "00000000000000aa")
+    {
+        return std::make_unique<ProgressKeeper>(std::make_unique<MemoryStore>(shelf), fingerprint,
+                                                [this] { return now; });
+    }
+
+    void answer(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            progress.YesBtnClick();
+    }
+
+    TestContent content;
+    FakeTestPage page;
+    TestProgress progress{content, page};
+    MemoryStore::Shelf shelf;
+    std::int64_t now = 1000;
+};
+
+} // namespace
+
+TEST_F(ProgressKeeperTest, TheTestAsItStandsIsKeptAndOfferedBack)
+{
+    auto first = keeper();
+    answer(3);
+    progress.NoBtnClick();
+    progress.PrevBtnClick();
+    first->Keep(progress);
+    EXPECT_EQ(shelf.writes, 1);
+
+    const auto kept = keeper()->Kept();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Answers, progress.Answers);
+    EXPECT_EQ(kept->CurQuestion, 4);
+    EXPECT_EQ(kept->MaxQuestion, 5);
+    EXPECT_EQ(kept->AnsweredCount(), 4);
+    EXPECT_EQ(kept->StartedAt, 1000);
+    EXPECT_FALSE(kept->Finished());
+}
+
+TEST_F(ProgressKeeperTest, AnotherQuestionnaireDoesNotTakeUpTheTest)
+{
+    answer(10);
+    keeper("00000000000000aa")->Keep(progress);
+    EXPECT_FALSE(keeper("00000000000000bb")->Kept());
+    EXPECT_TRUE(keeper("00000000000000aa")->Kept());
+}
+
+TEST_F(ProgressKeeperTest, ABrokenStoreIsIgnoredAndReplacedAtTheNextMove)
+{
+    shelf.text = "kordinel-progress 1\nfingerprint 00000000000000aa\nstarted 5\ncurrent 7\n";
+    auto next = keeper();
+    EXPECT_FALSE(next->Kept());
+    answer(1);
+    next->Keep(progress);
+    const auto kept = keeper()->Kept();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->MaxQuestion, 2);
+}
+
+TEST_F(ProgressKeeperTest, NothingAnsweredIsNothingToOffer)
+{
+    auto first = keeper();
+    first->Keep(progress);
+    EXPECT_FALSE(shelf.text);
+    TestState empty;
+    empty.Fingerprint = "00000000000000aa";
+    shelf.text = empty.Serialize();
+    EXPECT_FALSE(keeper()->Kept());
+}
+
+TEST_F(ProgressKeeperTest, ATakenUpTestKeepsItsStartTime)
+{
+    answer(5);
+    keeper()->Keep(progress);
+    now = 9000;
+    auto second = keeper();
+    second->Resume(*second->Kept());
+    answer(1);
+    second->Keep(progress);
+    EXPECT_EQ(keeper()->Kept()->StartedAt, 1000);
+
+    // Starting over starts the clock anew.
+    second->Discard();
+    EXPECT_FALSE(shelf.text);
+    answer(1);
+    second->Keep(progress);
+    EXPECT_EQ(keeper()->Kept()->StartedAt, 9000);
+}
+
+TEST_F(ProgressKeeperTest, ASavedReportEndsTheKeepingUntilTheAnswersChange)
+{
+    auto current = keeper();
+    answer(QuestionCount);
+    ASSERT_TRUE(progress.Finished());
+    current->Keep(progress);
+    ASSERT_TRUE(keeper()->Kept()->Finished());
+
+    current->ReportSaved(progress.Answers);
+    EXPECT_FALSE(shelf.text);
+    // Looking through the answers changes nothing that the saved report lacks.
+    progress.PrevBtnClick();
+    current->Keep(progress);
+    EXPECT_FALSE(shelf.text);
+    // A changed answer is a report not yet saved.
+    progress.NoBtnClick();
+    current->Keep(progress);
+    ASSERT_TRUE(shelf.text);
+    EXPECT_TRUE(keeper()->Kept()->Finished());
+    EXPECT_EQ(keeper()->Kept()->Answers[98], 0);
+}

@@ -1,0 +1,95 @@
+#include "FileStateStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+QString pathIn(const QTemporaryDir& folder, const QString& name) { return QDir(folder.path()).filePath(name); }
+
+} // namespace
+
+TEST(FileStateStoreTest, WritesReplaceTheWholeFileAndLeaveNothingBeside)
+{
+    QTemporaryDir folder;
+    auto store = FileStateStore::Open(folder.path() + "/kordinel");
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->Read());
+    EXPECT_TRUE(store->Write(std::string(300, 'a')));
+    EXPECT_TRUE(store->Write("short\n"));
+    EXPECT_EQ(store->Read(), "short\n");
+    const QStringList files = QDir(folder.path() + "/kordinel").entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(files, (QStringList{FileStateStore::LockName(), FileStateStore::FileName()}));
+    store->Remove();
+    EXPECT_FALSE(store->Read());
+}
+
+TEST(FileStateStoreTest, WhatIsNotAPlainSmallFileIsNotRead)
+{
+    QTemporaryDir folder;
+    auto store = FileStateStore::Open(folder.path());
+    ASSERT_TRUE(store);
+    const QString path = pathIn(folder, FileStateStore::FileName());
+
+    // A pipe would keep the program waiting for a writer that never comes.
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_FALSE(store->Read());
+    QFile::remove(path);
+
+    QFile big(path);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(100000, 'x'));
+    big.close();
+    EXPECT_FALSE(store->Read());
+    QFile::remove(path);
+
+    // A folder in the file's place can neither be read nor written over; the program goes on.
+    ASSERT_TRUE(QDir().mkdir(path));
+    EXPECT_FALSE(store->Read());
+    EXPECT_FALSE(store->Write("text\n"));
+    EXPECT_FALSE(store->Write("text\n"));
+}
+
+TEST(FileStateStoreTest, OneProgramAtATimeKeepsItsTest)
+{
+    QTemporaryDir folder;
+    auto first = FileStateStore::Open(folder.path());
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(FileStateStore::Open(folder.path()));
+
+    // However long the first program has been running.
+    const QString lock = pathIn(folder, FileStateStore::LockName());
+    QFile lockFile(lock);
+    ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    lockFile.close();
+    EXPECT_FALSE(FileStateStore::Open(folder.path()));
+
+    first.reset();
+    EXPECT_TRUE(FileStateStore::Open(folder.path()));
+}
+
+TEST(FileStateStoreTest, TheLockOfAProgramThatDiedIsTakenOver)
+{
+    QTemporaryDir folder;
+    // A lock file as a killed program leaves it: the number of a process that no longer runs.
+    QFile lockFile(pathIn(folder, FileStateStore::LockName()));
+    ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
+    lockFile.write("2147483600\nkordinel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lockFile.close();
+    EXPECT_TRUE(FileStateStore::Open(folder.path()));
+}
+
+TEST(FileStateStoreTest, AFolderThatCannotBeMadeKeepsNothing)
+{
+    QTemporaryDir folder;
+    QFile file(pathIn(folder, "plain"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(FileStateStore::Open(pathIn(folder, "plain/kordinel")));
+    EXPECT_FALSE(FileStateStore::Open(QString()));
+}
