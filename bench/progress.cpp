@@ -48,3 +48,5 @@ void ReadKeptTest(benchmark::State& state)
 BENCHMARK(ReadKeptTest);
 
 } // namespace
+
+BENCHMARK_MAIN();
