@@ -1,6 +1,8 @@
 #!/bin/bash
 # Start-up of the program: the time from its start to its first painted window, and its peak
 # memory, on a private X server, each against an empty Qt window of the same size as reference.
+# Then the start-up with a test kept by an earlier run against the start-up without one, in
+# alternating pairs of runs.
 # Usage: bench/startup.sh [BUILD_DIR]     (default: build, a Release build)
 set -euo pipefail
 
@@ -22,6 +24,8 @@ trap finish EXIT
 start_server || { echo "no X server could be started" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work"
+# The program's own data (the kept test) in a folder of the benchmark's, never the user's.
+export XDG_DATA_HOME="$work/none"
 
 hyperfine --style basic --warmup 3 --runs 30 --export-csv "$work/times.csv" \
     -n kordinel "$program --exit-after-paint" -n empty "$reference" >&2
@@ -47,3 +51,30 @@ awk -F, -v pk="$program_kb" -v rk="$reference_kb" '
         printf "peak memory:          kordinel %.1f MB, empty window %.1f MB, ratio %.2f\n",
                pk / 1024, rk / 1024, pk / rk
     }' "$work/times.csv"
+
+# A kept test of 40 answers, made by answering them.
+XDG_DATA_HOME="$work/kept" "$program" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^Кординель$' >/dev/null 2>&1 && break; sleep 0.1; done
+wid=$(xdotool search --onlyvisible --name '^Кординель$' | head -n1)
+xdotool mousemove --window "$wid" 160 25 click 1
+keys=(space)
+for _ in $(seq 40); do keys+=(y); done
+xdotool key --delay 20 "${keys[@]}"
+for _ in $(seq 100); do grep -qx 'max 41' "$work/kept/kordinel/progress.txt" 2>/dev/null && break; sleep 0.1; done
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+grep -qx 'max 41' "$work/kept/kordinel/progress.txt" || { echo "no test could be kept" >&2; exit 1; }
+
+# Wall and CPU seconds of one start, in alternating order so that the machine's load falls on both.
+TIMEFORMAT='%3R %3U %3S'
+run_once() { { time XDG_DATA_HOME="$work/$1" "$program" --exit-after-paint >/dev/null 2>&1; } 2>>"$work/$1.times"; }
+for i in $(seq 30); do
+    if [ $((i % 2)) = 0 ]; then run_once none; run_once kept; else run_once kept; run_once none; fi
+done
+paste "$work/none.times" "$work/kept.times" | awk '
+    { wn += $1; wk += $4; cn += $2 + $3; ck += $5 + $6; n++ }
+    END {
+        printf "with a kept test:     wall %.1f ms against %.1f ms, ratio %.3f; CPU %.1f ms against %.1f ms, ratio %.3f (%d pairs)\n",
+               wk / n * 1000, wn / n * 1000, wk / wn, ck / n * 1000, cn / n * 1000, ck / cn, n
+    }'
