@@ -9,6 +9,7 @@ build=$(realpath "$1")
 work=$(mktemp -d)
 chmod 755 "$work"
 app_pid=""
+made_user=""
 xvfb_log="$work/xvfb.log"
 source "$(dirname "$0")/../support/xserver.sh"
 
@@ -16,6 +17,7 @@ finish() {
     if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
     stop_server
     rm -rf "$work"
+    if [ -n "$made_user" ]; then userdel "$made_user" 2>/dev/null || true; fi
 }
 trap finish EXIT
 
@@ -47,8 +49,11 @@ home="$work/home"
 mkdir -p "$home/Documents" "$work/runtime"
 chmod 700 "$work/runtime"
 if [ "$(id -u)" = 0 ]; then
-    user=kordinel-tester
-    id -u "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
+    user=kordinel-install-test
+    if ! id -u "$user" >/dev/null 2>&1; then
+        useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
+        made_user=$user
+    fi
     chown -R "$user:" "$home" "$work/runtime"
     # Started in the background, the program replaces the shell that starts it, so that the
     # process id the script keeps is the program's.
