@@ -36,6 +36,8 @@ wait_for() {
 }
 
 export QT_QPA_PLATFORM=xcb
+# A user of our own, whose program keeps no test from an earlier run.
+export XDG_DATA_HOME="$work/data"
 mkdir -p "$work/grabs" "$work/out"
 
 # Another server may take the display between our check and the program's start; then the program
