@@ -198,7 +198,9 @@ TEST_F(KeptProgressTest, AFinishedTestIsShownUntilItsReportIsSaved)
 
     click(form->SaveTag);
     QTemporaryDir out;
-    form->SaveDlg = [&](QWidget*, const SaveDialogSettings&) { return std::optional(out.filePath("r.html")); };
+    form->SaveDlg = [&](QWidget*, const SaveDialogSettings&) {
+        return std::optional(SaveDialogChoice{out.filePath("r.html")});
+    };
     click(form->SaveBtn);
     ASSERT_TRUE(errors.empty()) << errors.front();
     EXPECT_FALSE(keptState());
