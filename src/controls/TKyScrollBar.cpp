@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "TImageList.h"
 
+#include <QAccessible>
 #include <QTimerEvent>
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,10 @@ void TKyScrollBar::SetValue(std::int32_t value)
     m_Value = value;
     PlaceThumb();
     Paint();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, m_Value);
+        QAccessible::updateAccessibility(&event);
+    }
     if (m_OnChange)
         m_OnChange(this);
 }

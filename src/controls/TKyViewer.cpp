@@ -6,8 +6,10 @@
 #include "Cp1251.h"
 #include "MarkupLayout.h"
 #include "PlatformError.h"
+#include "QtText.h"
 #include "TKyScrollBar.h"
 
+#include <QAccessible>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
@@ -55,6 +57,7 @@ TKyViewer::~TKyViewer() { SetScrollBar(nullptr); }
 
 void TKyViewer::SetLines(std::vector<std::string> lines)
 {
+    const std::string before = QAccessible::isActive() ? PlainText() : std::string();
     m_Source = std::move(lines);
     m_Lines.clear();
     update();
@@ -63,6 +66,21 @@ void TKyViewer::SetLines(std::vector<std::string> lines)
     m_DataLen = std::int32_t(std::clamp<std::int64_t>(layout.CurY() - height(), 0, INT32_MAX));
     SyncScrollBar();
     SetValue(0);
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(this, 0, toQString(before), toQString(PlainText()));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+std::string TKyViewer::PlainText() const
+{
+    std::string text;
+    for (const auto& line : m_Lines) {
+        if (&line != &m_Lines.front())
+            text += '\n';
+        text += line->Text;
+    }
+    return text;
 }
 
 void TKyViewer::LoadFromFile(const std::filesystem::path& path)
@@ -88,6 +106,10 @@ void TKyViewer::SetValue(std::int32_t value)
         return;
     m_Value = value;
     Paint();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, m_Value);
+        QAccessible::updateAccessibility(&event);
+    }
     if (m_ScrollBar && !m_Syncing)
         m_ScrollBar->SetValue(value);
 }

@@ -46,6 +46,9 @@ public:
     const std::vector<std::string>& Source() const { return m_Source; }
     const TLines& Lines() const { return m_Lines; }
     const std::filesystem::path& FileName() const { return m_FileName; }
+    // The words of the laid-out lines without the mark-up, one line of text per line; a
+    // picture line is an empty line.
+    std::string PlainText() const;
 
     // A justified line of more words than this is drawn left-aligned.
     static constexpr int MaxJustifiedWords = 257;

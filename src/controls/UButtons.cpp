@@ -2,6 +2,21 @@
 
 #include "Canvas.h"
 
+#include <QAccessible>
+#include <QPointer>
+
+namespace {
+
+void announceState(QObject* control, QAccessible::State changed)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleStateChangeEvent event(control, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
 TKyButton::TKyButton(QWidget* owner)
     : TCustomControl(owner)
 {
@@ -11,8 +26,24 @@ TKyButton::TKyButton(QWidget* owner)
 void TKyButton::ResetState()
 {
     m_Hot = false;
-    m_Pressed = false;
+    SetPressedState(false);
     Paint();
+}
+
+void TKyButton::SetPressedState(bool value)
+{
+    if (value == m_Pressed)
+        return;
+    m_Pressed = value;
+    QAccessible::State changed;
+    changed.pressed = true;
+    announceState(this, changed);
+}
+
+void TKyButton::Press()
+{
+    if (isEnabled())
+        Click();
 }
 
 void TKyButton::SetCaption(const std::string& value)
@@ -100,7 +131,7 @@ void TKyButton::MouseDown(Qt::MouseButton Button, int, int)
 {
     if (Button != Qt::LeftButton)
         return;
-    m_Pressed = true;
+    SetPressedState(true);
     Paint();
 }
 
@@ -108,7 +139,7 @@ void TKyButton::MouseUp(Qt::MouseButton Button, int, int)
 {
     if (Button != Qt::LeftButton || !m_Pressed)
         return;
-    m_Pressed = false;
+    SetPressedState(false);
     Paint();
 }
 
@@ -126,7 +157,34 @@ TKyPageTag::TKyPageTag(QWidget* owner)
 
 void TKyPageTag::SetSelected(bool value)
 {
+    SetSelectedState(value);
+    Paint();
+}
+
+void TKyPageTag::SetSelectedState(bool value)
+{
+    if (value == m_Selected)
+        return;
     m_Selected = value;
+    QAccessible::State changed;
+    changed.selected = true;
+    announceState(this, changed);
+}
+
+// The pressed flag stands for the press of a click: a handler that fails resets it, and the tag
+// then stays as it was.
+void TKyPageTag::Press()
+{
+    if (!isEnabled())
+        return;
+    m_Pressed = true;
+    const QPointer<TKyPageTag> alive(this);
+    Click();
+    if (!alive)
+        return;
+    if (m_Pressed)
+        SetSelectedState(true);
+    m_Pressed = false;
     Paint();
 }
 
@@ -139,7 +197,7 @@ void TKyPageTag::SetHoriz(bool value)
 void TKyPageTag::MouseUp(Qt::MouseButton Button, int X, int Y)
 {
     if (m_Pressed && Button == Qt::LeftButton && m_Hot)
-        m_Selected = true;
+        SetSelectedState(true);
     TKyButton::MouseUp(Button, X, Y);
 }
 

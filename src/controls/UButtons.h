@@ -59,6 +59,10 @@ public:
     bool Hot() const { return m_Hot; }
     bool Pressed() const { return m_Pressed; }
 
+    // Runs the click as a completed left click would, for the keyboard and assistive tools;
+    // nothing when the control is disabled.
+    virtual void Press();
+
 protected:
     QSize MinimumSize() const override;
     TColor Background() const override;
@@ -78,6 +82,7 @@ protected:
     };
     Look CurrentLook() const;
     void DrawCaption(Canvas& canvas, int x, int y) const;
+    void SetPressedState(bool value);
 
     bool m_Hot = false;
     bool m_Pressed = false;
@@ -124,6 +129,9 @@ public:
     bool Horiz() const { return m_Horiz; }
     void SetHoriz(bool value);
 
+    // The click handler runs, then the tag selects itself unless the handler reset it.
+    void Press() override;
+
 protected:
     QSize MinimumSize() const override;
     void Draw(Canvas& canvas) const override;
@@ -132,6 +140,7 @@ protected:
 private:
     void DrawHoriz(Canvas& canvas, const Look& look, TColor band) const;
     void DrawVert(Canvas& canvas, const Look& look, TColor band) const;
+    void SetSelectedState(bool value);
 
     bool m_Selected = false;
     TColor m_ColorMarked = 14673391;

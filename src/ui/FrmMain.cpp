@@ -39,7 +39,10 @@ TMainForm::TMainForm(std::filesystem::path appDir, std::vector<std::string> argu
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     resize(545, 569);
     CreateComponents();
-    Progress.ReportTagClick = [this] { ReportTagClick(ReportTag); };
+    Progress.ReportTagClick = [this] {
+        ReportTagClick(ReportTag);
+        AnnounceFocus(ReportTag);
+    };
     if (RunGuarded([this] { FormCreate(); })) {
         StartKeeping(keepProgress);
     } else {
@@ -140,6 +143,10 @@ void TMainForm::FormMouseWheel(int WheelDelta)
 void TMainForm::keyPressEvent(QKeyEvent* event)
 {
     event->ignore();
+    if (StepPageTag(*event)) {
+        event->accept();
+        return;
+    }
     // Keys typed into the name box are its own.
     if (focusWidget() == NameEd)
         return;
@@ -213,6 +220,7 @@ void TMainForm::ReportTagClick(QObject*)
     const ReportIndicators indicators = CurrentIndicators();
     GraphImg->SetPicture(DrawGraph(GraphImg->BoundsRect().size(), indicators));
     TableImg->SetPicture(DrawTable(TableImg->BoundsRect().size(), indicators));
+    DescribeReport(indicators);
     AboutTag->SetSelected(false);
     TestTag->SetSelected(false);
     ShowPage(ReportPan);

@@ -135,6 +135,11 @@ private:
     // Runs a move of the test and keeps the test as it then stands, also when the move fails.
     void Moving(const std::function<void()>& move);
     void KeepProgress();
+    // Ctrl(+Alt)+Tab and Ctrl(+Alt)+Page Down/Up: the next or previous enabled tag of a row is
+    // pressed. True when the key is one of them.
+    bool StepPageTag(const QKeyEvent& event);
+    void AnnounceFocus(QObject* control);
+    void DescribeReport(const ReportIndicators& indicators);
 
     // What the test progress drives on the test page.
     void SetCaption(PageLabel label, const std::string& caption) override;

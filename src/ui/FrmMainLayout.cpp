@@ -116,6 +116,9 @@ void TMainForm::CreateComponents()
     Connect(AboutTag, &TMainForm::AboutTagClick);
     Connect(TestTag, &TMainForm::TestTagClick);
     Connect(ReportTag, &TMainForm::ReportTagClick);
+    AboutPan->setAccessibleName(QStringLiteral("О программе"));
+    TestPan->setAccessibleName(QStringLiteral("Тест"));
+    ReportPan->setAccessibleName(QStringLiteral("Отчет"));
 
     CreateAboutPage();
     CreateTestPage();
@@ -257,4 +260,7 @@ void TMainForm::CreateSavePanel()
     palette.setColor(QPalette::Base, toQColor(EditColor));
     palette.setColor(QPalette::Text, toQColor(clWindowText));
     NameEd->setPalette(palette);
+    NameEd->setAccessibleName(QStringLiteral("Ваше ФИО"));
+    // Enter in the name box saves, as the button below it does.
+    connect(NameEd, &QLineEdit::returnPressed, SaveBtn, &TKyButton::Press);
 }

@@ -1,9 +1,24 @@
 #include "GraphicControls.h"
 
+#include "AccessibleGraphic.h"
 #include "QtText.h"
 #include "TPanel.h"
 
 #include <QFontMetrics>
+
+TGraphicControl::~TGraphicControl()
+{
+    for (const QAccessible::Id id : m_accessibleIds)
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+void TGraphicControl::NotifyAccessible(QAccessible::Event type)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(AccessibleGraphic::of(*this), type);
+    QAccessible::updateAccessibility(&event);
+}
 
 void TGraphicControl::SetLeft(int left) { SetBounds(QRect(left, Top(), Width(), Height())); }
 
@@ -55,6 +70,7 @@ void TLabel::SetCaption(const std::string& caption)
     m_caption = caption;
     adjustSize();
     Invalidate();
+    NotifyAccessible(QAccessible::NameChanged);
 }
 
 void TLabel::adjustSize()
@@ -84,6 +100,13 @@ void TImage::SetPicture(const QImage& picture)
 {
     m_picture = picture;
     Invalidate();
+}
+
+void TImage::SetDescription(std::string name, std::vector<std::string> rows)
+{
+    m_description = std::move(name);
+    m_descriptionRows = std::move(rows);
+    NotifyAccessible(QAccessible::ObjectReorder);
 }
 
 void TImage::Paint(Canvas& canvas) const

@@ -2,10 +2,12 @@
 
 #include "Canvas.h"
 
+#include <QAccessible>
 #include <QFont>
 #include <QImage>
 #include <QRect>
 #include <string>
+#include <vector>
 
 class TPanel;
 
@@ -17,7 +19,7 @@ public:
         , m_bounds(bounds)
     {
     }
-    virtual ~TGraphicControl() = default;
+    virtual ~TGraphicControl();
 
     int Left() const { return m_bounds.left(); }
     int Top() const { return m_bounds.top(); }
@@ -32,14 +34,21 @@ public:
     // Draws the component onto its panel's canvas, in the panel's coordinates.
     virtual void Paint(Canvas& canvas) const = 0;
 
+    TPanel& Parent() const { return m_parent; }
+    // The objects for assistive tools of the component (first) and of its items (rows of a
+    // table), made when first asked for and released with the component.
+    std::vector<QAccessible::Id>& AccessibleIds() const { return m_accessibleIds; }
+
 protected:
     void SetBounds(QRect bounds);
     void Invalidate();
+    void NotifyAccessible(QAccessible::Event type);
 
 private:
     TPanel& m_parent;
     QRect m_bounds;
     bool m_visible = true;
+    mutable std::vector<QAccessible::Id> m_accessibleIds;
 };
 
 // A rectangle with an inside colour and an outline pen; a width-2 outline covers the outer two
@@ -106,8 +115,16 @@ public:
     const QImage& Picture() const { return m_picture; }
     void SetPicture(const QImage& picture);
 
+    // What the picture shows, for those who cannot see it: a name and, for a table or a chart,
+    // one line of text per row (Windows-1251). A picture without a name is decoration.
+    const std::string& Description() const { return m_description; }
+    const std::vector<std::string>& DescriptionRows() const { return m_descriptionRows; }
+    void SetDescription(std::string name, std::vector<std::string> rows);
+
     void Paint(Canvas& canvas) const override;
 
 private:
     QImage m_picture;
+    std::string m_description;
+    std::vector<std::string> m_descriptionRows;
 };

@@ -1,5 +1,6 @@
 #include "KordinelApplication.h"
 
+#include "AccessibleFactory.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
 
@@ -12,6 +13,7 @@ KordinelApplication::KordinelApplication(int& argc, char** argv)
     setApplicationName(QStringLiteral("kordinel"));
     Fonts::install();
     LoadQtTranslation();
+    InstallAccessibleFactory();
 }
 
 bool KordinelApplication::notify(QObject* receiver, QEvent* event)

@@ -27,6 +27,8 @@ public:
         return raw;
     }
 
+    const std::vector<std::unique_ptr<TGraphicControl>>& Controls() const { return m_controls; }
+
     // The panel's own picture: background and visible components, without child widgets.
     QImage Render() const;
 

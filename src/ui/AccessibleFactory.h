@@ -1,0 +1,5 @@
+#pragma once
+
+// Lets assistive tools see the self-drawn controls, the panels and what the panels paint.
+// Installing it again does nothing.
+void InstallAccessibleFactory();

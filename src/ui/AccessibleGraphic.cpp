@@ -1,0 +1,129 @@
+#include "AccessibleGraphic.h"
+
+#include "AccessibleRow.h"
+#include "GraphicControls.h"
+#include "QtText.h"
+#include "TPanel.h"
+
+#include <QWidget>
+#include <QWindow>
+
+QAccessibleInterface* AccessibleGraphic::of(const TGraphicControl& control)
+{
+    std::vector<QAccessible::Id>& ids = control.AccessibleIds();
+    if (ids.empty())
+        ids.push_back(QAccessible::registerAccessibleInterface(new AccessibleGraphic(control)));
+    return QAccessible::accessibleInterface(ids.front());
+}
+
+bool AccessibleGraphic::Readable(const TGraphicControl& control)
+{
+    if (const auto* label = dynamic_cast<const TLabel*>(&control))
+        return !ReadCaption(label->Caption()).isEmpty();
+    if (const auto* image = dynamic_cast<const TImage*>(&control))
+        return !image->Description().empty();
+    return false;
+}
+
+QString AccessibleGraphic::ReadCaption(const std::string& caption)
+{
+    QString text = toQString(caption);
+    qsizetype end = text.size();
+    while (end > 0 && (text[end - 1] == u'.' || text[end - 1].isSpace()))
+        --end;
+    // A caption that ends a sentence keeps its full stop.
+    if (end < text.size() && text[end] == u'.' && (end + 1 == text.size() || text[end + 1].isSpace()))
+        ++end;
+    return text.left(end).trimmed();
+}
+
+AccessibleGraphic::AccessibleGraphic(const TGraphicControl& control)
+    : m_control(control)
+    , m_image(dynamic_cast<const TImage*>(&control))
+{
+}
+
+QWindow* AccessibleGraphic::window() const { return m_control.Parent().window()->windowHandle(); }
+
+QAccessibleInterface* AccessibleGraphic::childAt(int x, int y) const
+{
+    for (int i = 0; i < childCount(); ++i)
+        if (RowRect(i).contains(x, y))
+            return child(i);
+    return nullptr;
+}
+
+QAccessibleInterface* AccessibleGraphic::parent() const
+{
+    return QAccessible::queryAccessibleInterface(&m_control.Parent());
+}
+
+QAccessibleInterface* AccessibleGraphic::child(int index) const
+{
+    if (index < 0 || index >= childCount())
+        return nullptr;
+    std::vector<QAccessible::Id>& ids = m_control.AccessibleIds();
+    while (ids.size() <= std::size_t(index) + 1)
+        ids.push_back(QAccessible::registerAccessibleInterface(new AccessibleRow(*this, int(ids.size()) - 1)));
+    return QAccessible::accessibleInterface(ids[std::size_t(index) + 1]);
+}
+
+int AccessibleGraphic::childCount() const { return m_image ? int(m_image->DescriptionRows().size()) : 0; }
+
+int AccessibleGraphic::indexOfChild(const QAccessibleInterface* child) const
+{
+    const std::vector<QAccessible::Id>& ids = m_control.AccessibleIds();
+    for (std::size_t i = 1; i < ids.size(); ++i)
+        if (QAccessible::accessibleInterface(ids[i]) == child)
+            return int(i) - 1 < childCount() ? int(i) - 1 : -1;
+    return -1;
+}
+
+QString AccessibleGraphic::text(QAccessible::Text t) const
+{
+    if (t != QAccessible::Name)
+        return {};
+    if (m_image)
+        return toQString(m_image->Description());
+    if (const auto* label = dynamic_cast<const TLabel*>(&m_control))
+        return ReadCaption(label->Caption());
+    return {};
+}
+
+QRect AccessibleGraphic::rect() const
+{
+    const QRect bounds = m_control.BoundsRect();
+    return QRect(m_control.Parent().mapToGlobal(bounds.topLeft()), bounds.size());
+}
+
+QAccessible::Role AccessibleGraphic::role() const
+{
+    if (!m_image)
+        return QAccessible::StaticText;
+    return childCount() > 0 ? QAccessible::List : QAccessible::Graphic;
+}
+
+QAccessible::State AccessibleGraphic::state() const
+{
+    QAccessible::State state;
+    state.readOnly = true;
+    if (!m_control.Visible() || !m_control.Parent().isVisible())
+        state.invisible = true;
+    return state;
+}
+
+QString AccessibleGraphic::RowText(int index) const
+{
+    return index >= 0 && index < childCount() ? toQString(m_image->DescriptionRows()[std::size_t(index)]) : QString();
+}
+
+QRect AccessibleGraphic::RowRect(int index) const
+{
+    const QRect whole = rect();
+    const int count = childCount();
+    if (count == 0)
+        return {};
+    const int top = whole.top() + int(std::int64_t(whole.height()) * index / count);
+    const int bottom = whole.top() + int(std::int64_t(whole.height()) * (index + 1) / count);
+    return QRect(whole.left(), top, whole.width(), bottom - top);
+}

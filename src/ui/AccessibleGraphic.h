@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QAccessibleInterface>
+#include <QString>
+#include <string>
+
+class TGraphicControl;
+class TImage;
+
+// A label or a picture painted on its panel, as assistive tools see it: a label is static text
+// named by its caption; a described picture is a graphic, or a list with one item per row.
+class AccessibleGraphic : public QAccessibleInterface {
+public:
+    // The control's object, made and registered when first asked for.
+    static QAccessibleInterface* of(const TGraphicControl& control);
+    // Whether a reader meets the control at all: labels with a caption and described pictures;
+    // shapes and undescribed pictures are decoration.
+    static bool Readable(const TGraphicControl& control);
+    // A caption as it is read: the leader dots and spaces at its end are left out.
+    static QString ReadCaption(const std::string& caption);
+
+    explicit AccessibleGraphic(const TGraphicControl& control);
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int index) const override;
+    int childCount() const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+
+    // The rows of a described picture: their text and their band of the picture on the screen.
+    QString RowText(int index) const;
+    QRect RowRect(int index) const;
+
+private:
+    const TGraphicControl& m_control;
+    const TImage* m_image;
+};

@@ -1,0 +1,87 @@
+#include "AccessiblePanel.h"
+
+#include "AccessibleGraphic.h"
+#include "GraphicControls.h"
+#include "ReadingOrder.h"
+#include "TPanel.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Readable {
+    QRect bounds;
+    QAccessibleInterface* iface;
+};
+
+} // namespace
+
+AccessiblePanel::AccessiblePanel(TPanel* panel)
+    : QAccessibleWidget(panel, QAccessible::Pane)
+{
+}
+
+TPanel* AccessiblePanel::panel() const { return static_cast<TPanel*>(widget()); }
+
+QAccessible::Role AccessiblePanel::role() const
+{
+    if (panel()->isWindow())
+        return QAccessible::Window;
+    // A page of the window stands under its page tag.
+    if (panel()->parentWidget() && panel()->parentWidget()->isWindow())
+        return QAccessible::PropertyPage;
+    return QAccessible::Pane;
+}
+
+std::vector<QAccessibleInterface*> AccessiblePanel::children() const
+{
+    std::vector<QWidget*> widgets;
+    for (QObject* object : panel()->children())
+        if (auto* child = qobject_cast<QWidget*>(object); child && !child->isWindow() && !child->isHidden())
+            widgets.push_back(child);
+    // Later widgets lie above earlier ones, and every widget lies above the painted components.
+    const auto coveredFrom = [&](QRect bounds, std::size_t firstAbove) {
+        return std::any_of(widgets.begin() + std::ptrdiff_t(firstAbove), widgets.end(),
+                           [&](const QWidget* above) { return above->geometry().contains(bounds); });
+    };
+    std::vector<Readable> readable;
+    for (const auto& control : panel()->Controls())
+        if (control->Visible() && AccessibleGraphic::Readable(*control) && !coveredFrom(control->BoundsRect(), 0))
+            readable.push_back({control->BoundsRect(), AccessibleGraphic::of(*control)});
+    for (std::size_t i = 0; i < widgets.size(); ++i)
+        if (!coveredFrom(widgets[i]->geometry(), i + 1))
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widgets[i]))
+                readable.push_back({widgets[i]->geometry(), iface});
+
+    std::vector<QRect> boxes;
+    for (const Readable& item : readable)
+        boxes.push_back(item.bounds);
+    std::vector<QAccessibleInterface*> ordered;
+    for (const int i : ReadingOrder(boxes))
+        ordered.push_back(readable[std::size_t(i)].iface);
+    return ordered;
+}
+
+int AccessiblePanel::childCount() const { return int(children().size()); }
+
+QAccessibleInterface* AccessiblePanel::child(int index) const
+{
+    const std::vector<QAccessibleInterface*> all = children();
+    return index >= 0 && std::size_t(index) < all.size() ? all[std::size_t(index)] : nullptr;
+}
+
+int AccessiblePanel::indexOfChild(const QAccessibleInterface* child) const
+{
+    const std::vector<QAccessibleInterface*> all = children();
+    const auto found = std::find(all.begin(), all.end(), child);
+    return found == all.end() ? -1 : int(found - all.begin());
+}
+
+QAccessibleInterface* AccessiblePanel::childAt(int x, int y) const
+{
+    const std::vector<QAccessibleInterface*> all = children();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->rect().contains(x, y))
+            return *it;
+    return nullptr;
+}

@@ -1,0 +1,21 @@
+#include "AccessibleRow.h"
+
+#include "AccessibleGraphic.h"
+
+bool AccessibleRow::isValid() const { return m_index < m_list.childCount(); }
+
+QAccessibleInterface* AccessibleRow::parent() const { return const_cast<AccessibleGraphic*>(&m_list); }
+
+QString AccessibleRow::text(QAccessible::Text t) const
+{
+    return t == QAccessible::Name && isValid() ? m_list.RowText(m_index) : QString();
+}
+
+QRect AccessibleRow::rect() const { return m_list.RowRect(m_index); }
+
+QAccessible::State AccessibleRow::state() const
+{
+    QAccessible::State state = m_list.state();
+    state.readOnly = true;
+    return state;
+}
