@@ -23,14 +23,11 @@ AccessiblePanel::AccessiblePanel(TPanel* panel)
 
 TPanel* AccessiblePanel::panel() const { return static_cast<TPanel*>(widget()); }
 
+// The pages are panes named after their tags: a property page would reach the desktop's
+// accessibility bus as a second page tab.
 QAccessible::Role AccessiblePanel::role() const
 {
-    if (panel()->isWindow())
-        return QAccessible::Window;
-    // A page of the window stands under its page tag.
-    if (panel()->parentWidget() && panel()->parentWidget()->isWindow())
-        return QAccessible::PropertyPage;
-    return QAccessible::Pane;
+    return panel()->isWindow() ? QAccessible::Window : QAccessible::Pane;
 }
 
 std::vector<QAccessibleInterface*> AccessiblePanel::children() const

@@ -60,7 +60,7 @@ const std::vector<std::string> AboutPage = {
     R"~(PageTab "О программе" selected)~",
     R"~(PageTab "Тест")~",
     R"~(PageTab "Отчет" disabled)~",
-    R"~(PropertyPage "О программе")~",
+    R"~(Pane "О программе")~",
     R"~(  StaticText "Кординель")~",
     R"~(  StaticText "Версия 1.2")~",
     R"~(  StaticText "Авторский коллектив:")~",
@@ -171,7 +171,7 @@ TEST_F(MainFormAccessTest, BlockPanelTagsAndReportPageAreAnnounced)
     events.take();
     click(form->TestTag);
     std::vector<std::string> sent = events.take();
-    EXPECT_TRUE(Holds(sent, R"~(ObjectShow: PropertyPage "Тест")~"));
+    EXPECT_TRUE(Holds(sent, R"~(ObjectShow: Pane "Тест")~"));
     EXPECT_TRUE(Holds(sent, R"~(StateChanged selected: PageTab "Тест" selected pressed)~"));
     EXPECT_TRUE(Holds(sent, R"~(StateChanged selected: PageTab "О программе")~"));
 
@@ -195,7 +195,7 @@ TEST_F(MainFormAccessTest, BlockPanelTagsAndReportPageAreAnnounced)
     events.take();
     key(Qt::Key_N, "n");
     sent = events.take();
-    EXPECT_TRUE(Holds(sent, R"~(ObjectShow: PropertyPage "Отчет")~"));
+    EXPECT_TRUE(Holds(sent, R"~(ObjectShow: Pane "Отчет")~"));
     EXPECT_TRUE(Holds(sent, R"~(Focus: PageTab "Отчет" selected)~"));
     EXPECT_TRUE(Holds(sent, R"~(ObjectReorder: List "Таблица результатов" invisible)~"));
 }
