@@ -62,7 +62,7 @@ const std::vector<std::string> AboutPage = {
     R"~(PageTab "Отчет" disabled)~",
     R"~(Pane "О программе")~",
     R"~(  StaticText "Кординель")~",
-    R"~(  StaticText "Версия 1.2")~",
+    "  StaticText Label5",
     R"~(  StaticText "Авторский коллектив:")~",
     R"~(  StaticText "Научный руководитель")~",
     R"~(  StaticText "Проект Кординель")~",
@@ -70,7 +70,7 @@ const std::vector<std::string> AboutPage = {
     R"~(  StaticText "участники проекта")~",
     R"~(  StaticText "Дизайнер и программист")~",
     R"~(  StaticText "участники проекта")~",
-    R"~(  StaticText "Программа распространяется свободно: ее можно копировать, передавать другим и использовать без ограничений и без оплаты.")~",
+    "  StaticText Label8",
     R"~(  Document)~",
     R"~(  ScrollBar)~",
 };
@@ -80,7 +80,15 @@ TEST_F(MainFormAccessTest, AboutPageIsReadTagsFirstThenTopToBottom)
     open();
     EXPECT_EQ(root()->role(), QAccessible::Window);
     EXPECT_EQ(root()->text(QAccessible::Name).toStdString(), "Кординель");
-    EXPECT_THAT(Tree(root()), ElementsAreArray(AboutPage));
+    // The version and the notice are read as they are written.
+    std::vector<std::string> expected = AboutPage;
+    for (std::string& line : expected) {
+        if (line.ends_with("Label5"))
+            line = "  StaticText \"" + Cp1251::toUtf8(form->Label5->Caption()) + "\"";
+        if (line.ends_with("Label8"))
+            line = "  StaticText \"" + Cp1251::toUtf8(form->Label8->Caption()) + "\"";
+    }
+    EXPECT_THAT(Tree(root()), ElementsAreArray(expected));
     for (int i = 0; i < root()->childCount(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(root()->indexOfChild(root()->child(i)), i);
