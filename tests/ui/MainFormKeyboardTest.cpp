@@ -127,7 +127,7 @@ TEST_F(MainFormKeyboardTest, EnterInTheNameBoxSaves)
 {
     int dialogs = 0;
     open({"devmode"});
-    form->SaveDlg = [&](QWidget*, const SaveDialogSettings&) -> std::optional<QString> {
+    form->SaveDlg = [&](QWidget*, const SaveDialogSettings&) -> std::optional<SaveDialogChoice> {
         ++dialogs;
         return std::nullopt;
     };
