@@ -53,24 +53,16 @@ box_window() {
     return 1
 }
 
-# Starts the program and waits for its window; a lost display starts it again on another one.
+# Starts the program (and the server, the first time) and waits for its window.
 start_program() {
-    for attempt in 1 2 3; do
-        [ -n "$xvfb_pid" ] || start_server || fail "no X server could be started"
-        "$program" >"$work/app.log" 2>&1 &
-        app_pid=$!
-        if wait_for 60 main_window; then
-            wid=$(main_window)
-            return 0
-        fi
-        echo "attempt $attempt: the program could not start on $DISPLAY" >&2
+    [ -n "$xvfb_pid" ] || start_server || fail "no X server could be started"
+    "$program" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    if ! wait_for 60 main_window; then
         cat "$work/app.log" "$xvfb_log" >&2
-        kill "$app_pid" 2>/dev/null || true
-        wait "$app_pid" 2>/dev/null || true
-        app_pid=""
-        stop_server
-    done
-    fail "the program did not start"
+        fail "the program did not start"
+    fi
+    wid=$(main_window)
 }
 
 # The box that offers the kept test: up, focused, and its text as the program wrote it.

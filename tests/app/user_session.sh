@@ -40,25 +40,14 @@ export QT_QPA_PLATFORM=xcb
 export XDG_DATA_HOME="$work/data"
 mkdir -p "$work/grabs" "$work/out"
 
-# Another server may take the display between our check and the program's start; then the program
-# finds no display and ends, and the session starts again on another one.
-for attempt in 1 2 3; do
-    start_server || fail "no X server could be started"
-    "$program" --grab "$work/grabs" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    for _ in $(seq 600); do
-        xdotool search --onlyvisible --name '^Кординель$' >/dev/null 2>&1 && break
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && break
-    echo "attempt $attempt: the program could not start on $DISPLAY" >&2
-    cat "$work/app.log" "$work/xvfb.log" >&2
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=""
-    stop_server
+start_server || fail "no X server could be started"
+"$program" --grab "$work/grabs" >"$work/app.log" 2>&1 &
+app_pid=$!
+for _ in $(seq 600); do
+    xdotool search --onlyvisible --name '^Кординель$' >/dev/null 2>&1 && break
+    kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" "$work/xvfb.log" >&2; fail "the program did not start"; }
+    sleep 0.1
 done
-[ -n "$app_pid" ] || fail "the program did not start"
 wid=$(xdotool search --onlyvisible --name '^Кординель$' | head -n1)
 [ -n "$wid" ] || fail "the window did not open"
 xdotool windowfocus --sync "$wid"
