@@ -18,33 +18,46 @@ constexpr int dotLength = 3;
 
 } // namespace
 
-Canvas::Canvas(int width, int height)
-    : m_image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)
+Canvas::Canvas(int width, int height, int scale)
+    : m_width(std::max(width, 1))
+    , m_height(std::max(height, 1))
+    , m_scale(std::max(scale, 1))
+    , m_image(m_width * m_scale, m_height * m_scale, QImage::Format_RGB32)
     , m_font(Fonts::defaultFont())
 {
+    m_image.setDevicePixelRatio(m_scale);
     m_image.fill(Qt::white);
 }
 
 Canvas::Canvas(const QImage& image)
-    : m_image(image.convertToFormat(QImage::Format_RGB32))
+    : m_scale(std::max(int(std::lround(image.devicePixelRatio())), 1))
+    , m_image(image.convertToFormat(QImage::Format_RGB32))
     , m_font(Fonts::defaultFont())
 {
+    m_image.setDevicePixelRatio(m_scale);
+    m_width = m_image.width() / m_scale;
+    m_height = m_image.height() / m_scale;
 }
 
 void Canvas::plot(int x, int y, TColor color)
 {
-    if (x >= 0 && y >= 0 && x < m_image.width() && y < m_image.height())
-        reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = toQRgb(color);
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
+    const QRgb pixel = toQRgb(color);
+    for (int row = y * m_scale; row < (y + 1) * m_scale; ++row) {
+        auto* pixels = reinterpret_cast<QRgb*>(m_image.scanLine(row)) + x * m_scale;
+        std::fill(pixels, pixels + m_scale, pixel);
+    }
 }
 
 void Canvas::setPixel(int x, int y, TColor color) { plot(x, y, color); }
 
 void Canvas::fillRect(int l, int t, int r, int b)
 {
-    l = std::max(l, 0);
-    t = std::max(t, 0);
-    r = std::min(r, m_image.width());
-    b = std::min(b, m_image.height());
+    l = std::max(l, 0) * m_scale;
+    t = std::max(t, 0) * m_scale;
+    r = std::min(r, m_width) * m_scale;
+    b = std::min(b, m_height) * m_scale;
     const QRgb pixel = toQRgb(m_brushColor);
     for (int y = t; y < b; ++y) {
         auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
@@ -154,7 +167,7 @@ void Canvas::polygon(const std::vector<QPoint>& points)
             bottom = std::max(bottom, p.y());
         }
         std::vector<double> crossings;
-        for (int y = std::max(top, 0); y <= std::min(bottom, m_image.height() - 1); ++y) {
+        for (int y = std::max(top, 0); y <= std::min(bottom, m_height - 1); ++y) {
             const double sampleY = y;
             crossings.clear();
             for (std::size_t i = 0; i < points.size(); ++i) {
@@ -215,9 +228,19 @@ void Canvas::textRect(int l, int t, int r, int b, const std::string& text, TextA
 
 void Canvas::antialiasedLine(int x1, int y1, int x2, int y2, TColor color, double width)
 {
+    // The end points name the centres of pixels of the classic grid; at a larger scale that
+    // centre lies between the image's pixels.
+    const double centre = (m_scale - 1) / 2.0;
+    antialiasedSegment(x1 * m_scale + centre, y1 * m_scale + centre, x2 * m_scale + centre, y2 * m_scale + centre,
+                       color, width * m_scale);
+}
+
+void Canvas::antialiasedSegment(double x1, double y1, double x2, double y2, TColor color, double width)
+{
     // Each pixel takes the colour in proportion to how much of it the pen covers: full within
     // half a pixel of the pen's edge, fading to nothing one pixel further out. The ends reach
-    // half a pixel past the end points, so that segments meeting there join without a notch.
+    // half a pixel of the classic grid past the end points, so that segments meeting there join
+    // without a notch.
     const double dx = x2 - x1;
     const double dy = y2 - y1;
     const double length = std::hypot(dx, dy);
@@ -226,18 +249,19 @@ void Canvas::antialiasedLine(int x1, int y1, int x2, int y2, TColor color, doubl
     const double ux = dx / length;
     const double uy = dy / length;
     const double half = width / 2;
-    const int reach = int(std::ceil(half + 1));
-    const int left = std::max(std::min(x1, x2) - reach, 0);
-    const int right = std::min(std::max(x1, x2) + reach, m_image.width() - 1);
-    const int top = std::max(std::min(y1, y2) - reach, 0);
-    const int bottom = std::min(std::max(y1, y2) + reach, m_image.height() - 1);
+    const double capReach = m_scale / 2.0 + 0.5;
+    const double reach = std::ceil(std::max(half + 1, capReach));
+    const int left = std::max(int(std::floor(std::min(x1, x2) - reach)), 0);
+    const int right = std::min(int(std::ceil(std::max(x1, x2) + reach)), m_image.width() - 1);
+    const int top = std::max(int(std::floor(std::min(y1, y2) - reach)), 0);
+    const int bottom = std::min(int(std::ceil(std::max(y1, y2) + reach)), m_image.height() - 1);
     for (int y = top; y <= bottom; ++y) {
         auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
         for (int x = left; x <= right; ++x) {
             const double along = (x - x1) * ux + (y - y1) * uy;
             const double across = std::abs((x - x1) * uy - (y - y1) * ux);
-            const double coverage =
-                std::clamp(half + 0.5 - across, 0.0, 1.0) * std::clamp(std::min(along, length - along) + 1.0, 0.0, 1.0);
+            const double coverage = std::clamp(half + 0.5 - across, 0.0, 1.0) *
+                                    std::clamp(std::min(along, length - along) + capReach, 0.0, 1.0);
             if (coverage <= 0)
                 continue;
             const TColor old = fromQRgb(row[x]);
@@ -248,8 +272,17 @@ void Canvas::antialiasedLine(int x1, int y1, int x2, int y2, TColor color, doubl
     }
 }
 
-void Canvas::draw(int x, int y, const QImage& picture)
+void Canvas::draw(int x, int y, const QImage& picture, Resample resample)
 {
+    if (picture.isNull())
+        return;
+    QImage source = picture;
+    if (picture.devicePixelRatio() != m_scale) {
+        const QSize size = (picture.deviceIndependentSize() * m_scale).toSize();
+        source = picture.scaled(size, Qt::IgnoreAspectRatio,
+                                resample == Resample::Smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+        source.setDevicePixelRatio(m_scale);
+    }
     QPainter painter(&m_image);
-    painter.drawImage(x, y, picture);
+    painter.drawImage(x, y, source);
 }

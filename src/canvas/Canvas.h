@@ -11,16 +11,24 @@
 // A bitmap with the platform's canvas: aliased primitives that follow its pixel rules exactly,
 // opaque or transparent text placed by its cell's top-left corner, and the one anti-aliased line
 // that the result graph needs. Texts are Windows-1251 byte strings.
+//
+// A canvas can draw for a screen of higher density at a whole-number scale k: coordinates, sizes
+// and pen widths stay those of the classic pixel grid, every pixel of that grid covers k x k
+// pixels of the image, text is drawn by the font engine at the density of the image and the
+// anti-aliased line is rasterised at it. The image carries k as its device pixel ratio.
 class Canvas {
 public:
     enum class BrushStyle { Solid, Clear };
     enum class PenStyle { Solid, Dot };
+    enum class Resample { Blocks, Smooth };
 
-    Canvas(int width, int height); // filled white
+    Canvas(int width, int height, int scale = 1); // filled white
     explicit Canvas(const QImage& image);
 
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
+    // The size on the classic grid; the image is scale() times larger.
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int scale() const { return m_scale; }
     const QImage& image() const { return m_image; }
     QImage& image() { return m_image; }
 
@@ -72,16 +80,24 @@ public:
     // Anti-aliased line between pixel centres, flat ends, in an opaque colour.
     void antialiasedLine(int x1, int y1, int x2, int y2, TColor color, double width);
 
-    // A picture with its top-left at (x, y): opaque, or blended by its alpha channel.
-    void draw(int x, int y, const QImage& picture);
+    // A picture with its top-left at (x, y): opaque, or blended by its alpha channel. A picture
+    // made for another density than the canvas's is brought to its size on the classic grid,
+    // pixel art in whole blocks, photographs smoothly.
+    void draw(int x, int y, const QImage& picture, Resample resample = Resample::Blocks);
 
-    TColor pixel(int x, int y) const { return fromQRgb(m_image.pixel(x, y)); }
+    // The pixel of the classic grid (the top-left one of its block).
+    TColor pixel(int x, int y) const { return fromQRgb(m_image.pixel(x * m_scale, y * m_scale)); }
     void setPixel(int x, int y, TColor color);
 
 private:
     void plot(int x, int y, TColor color);
     void penSegment(int x1, int y1, int x2, int y2, bool includeEnd);
+    // In the image's own pixels.
+    void antialiasedSegment(double x1, double y1, double x2, double y2, TColor color, double width);
 
+    int m_width;
+    int m_height;
+    int m_scale;
     QImage m_image;
     TColor m_brushColor = clWhite;
     BrushStyle m_brushStyle = BrushStyle::Solid;

@@ -1,6 +1,7 @@
 #include "TCustomControl.h"
 
 #include "Canvas.h"
+#include "DeviceScale.h"
 #include <QEnterEvent>
 #include <QMouseEvent>
 
@@ -16,12 +17,12 @@ TCustomControl::TCustomControl(QWidget* owner)
 
 void TCustomControl::Paint() { repaint(); }
 
-QImage TCustomControl::Picture() const
+QImage TCustomControl::Picture(int scale) const
 {
     const QSize minimum = MinimumSize();
     if (width() < minimum.width() || height() < minimum.height())
         return {};
-    Canvas canvas(width(), height());
+    Canvas canvas(width(), height(), scale);
     canvas.setFont(font());
     canvas.setBrushColor(Background());
     canvas.fillRect(0, 0, width(), height());
@@ -31,11 +32,11 @@ QImage TCustomControl::Picture() const
 
 void TCustomControl::paintEvent(QPaintEvent*)
 {
-    const QImage picture = Picture();
+    const QImage picture = Picture(DrawingScale(devicePixelRatioF()));
     if (picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, picture);
+    PutPicture(painter, {0, 0}, picture);
 }
 
 // Qt holds back enter and leave while a button is down and sends them after the release; the

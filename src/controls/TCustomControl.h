@@ -19,8 +19,9 @@ public:
     explicit TCustomControl(QWidget* owner = nullptr);
 
     // The whole control as it looks now: a fresh bitmap of its size in its font, filled with its
-    // background and drawn by Draw; a null image below the control's minimum size.
-    QImage Picture() const;
+    // background and drawn by Draw at a whole-number scale (see Canvas); a null image below the
+    // control's minimum size.
+    QImage Picture(int scale = 1) const;
     // Redraws at once, outside the normal paint cycle.
     void Paint();
 

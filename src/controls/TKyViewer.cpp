@@ -242,5 +242,5 @@ void TKyViewer::DrawImageLine(Canvas& canvas, const TTextLine& line, int y) cons
         x += (std::int64_t(width()) - line.X - line.Width) / 2;
     if (x >= canvas.width() || x + line.Width <= 0)
         return;
-    canvas.draw(int(x), y, *line.Bitmap);
+    canvas.draw(int(x), y, *line.Bitmap, Canvas::Resample::Smooth);
 }

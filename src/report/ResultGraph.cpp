@@ -81,10 +81,10 @@ void PaintGraph(GraphSurface& surface, const GraphGeometry& g, const ReportIndic
     }
 }
 
-QImage DrawGraph(QSize size, const ReportIndicators& indicators)
+QImage DrawGraph(QSize size, const ReportIndicators& indicators, int scale)
 {
     const GraphGeometry g(size);
-    Canvas canvas(g.W, g.H);
+    Canvas canvas(g.W, g.H, scale);
     CanvasSurface surface(canvas);
     PaintGraph(surface, g, indicators);
     return canvas.image();

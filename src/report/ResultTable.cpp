@@ -8,10 +8,10 @@
 
 int TableGeometry::RowTop(int i) const { return int(std::int64_t(H) * i / RowCount); }
 
-QImage DrawTable(QSize size, const ReportIndicators& indicators)
+QImage DrawTable(QSize size, const ReportIndicators& indicators, int scale)
 {
     const TableGeometry g(size);
-    Canvas canvas(g.W, g.H);
+    Canvas canvas(g.W, g.H, scale);
 
     canvas.setBrushColor(clSilver);
     canvas.fillRect(0, 0, g.W, g.H);

@@ -23,5 +23,5 @@ public:
 };
 
 // The table of numbers, titles and percentages, marked rows in red, drawn afresh into a picture
-// of the given size.
-QImage DrawTable(QSize size, const ReportIndicators& indicators);
+// of the given size (at a whole-number scale for a denser screen, see Canvas).
+QImage DrawTable(QSize size, const ReportIndicators& indicators, int scale = 1);

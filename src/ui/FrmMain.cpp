@@ -218,8 +218,10 @@ void TMainForm::ReportTagClick(QObject*)
 {
     ComputeResults(Progress.Answers, Content.Keys, Results);
     const ReportIndicators indicators = CurrentIndicators();
-    GraphImg->SetPicture(DrawGraph(GraphImg->BoundsRect().size(), indicators));
-    TableImg->SetPicture(DrawTable(TableImg->BoundsRect().size(), indicators));
+    GraphImg->SetDrawing(
+        [size = GraphImg->BoundsRect().size(), indicators](int scale) { return DrawGraph(size, indicators, scale); });
+    TableImg->SetDrawing(
+        [size = TableImg->BoundsRect().size(), indicators](int scale) { return DrawTable(size, indicators, scale); });
     DescribeReport(indicators);
     AboutTag->SetSelected(false);
     TestTag->SetSelected(false);

@@ -2,6 +2,7 @@
 #include "FrmMain.h"
 
 #include "Cp1251.h"
+#include "DeviceScale.h"
 #include "Fonts.h"
 #include "ProgramIcon.h"
 #include "SBarImgs.h"
@@ -103,7 +104,10 @@ TKyViewer* viewer(QWidget* parent, QRect bounds, TColor color, const QFont& font
 void TMainForm::CreateComponents()
 {
     setWindowTitle(QStringLiteral("Кординель"));
-    setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon())));
+    QIcon icon;
+    for (int scale = 1; scale <= std::max(2, DrawingScale(devicePixelRatioF())); ++scale)
+        icon.addPixmap(QPixmap::fromImage(ProgramIcon(scale)));
+    setWindowIcon(icon);
     setFont(Fonts::pixelFont("MS Sans Serif", 11));
 
     Shape1 = shape(*this, {8, 40, 529, 521}, PageColor, solid(clNavy, 2));

@@ -99,6 +99,8 @@ void TLabel::Paint(Canvas& canvas) const
 void TImage::SetPicture(const QImage& picture)
 {
     m_picture = picture;
+    m_drawing = nullptr;
+    m_scaled = {};
     Invalidate();
 }
 
@@ -109,10 +111,36 @@ void TImage::SetDescription(std::string name, std::vector<std::string> rows)
     NotifyAccessible(QAccessible::ObjectReorder);
 }
 
+void TImage::SetDrawing(Drawing drawing)
+{
+    m_picture = drawing(1);
+    m_drawing = std::move(drawing);
+    m_scaled = {};
+    Invalidate();
+}
+
+const QImage& TImage::PictureAt(int scale) const
+{
+    if (scale == 1 || !m_drawing)
+        return m_picture;
+    if (m_scaled.devicePixelRatio() != scale || m_scaled.isNull())
+        m_scaled = m_drawing(scale);
+    return m_scaled;
+}
+
 void TImage::Paint(Canvas& canvas) const
 {
-    if (m_picture.isNull())
+    const QImage& picture = PictureAt(canvas.scale());
+    if (picture.isNull())
         return;
-    const QRect visible = m_picture.rect() & QRect(0, 0, Width(), Height());
-    canvas.draw(Left(), Top(), visible == m_picture.rect() ? m_picture : m_picture.copy(visible));
+    const QRect whole(QPoint(), picture.deviceIndependentSize().toSize());
+    const QRect visible = whole & QRect(0, 0, Width(), Height());
+    if (visible == whole) {
+        canvas.draw(Left(), Top(), picture);
+        return;
+    }
+    const qreal ratio = picture.devicePixelRatio();
+    QImage part = picture.copy(QRectF(QPointF(visible.topLeft()) * ratio, QSizeF(visible.size()) * ratio).toRect());
+    part.setDevicePixelRatio(ratio);
+    canvas.draw(Left(), Top(), part);
 }

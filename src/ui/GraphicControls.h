@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,16 +105,21 @@ private:
 };
 
 // A picture drawn at its natural size from the component's top-left corner and clipped to its
-// bounds; pictures with an alpha channel are blended onto the panel.
+// bounds; pictures with an alpha channel are blended onto the panel. A fixed picture is enlarged in
+// whole blocks on a denser screen; a drawing is made afresh at the screen's scale.
 class TImage : public TGraphicControl {
 public:
+    using Drawing = std::function<QImage(int scale)>;
+
     TImage(TPanel& parent, QRect bounds)
         : TGraphicControl(parent, bounds)
     {
     }
 
+    // The picture at the classic scale: the fixed picture, or the drawing made at scale 1.
     const QImage& Picture() const { return m_picture; }
     void SetPicture(const QImage& picture);
+    void SetDrawing(Drawing drawing);
 
     // What the picture shows, for those who cannot see it: a name and, for a table or a chart,
     // one line of text per row (Windows-1251). A picture without a name is decoration.
@@ -124,7 +130,11 @@ public:
     void Paint(Canvas& canvas) const override;
 
 private:
+    const QImage& PictureAt(int scale) const;
+
     QImage m_picture;
     std::string m_description;
     std::vector<std::string> m_descriptionRows;
+    Drawing m_drawing;
+    mutable QImage m_scaled; // the drawing at the last scale above 1 that was shown
 };

@@ -57,11 +57,12 @@ QRgb ProgramIconColour(char key)
     }
 }
 
-QImage ProgramIcon()
+QImage ProgramIcon(int scale)
 {
-    QImage icon(32, 32, QImage::Format_ARGB32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            icon.setPixel(x, y, ProgramIconColour(Rows[std::size_t(y)][x]));
+    QImage icon(32 * scale, 32 * scale, QImage::Format_ARGB32);
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            icon.setPixel(x, y, ProgramIconColour(Rows[std::size_t(y / scale)][x / scale]));
+    icon.setDevicePixelRatio(scale);
     return icon;
 }

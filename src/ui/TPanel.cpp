@@ -1,5 +1,6 @@
 #include "TPanel.h"
 
+#include "DeviceScale.h"
 #include "GraphicControls.h"
 
 #include <QPaintEvent>
@@ -15,9 +16,9 @@ TPanel::TPanel(QWidget* parent, TColor color)
 
 TPanel::~TPanel() = default;
 
-QImage TPanel::Render() const
+QImage TPanel::Render(int scale) const
 {
-    Canvas canvas(width(), height());
+    Canvas canvas(width(), height(), scale);
     canvas.setBrushColor(m_color);
     canvas.fillRect(0, 0, width(), height());
     for (const auto& control : m_controls)
@@ -30,5 +31,5 @@ void TPanel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.drawImage(0, 0, Render());
+    PutPicture(painter, {0, 0}, Render(DrawingScale(devicePixelRatioF())));
 }

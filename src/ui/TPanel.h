@@ -29,8 +29,9 @@ public:
 
     const std::vector<std::unique_ptr<TGraphicControl>>& Controls() const { return m_controls; }
 
-    // The panel's own picture: background and visible components, without child widgets.
-    QImage Render() const;
+    // The panel's own picture: background and visible components, without child widgets, at a
+    // whole-number scale (see Canvas).
+    QImage Render(int scale = 1) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
