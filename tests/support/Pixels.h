@@ -5,7 +5,9 @@
 #include "Colors.h"
 
 #include <QImage>
+#include <QRect>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,5 +47,43 @@ inline int countPixels(const QImage& image, int l, int t, int r, int b, TColor c
     for (int y = t; y < b; ++y)
         for (int x = l; x < r; ++x)
             n += pixelAt(image, x, y) == color;
+    return n;
+}
+
+// The first pixel (in the small picture's coordinates) whose k x k block of the large picture is
+// not all of its colour, leaving out the pixels inside any of the excluded rectangles; none when
+// the large picture is the small one enlarged in blocks.
+inline std::optional<QPoint> firstBlockMismatch(const QImage& large, const QImage& small, int k,
+                                                const std::vector<QRect>& excluded = {})
+{
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x) {
+            bool skip = false;
+            for (const QRect& rect : excluded)
+                skip = skip || rect.contains(x, y);
+            if (skip)
+                continue;
+            const QRgb expected = small.pixel(x, y);
+            for (int by = 0; by < k; ++by)
+                for (int bx = 0; bx < k; ++bx)
+                    if (large.pixel(x * k + bx, y * k + by) != expected)
+                        return QPoint(x, y);
+        }
+    return std::nullopt;
+}
+
+// Number of k x k blocks of the rectangle (in block coordinates) whose pixels are not all alike.
+inline int unevenBlocks(const QImage& large, int k, QRect blocks)
+{
+    int n = 0;
+    for (int y = blocks.top(); y <= blocks.bottom(); ++y)
+        for (int x = blocks.left(); x <= blocks.right(); ++x) {
+            const QRgb first = large.pixel(x * k, y * k);
+            bool uneven = false;
+            for (int by = 0; by < k; ++by)
+                for (int bx = 0; bx < k; ++bx)
+                    uneven = uneven || large.pixel(x * k + bx, y * k + by) != first;
+            n += uneven;
+        }
     return n;
 }
