@@ -1,6 +1,7 @@
 // The self-drawn controls: one paint of each, the viewer's layout of the shipped help text and
 // of generated mark-up up to 1 MB (it should grow linearly), and a viewer paint in the middle of
-// such texts (it should not grow with the text).
+// such texts (it should not grow with the text). The paints run at scale 1 and 2 (a screen of
+// twice the density: four times the pixels).
 #include "Canvas.h"
 #include "Fonts.h"
 #include "MarkupLayout.h"
@@ -79,9 +80,9 @@ void ButtonPaint(benchmark::State& state)
     button.resize(129, 33);
     button.SetCaption("\xd1\xeb\xe5\xe4\xf3\xfe\xf9\xe8\xe9 >");
     for (auto _ : state)
-        benchmark::DoNotOptimize(button.Picture());
+        benchmark::DoNotOptimize(button.Picture(int(state.range(0))));
 }
-BENCHMARK(ButtonPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ButtonPaint)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void PageTagPaint(benchmark::State& state)
 {
@@ -91,9 +92,9 @@ void PageTagPaint(benchmark::State& state)
     tag.SetCaption("\xce \xef\xf0\xee\xe3\xf0\xe0\xec\xec\xe5");
     tag.SetSelected(true);
     for (auto _ : state)
-        benchmark::DoNotOptimize(tag.Picture());
+        benchmark::DoNotOptimize(tag.Picture(int(state.range(0))));
 }
-BENCHMARK(PageTagPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageTagPaint)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void ScrollBarPaint(benchmark::State& state)
 {
@@ -105,9 +106,9 @@ void ScrollBarPaint(benchmark::State& state)
     bar.SetDataLen(1664);
     bar.SetValue(800);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bar.Picture());
+        benchmark::DoNotOptimize(bar.Picture(int(state.range(0))));
 }
-BENCHMARK(ScrollBarPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScrollBarPaint)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void ViewerLayoutShippedHelp(benchmark::State& state)
 {
@@ -126,9 +127,9 @@ void ViewerPaintShippedHelp(benchmark::State& state)
     h.viewer.LoadFromFile(shippedHelp());
     h.viewer.SetValue(h.viewer.DataLen() / 2);
     for (auto _ : state)
-        benchmark::DoNotOptimize(h.viewer.Picture());
+        benchmark::DoNotOptimize(h.viewer.Picture(int(state.range(0))));
 }
-BENCHMARK(ViewerPaintShippedHelp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ViewerPaintShippedHelp)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void ViewerLayoutGenerated(benchmark::State& state)
 {

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Start-up of the program: the time from its start to its first painted window, and its peak
-# memory, on a private X server, each against an empty Qt window of the same size as reference.
-# Then the start-up with a test kept by an earlier run against the start-up without one, in
-# alternating pairs of runs.
+# memory, on a private X server, each against an empty Qt window of the same size as reference;
+# both also on a screen of twice the density (QT_SCALE_FACTOR=2). Then the start-up with a test
+# kept by an earlier run against the start-up without one, in alternating pairs of runs.
 # Usage: bench/startup.sh [BUILD_DIR]     (default: build, a Release build)
 set -euo pipefail
 
@@ -21,6 +21,7 @@ finish() {
 }
 trap finish EXIT
 
+xvfb_screen=2560x1600x24 # room for the window at twice the density
 start_server || { echo "no X server could be started" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work"
@@ -28,7 +29,9 @@ export XDG_RUNTIME_DIR="$work"
 export XDG_DATA_HOME="$work/none"
 
 hyperfine --style basic --warmup 3 --runs 30 --export-csv "$work/times.csv" \
-    -n kordinel "$program --exit-after-paint" -n empty "$reference" >&2
+    -n kordinel "$program --exit-after-paint" -n empty "$reference" \
+    -n kordinel-2x "env QT_SCALE_FACTOR=2 $program --exit-after-paint" \
+    -n empty-2x "env QT_SCALE_FACTOR=2 $reference" >&2
 
 # Peak resident memory in kilobytes, the largest of five runs.
 peak() {
@@ -48,6 +51,11 @@ awk -F, -v pk="$program_kb" -v rk="$reference_kb" '
     END {
         printf "start to first paint: kordinel %.1f ms ± %.1f, empty window %.1f ms ± %.1f, ratio %.2f\n",
                mean["kordinel"], sd["kordinel"], mean["empty"], sd["empty"], mean["kordinel"] / mean["empty"]
+        printf "at twice the density: kordinel %.1f ms ± %.1f, empty window %.1f ms ± %.1f, ratio %.2f\n",
+               mean["kordinel-2x"], sd["kordinel-2x"], mean["empty-2x"], sd["empty-2x"],
+               mean["kordinel-2x"] / mean["empty-2x"]
+        printf "kordinel at 2x against 1x: %.2f (empty window %.2f)\n",
+               mean["kordinel-2x"] / mean["kordinel"], mean["empty-2x"] / mean["empty"]
         printf "peak memory:          kordinel %.1f MB, empty window %.1f MB, ratio %.2f\n",
                pk / 1024, rk / 1024, pk / rk
     }' "$work/times.csv"

@@ -1,6 +1,8 @@
 // A window with every self-drawn control in each of its states, and the help text in a viewer
 // linked with its scroll bar: for looking at the controls side by side and trying them by hand.
-// "--write <file.png>" saves the window's picture and ends.
+// "--write <file.png>" saves the window's picture and ends. "--compare" shows the controls drawn at
+// twice the density beside their classic pictures enlarged in blocks, as a screen of that density
+// showed them before the canvas learnt its scale; "--compare <file.png>" saves that and ends.
 #include "Fonts.h"
 #include "QtText.h"
 #include "SBarImgs.h"
@@ -9,7 +11,9 @@
 #include "UButtons.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QWheelEvent>
 
 namespace {
@@ -96,6 +100,38 @@ private:
     int m_clicks = 0;
 };
 
+// The gallery's controls composed at a scale: each control's own picture at its place, on the
+// gallery's background.
+QImage composed(const QWidget& gallery, int scale, int pictureScale)
+{
+    QImage image(gallery.size() * scale, QImage::Format_RGB32);
+    image.fill(toQColor(PanelColor));
+    QPainter painter(&image);
+    for (const TCustomControl* control : gallery.findChildren<TCustomControl*>()) {
+        QImage picture = control->Picture(pictureScale);
+        if (picture.isNull())
+            continue;
+        if (pictureScale != scale)
+            picture = picture.scaled(control->size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        picture.setDevicePixelRatio(1);
+        painter.drawImage(control->pos() * scale, picture);
+    }
+    return image;
+}
+
+// Left: the classic pictures enlarged twice in blocks. Right: the pictures drawn at scale 2.
+QImage comparison(const QWidget& gallery)
+{
+    const QImage before = composed(gallery, 2, 1);
+    const QImage after = composed(gallery, 2, 2);
+    QImage both(before.width() * 2 + 16, before.height(), QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, before);
+    painter.drawImage(before.width() + 16, 0, after);
+    return both;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,6 +143,23 @@ int main(int argc, char** argv)
     const qsizetype write = arguments.indexOf(QStringLiteral("--write"));
     if (write >= 0 && write + 1 < arguments.size())
         return gallery.grab().save(arguments[write + 1], "PNG") ? 0 : 1;
+    const qsizetype compare = arguments.indexOf(QStringLiteral("--compare"));
+    if (compare >= 0 && compare + 1 < arguments.size())
+        return comparison(gallery).save(arguments[compare + 1], "PNG") ? 0 : 1;
+    if (compare >= 0) {
+        auto* view = new QScrollArea;
+        auto* picture = new QLabel;
+        QPixmap pixmap = QPixmap::fromImage(comparison(gallery));
+        // One pixel of the picture is one pixel of the screen, whatever the screen's density.
+        pixmap.setDevicePixelRatio(view->devicePixelRatioF());
+        picture->setPixmap(pixmap);
+        view->setWidget(picture);
+        view->setWindowTitle(QStringLiteral("Кординель: элементы в 1× и 2×"));
+        view->resize(1200, 800);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->show();
+        return QApplication::exec();
+    }
     gallery.show();
     return QApplication::exec();
 }

@@ -19,8 +19,14 @@ constexpr int dotLength = 3;
 } // namespace
 
 Canvas::Canvas(int width, int height, int scale)
-    : m_width(std::max(width, 1))
-    , m_height(std::max(height, 1))
+    : Canvas(QRect(0, 0, width, height), scale)
+{
+}
+
+Canvas::Canvas(QRect area, int scale)
+    : m_origin(area.topLeft())
+    , m_width(std::max(area.width(), 1))
+    , m_height(std::max(area.height(), 1))
     , m_scale(std::max(scale, 1))
     , m_image(m_width * m_scale, m_height * m_scale, QImage::Format_RGB32)
     , m_font(Fonts::defaultFont())
@@ -41,6 +47,8 @@ Canvas::Canvas(const QImage& image)
 
 void Canvas::plot(int x, int y, TColor color)
 {
+    x -= m_origin.x();
+    y -= m_origin.y();
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
     const QRgb pixel = toQRgb(color);
@@ -54,10 +62,10 @@ void Canvas::setPixel(int x, int y, TColor color) { plot(x, y, color); }
 
 void Canvas::fillRect(int l, int t, int r, int b)
 {
-    l = std::max(l, 0) * m_scale;
-    t = std::max(t, 0) * m_scale;
-    r = std::min(r, m_width) * m_scale;
-    b = std::min(b, m_height) * m_scale;
+    l = std::max(l - m_origin.x(), 0) * m_scale;
+    t = std::max(t - m_origin.y(), 0) * m_scale;
+    r = std::min(r - m_origin.x(), m_width) * m_scale;
+    b = std::min(b - m_origin.y(), m_height) * m_scale;
     const QRgb pixel = toQRgb(m_brushColor);
     for (int y = t; y < b; ++y) {
         auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
@@ -167,7 +175,7 @@ void Canvas::polygon(const std::vector<QPoint>& points)
             bottom = std::max(bottom, p.y());
         }
         std::vector<double> crossings;
-        for (int y = std::max(top, 0); y <= std::min(bottom, m_height - 1); ++y) {
+        for (int y = std::max(top, m_origin.y()); y <= std::min(bottom, m_origin.y() + m_height - 1); ++y) {
             const double sampleY = y;
             crossings.clear();
             for (std::size_t i = 0; i < points.size(); ++i) {
@@ -202,6 +210,7 @@ void Canvas::textOut(int x, int y, const std::string& text)
     if (qtext.isEmpty())
         return;
     QPainter painter(&m_image);
+    painter.translate(-m_origin);
     painter.setFont(m_font);
     painter.setPen(toQColor(m_fontColor));
     painter.drawText(x, y + metrics.ascent(), qtext);
@@ -216,6 +225,7 @@ void Canvas::textRect(int l, int t, int r, int b, const std::string& text, TextA
     if (text.empty() || r <= l || b <= t)
         return;
     QPainter painter(&m_image);
+    painter.translate(-m_origin);
     painter.setFont(m_font);
     painter.setPen(toQColor(m_fontColor));
     const QRect rect(l, t, r - l, b - t);
@@ -230,6 +240,10 @@ void Canvas::antialiasedLine(int x1, int y1, int x2, int y2, TColor color, doubl
 {
     // The end points name the centres of pixels of the classic grid; at a larger scale that
     // centre lies between the image's pixels.
+    x1 -= m_origin.x();
+    x2 -= m_origin.x();
+    y1 -= m_origin.y();
+    y2 -= m_origin.y();
     const double centre = (m_scale - 1) / 2.0;
     antialiasedSegment(x1 * m_scale + centre, y1 * m_scale + centre, x2 * m_scale + centre, y2 * m_scale + centre,
                        color, width * m_scale);
@@ -284,5 +298,5 @@ void Canvas::draw(int x, int y, const QImage& picture, Resample resample)
         source.setDevicePixelRatio(m_scale);
     }
     QPainter painter(&m_image);
-    painter.drawImage(x, y, source);
+    painter.drawImage(x - m_origin.x(), y - m_origin.y(), source);
 }

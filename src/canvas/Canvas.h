@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,15 @@ public:
     enum class Resample { Blocks, Smooth };
 
     Canvas(int width, int height, int scale = 1); // filled white
+    // A canvas whose image shows only the given part of the drawing; coordinates stay those of
+    // the whole drawing.
+    explicit Canvas(QRect area, int scale = 1);
     explicit Canvas(const QImage& image);
 
     // The size on the classic grid; the image is scale() times larger.
     int width() const { return m_width; }
     int height() const { return m_height; }
+    QPoint origin() const { return m_origin; }
     int scale() const { return m_scale; }
     const QImage& image() const { return m_image; }
     QImage& image() { return m_image; }
@@ -86,7 +91,10 @@ public:
     void draw(int x, int y, const QImage& picture, Resample resample = Resample::Blocks);
 
     // The pixel of the classic grid (the top-left one of its block).
-    TColor pixel(int x, int y) const { return fromQRgb(m_image.pixel(x * m_scale, y * m_scale)); }
+    TColor pixel(int x, int y) const
+    {
+        return fromQRgb(m_image.pixel((x - m_origin.x()) * m_scale, (y - m_origin.y()) * m_scale));
+    }
     void setPixel(int x, int y, TColor color);
 
 private:
@@ -95,6 +103,7 @@ private:
     // In the image's own pixels.
     void antialiasedSegment(double x1, double y1, double x2, double y2, TColor color, double width);
 
+    QPoint m_origin;
     int m_width;
     int m_height;
     int m_scale;

@@ -39,6 +39,15 @@ void TCustomControl::paintEvent(QPaintEvent*)
     PutPicture(painter, {0, 0}, picture);
 }
 
+// A control of its minimum size or larger covers every pixel of its rectangle, so what lies
+// beneath need not be painted first; a smaller one draws nothing and shows what lies beneath.
+void TCustomControl::resizeEvent(QResizeEvent* event)
+{
+    const QSize minimum = MinimumSize();
+    setAttribute(Qt::WA_OpaquePaintEvent, width() >= minimum.width() && height() >= minimum.height());
+    QWidget::resizeEvent(event);
+}
+
 // Qt holds back enter and leave while a button is down and sends them after the release; the
 // controls need them as the pointer crosses the border, so moves decide them too, and the late
 // notifications that repeat what the moves already told are dropped.

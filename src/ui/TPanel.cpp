@@ -16,13 +16,16 @@ TPanel::TPanel(QWidget* parent, TColor color)
 
 TPanel::~TPanel() = default;
 
-QImage TPanel::Render(int scale) const
+QImage TPanel::Render(int scale) const { return Render(rect(), scale); }
+
+// Every component draws inside its bounds, so those that lie outside the area are left out.
+QImage TPanel::Render(QRect area, int scale) const
 {
-    Canvas canvas(width(), height(), scale);
+    Canvas canvas(area, scale);
     canvas.setBrushColor(m_color);
     canvas.fillRect(0, 0, width(), height());
     for (const auto& control : m_controls)
-        if (control->Visible())
+        if (control->Visible() && control->BoundsRect().intersects(area))
             control->Paint(canvas);
     return canvas.image();
 }
@@ -31,5 +34,9 @@ void TPanel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    PutPicture(painter, {0, 0}, Render(DrawingScale(devicePixelRatioF())));
+    // Only the part that needs painting is drawn: a control's update repaints just its rectangle.
+    const QRect area = event->rect() & rect();
+    if (area.isEmpty())
+        return;
+    PutPicture(painter, area.topLeft(), Render(area, DrawingScale(devicePixelRatioF())));
 }

@@ -32,6 +32,8 @@ public:
     // The panel's own picture: background and visible components, without child widgets, at a
     // whole-number scale (see Canvas).
     QImage Render(int scale = 1) const;
+    // The part of that picture in the given rectangle of the panel.
+    QImage Render(QRect area, int scale) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,7 +3,15 @@
 # questions with the keyboard, opens each report page, types a name and saves the report through
 # the file dialog. Every page on the screen must match the window's own rendering of itself.
 # Usage: user_session.sh PROGRAM
+# KORDINEL_SCALE=2 runs it on a screen of twice the density (QT_SCALE_FACTOR): the window is then
+# twice as large in screen pixels, and positions on the screen are doubled.
 set -euo pipefail
+
+scale=${KORDINEL_SCALE:-1}
+if [ "$scale" != 1 ]; then
+    export QT_SCALE_FACTOR=$scale
+    xvfb_screen="$((1280 * scale))x$((800 * scale))x24"
+fi
 
 program=$(realpath "$1")
 work=$(mktemp -d)
@@ -54,16 +62,17 @@ xdotool windowfocus --sync "$wid"
 
 # The window's geometry on the screen.
 read -r win_w win_h < <(xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-[ "$win_w" = 545 ] && [ "$win_h" = 569 ] || fail "client area is ${win_w}x${win_h}, not 545x569"
+[ "$win_w" = $((545 * scale)) ] && [ "$win_h" = $((569 * scale)) ] ||
+    fail "client area is ${win_w}x${win_h}, not $((545 * scale))x$((569 * scale))"
 
 loan=700
-click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
+click() { xdotool mousemove --window "$wid" $(($1 * scale)) $(($2 * scale)) click 1; }
 grabs=0
 
 # Whether the page tag whose middle is at column $2 stands raised, as the selected tag does, on the
 # screen of page $1: its top rows are then drawn over the window's grey background.
 raised() {
-    [ "$(convert "$work/screen-$1.png" -format '%[pixel:p{'"$2"',12}]' info:)" != "srgb(160,160,160)" ]
+    [ "$(convert "$work/screen-$1.png" -format '%[pixel:p{'$(($2 * scale))','$((12 * scale))'}]' info:)" != "srgb(160,160,160)" ]
 }
 
 # The page on the screen must be the picture the window draws of itself; the pointer is moved
@@ -74,7 +83,8 @@ check_page() {
     sleep 0.2
     grabs=$((grabs + 1))
     xdotool key F12
-    wait_for 30 test -s "$work/grabs/$grabs.png" || fail "$name: the window wrote no picture of itself"
+    # The keys typed before F12 are handled first, which takes longer on a denser screen.
+    wait_for $((30 * scale * scale)) test -s "$work/grabs/$grabs.png" || fail "$name: the window wrote no picture of itself"
     local differing=""
     for _ in 1 2 3 4 5 6; do
         import -window "$wid" "$work/screen-$name.png"

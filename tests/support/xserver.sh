@@ -2,13 +2,14 @@
 # start_server: the server takes a free display number itself (-displayfd: it claims the number's
 # lock file and writes the number once it accepts clients), so two tests started at the same
 # instant never share a display. Exports DISPLAY and keeps the server's process id in xvfb_pid.
-# stop_server ends it. The server's messages go to $xvfb_log when it is set.
+# stop_server ends it. The server's messages go to $xvfb_log when it is set; $xvfb_screen sets the
+# screen's size and depth.
 xvfb_pid=""
 
 start_server() {
     local number_file number=""
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>"${xvfb_log:-/dev/null}" &
+    Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp 3>"$number_file" 2>"${xvfb_log:-/dev/null}" &
     xvfb_pid=$!
     for _ in $(seq 600); do
         kill -0 "$xvfb_pid" 2>/dev/null || break
