@@ -20,8 +20,26 @@ TestState sampleState()
 }
 
 // One write of the kept test as the program does it after a move: the text made and put in place
-// through a temporary file, flushed to the disk and renamed. Wall time: the window waits for it.
+// beside the file and renamed over it. Wall time: the window waits for it. Each repetition is one
+// write, so the median is that of single writes (the file system's occasional slow rename stays in
+// the mean).
 void WriteKeptTest(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    auto store = FileStateStore::Open(folder.path());
+    TestState kept = sampleState();
+    store->Write(kept.Serialize()); // as after the first answer: there is a file to replace
+    for (auto _ : state) {
+        kept.CurQuestion = kept.CurQuestion % 40 + 1;
+        if (!store->Write(kept.Serialize()))
+            state.SkipWithError("the kept test could not be written");
+    }
+}
+BENCHMARK(WriteKeptTest)->UseRealTime()->Iterations(1)->Repetitions(1000)->DisplayAggregatesOnly();
+
+// The same writes back to back, as fast as they go: the file system's work for one write has not
+// ended when the next one starts, which no respondent's pace comes near.
+void WriteKeptTestBackToBack(benchmark::State& state)
 {
     QTemporaryDir folder;
     auto store = FileStateStore::Open(folder.path());
@@ -32,7 +50,7 @@ void WriteKeptTest(benchmark::State& state)
             state.SkipWithError("the kept test could not be written");
     }
 }
-BENCHMARK(WriteKeptTest)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly();
+BENCHMARK(WriteKeptTestBackToBack)->UseRealTime();
 
 // Reading and checking the kept test at start.
 void ReadKeptTest(benchmark::State& state)

@@ -6,12 +6,12 @@
 #include "PlainBitmap.h"
 #include "PlatformError.h"
 #include "StrToInt.h"
+#include "WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -38,15 +38,10 @@ QImage loadBitmap(const std::filesystem::path& path)
         throw EFOpenError(pictureError(path, std::strerror(EISDIR)));
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         throw EFOpenError(pictureError(path, "Not a regular file"));
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw EFOpenError(pictureError(path, std::strerror(errno ? errno : ENOENT)));
-    std::string bytes(MaxPictureBytes + 1, '\0');
-    file.read(bytes.data(), std::streamsize(bytes.size()));
-    bytes.resize(std::size_t(file.gcount()));
-    if (bytes.size() > MaxPictureBytes)
-        throw EFOpenError(pictureError(path, std::strerror(EFBIG)));
+    const WholeFile file = readWholeFile(path, MaxPictureBytes);
+    if (file.Error != 0)
+        throw EFOpenError(pictureError(path, std::strerror(file.Error)));
+    const std::string& bytes = file.Bytes;
     if (std::optional<QImage> plain = DecodePlainBitmap(bytes))
         return *plain;
     QImage bitmap;

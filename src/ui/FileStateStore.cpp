@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,17 +61,37 @@ std::optional<std::string> FileStateStore::Read()
 
 bool FileStateStore::Write(std::string_view text)
 {
-    // QSaveFile writes beside the file, flushes it to the disk and renames it into place.
-    QSaveFile file(m_path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) &&
-        file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) && file.commit();
-    if (!written && !m_warned) {
-        m_warned = true;
-        std::fprintf(stderr, "kordinel: the test in progress cannot be kept in %s: %s\n", qPrintable(m_path),
-                     qPrintable(file.errorString()));
+    // Written whole beside the file, then renamed over it: a crash at any instant leaves the old
+    // test or the new one. No fsync: it would cost every answer milliseconds, and ext4 and btrfs
+    // already write a file renamed over another before the rename reaches the disk. Only the lock's
+    // owner writes, so the side file's name can be fixed; whatever a crash left there goes first.
+    const QByteArray path = QFile::encodeName(m_path);
+    const QByteArray side = path + ".new";
+    ::unlink(side.constData());
+    int error = 0;
+    const int fd = ::open(side.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        error = errno;
+    for (std::size_t done = 0; !error && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n == 0 || errno != EINTR)
+            error = n == 0 ? ENOSPC : errno;
     }
-    return written;
+    if (fd >= 0 && ::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(side.constData(), path.constData()) != 0)
+        error = errno;
+    if (!error)
+        return true;
+    ::unlink(side.constData());
+    if (!m_warned) {
+        m_warned = true;
+        std::fprintf(stderr, "kordinel: the test in progress cannot be kept in %s: %s\n", path.constData(),
+                     std::strerror(error));
+    }
+    return false;
 }
 
 void FileStateStore::Remove() { QFile::remove(m_path); }

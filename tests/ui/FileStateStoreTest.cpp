@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +11,13 @@
 namespace {
 
 QString pathIn(const QTemporaryDir& folder, const QString& name) { return QDir(folder.path()).filePath(name); }
+
+void writeText(const QString& path, const std::string& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+}
 
 } // namespace
 
@@ -26,6 +34,28 @@ TEST(FileStateStoreTest, WritesReplaceTheWholeFileAndLeaveNothingBeside)
     EXPECT_EQ(files, (QStringList{FileStateStore::LockName(), FileStateStore::FileName()}));
     store->Remove();
     EXPECT_FALSE(store->Read());
+}
+
+TEST(FileStateStoreTest, WhatACrashLeftBesideIsWrittenOver)
+{
+    QTemporaryDir folder;
+    auto store = FileStateStore::Open(folder.path());
+    ASSERT_TRUE(store);
+    const QString side = pathIn(folder, FileStateStore::FileName() + ".new");
+    const QString elsewhere = pathIn(folder, "elsewhere.txt");
+
+    // A half-written side file, then a link in its place: neither is written through.
+    for (bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a torn file");
+        if (link)
+            ASSERT_TRUE(QFile::link(elsewhere, side));
+        else
+            writeText(side, std::string(5000, 'x'));
+        EXPECT_TRUE(store->Write("kept\n"));
+        EXPECT_EQ(store->Read(), "kept\n");
+        EXPECT_FALSE(QFileInfo::exists(side) || QFileInfo(side).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    }
 }
 
 TEST(FileStateStoreTest, WhatIsNotAPlainSmallFileIsNotRead)
@@ -52,6 +82,7 @@ TEST(FileStateStoreTest, WhatIsNotAPlainSmallFileIsNotRead)
     EXPECT_FALSE(store->Read());
     EXPECT_FALSE(store->Write("text\n"));
     EXPECT_FALSE(store->Write("text\n"));
+    EXPECT_FALSE(QFileInfo::exists(path + ".new"));
 }
 
 TEST(FileStateStoreTest, OneProgramAtATimeKeepsItsTest)
