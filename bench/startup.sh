@@ -66,8 +66,12 @@ pid=$!
 for _ in $(seq 100); do xdotool search --onlyvisible --name '^Кординель$' >/dev/null 2>&1 && break; sleep 0.1; done
 wid=$(xdotool search --onlyvisible --name '^Кординель$' | head -n1)
 xdotool mousemove --window "$wid" 160 25 click 1
+# The first block holds questions 1 to 25; each block opens with its panel, passed with Space.
 keys=(space)
-for _ in $(seq 40); do keys+=(y); done
+for i in $(seq 40); do
+    keys+=(y)
+    [ "$i" = 25 ] && keys+=(space)
+done
 xdotool key --delay 20 "${keys[@]}"
 for _ in $(seq 100); do grep -qx 'max 41' "$work/kept/kordinel/progress.txt" 2>/dev/null && break; sleep 0.1; done
 kill "$pid"

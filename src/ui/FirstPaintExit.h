@@ -14,5 +14,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool m_armed = true;
+    QWidget* m_window;
+    bool m_done = false;
 };

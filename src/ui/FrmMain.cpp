@@ -152,7 +152,7 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
         return;
     // A held key answers once: its repeats reach only the help's scroll keys. A letter typed with
     // Alt or Ctrl is a command, not an answer.
-    const bool repeated = event->isAutoRepeat();
+    const bool repeated = m_heldKey.IsRepeat(*event);
     const bool command = event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
     RunGuarded([&] {
         const int Key = WindowsKeyCode(*event);
@@ -163,6 +163,12 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
         if (const auto typed = TypedCharacter(*event))
             FormKeyPress(*typed);
     });
+}
+
+void TMainForm::keyReleaseEvent(QKeyEvent* event)
+{
+    m_heldKey.Released(*event);
+    event->ignore();
 }
 
 void TMainForm::wheelEvent(QWheelEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GraphicControls.h"
+#include "HeldKey.h"
 #include "ProgressKeeper.h"
 #include "ReportIndicators.h"
 #include "ResumeDialog.h"
@@ -115,6 +116,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -159,6 +161,7 @@ private:
     std::filesystem::path m_appDir;
     std::vector<std::string> m_arguments;
     bool m_helpTried = false;
+    HeldKey m_heldKey;
     std::unique_ptr<ProgressKeeper> m_keeper;
     std::optional<TestState> m_kept;
 };

@@ -41,6 +41,36 @@ TEST_F(MainFormTest, AHeldAnswerKeyAnswersOnce)
     }
 }
 
+// On a busy machine Qt can miss that a press repeats the release before it; the key's code and
+// the instant, the same in both, still tell.
+TEST_F(MainFormTest, ARepeatThatQtTookForAPressDoesNotAnswer)
+{
+    open();
+    click(form->TestTag);
+    key(Qt::Key_Space, " ");
+    constexpr quint32 KeyY = 29; // the keyboard's own code of Y
+    auto send = [this](QEvent::Type type, quint32 scanCode, quint64 time) {
+        QKeyEvent event(type, Qt::Key_Y, Qt::NoModifier, scanCode, 0, 0, "y");
+        event.setTimestamp(time);
+        QApplication::sendEvent(form.get(), &event);
+    };
+    send(QEvent::KeyPress, KeyY, 1000);
+    for (quint64 time = 1500; time < 2000; time += 33) {
+        send(QEvent::KeyRelease, KeyY, time);
+        send(QEvent::KeyPress, KeyY, time);
+    }
+    send(QEvent::KeyRelease, KeyY, 2100);
+    EXPECT_EQ(form->Progress.CurQuestion, 2);
+
+    // Two quick presses of one key, or one key at the instant another was let go, answer twice each.
+    send(QEvent::KeyPress, KeyY, 2200);
+    send(QEvent::KeyRelease, KeyY, 2210);
+    send(QEvent::KeyPress, KeyY, 2215);
+    send(QEvent::KeyRelease, KeyY + 1, 2300);
+    send(QEvent::KeyPress, KeyY, 2300);
+    EXPECT_EQ(form->Progress.CurQuestion, 5);
+}
+
 TEST_F(MainFormTest, AHeldSpacePassesOneBlockMessageOnly)
 {
     open();
