@@ -62,7 +62,22 @@ boolean emptyOutputBuffer(j_compress_ptr cinfo)
 
 void termDestination(j_compress_ptr) {}
 
-bool compress(const QImage& rgb, MemoryDestination& dest, ErrorManager& errors)
+// The picture's rows as libjpeg reads them: a 32-bit picture straight from its own rows (the
+// converter skips the unused byte), any other one through a copy of three bytes a pixel.
+struct Rows {
+    QImage picture;
+    int components;
+    J_COLOR_SPACE space;
+};
+
+Rows rowsOf(const QImage& picture)
+{
+    if (picture.format() == QImage::Format_RGB32)
+        return {picture, 4, Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB};
+    return {picture.convertToFormat(QImage::Format_RGB888), 3, JCS_RGB};
+}
+
+bool compress(const Rows& rows, MemoryDestination& dest, ErrorManager& errors)
 {
     jpeg_compress_struct cinfo;
     cinfo.err = jpeg_std_error(&errors.base);
@@ -78,17 +93,17 @@ bool compress(const QImage& rgb, MemoryDestination& dest, ErrorManager& errors)
     dest.base.term_destination = termDestination;
     cinfo.dest = &dest.base;
 
-    cinfo.image_width = JDIMENSION(rgb.width());
-    cinfo.image_height = JDIMENSION(rgb.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.image_width = JDIMENSION(rows.picture.width());
+    cinfo.image_height = JDIMENSION(rows.picture.height());
+    cinfo.input_components = rows.components;
+    cinfo.in_color_space = rows.space;
     jpeg_set_defaults(&cinfo);
     cinfo.dct_method = JDCT_FLOAT;
     jpeg_set_quality(&cinfo, 100, TRUE);
 
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(cinfo.next_scanline)));
+        JSAMPROW row = const_cast<JSAMPROW>(rows.picture.constScanLine(int(cinfo.next_scanline)));
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -100,10 +115,9 @@ bool compress(const QImage& rgb, MemoryDestination& dest, ErrorManager& errors)
 
 std::string EncodeJpeg(const QImage& picture)
 {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     MemoryDestination dest{};
     ErrorManager errors{};
-    const bool ok = compress(rgb, dest, errors);
+    const bool ok = compress(rowsOf(picture), dest, errors);
     std::string bytes;
     if (ok)
         bytes.assign(reinterpret_cast<const char*>(dest.data), dest.capacity - dest.base.free_in_buffer);

@@ -169,6 +169,25 @@ TEST(JpegEncoder, DecodesToThePictureWithinASmallTolerance)
     EXPECT_NEAR(qRed(d.image.pixel(200, 320)), 192, 2);
 }
 
+// A 32-bit picture is read straight from its rows; the file must be the very one that its copy of
+// three bytes a pixel gives.
+TEST(JpegEncoder, ReadsA32BitPictureAsItsThreeByteCopy)
+{
+    QImage noise(37, 21, QImage::Format_RGB32);
+    std::srand(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb(std::rand() % 256, std::rand() % 256, std::rand() % 256));
+    QImage single(1, 1, QImage::Format_RGB32);
+    single.fill(qRgb(200, 10, 90));
+    const std::pair<const char*, QImage> cases[] = {{"graph", sampleGraph()}, {"noise", noise}, {"one pixel", single}};
+    for (const auto& [name, picture] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(picture.format(), QImage::Format_RGB32);
+        EXPECT_EQ(EncodeJpeg(picture), EncodeJpeg(picture.convertToFormat(QImage::Format_RGB888)));
+    }
+}
+
 TEST(JpegEncoder, LibjpegErrorsBecomePlatformErrors)
 {
     struct Case {
