@@ -5,6 +5,7 @@
 #include "ExecutableDir.h"
 #include "Fonts.h"
 #include "FrmMain.h"
+#include "UButtons.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -44,7 +45,9 @@ struct ShownForm {
     ShownForm()
     {
         form.show();
-        form.TestTagClick(&form);
+        // As a click on the tag does: the tag stands selected, then its handler shows the page.
+        form.TestTag->SetSelected(true);
+        form.TestTagClick(form.TestTag);
         form.ContinueBtnClick(&form);
         QApplication::processEvents();
     }
@@ -72,6 +75,9 @@ void KordinelAnswerKey(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
+    // An answer that painted nothing was not taken: the page was not the question page.
+    if (counter.count == 0)
+        state.SkipWithError("the answer key painted nothing");
     state.counters["paints"] = double(counter.count) / std::max(answers, 1);
 }
 BENCHMARK(KordinelAnswerKey)->Unit(benchmark::kMicrosecond);

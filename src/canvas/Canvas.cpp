@@ -186,10 +186,7 @@ void Canvas::polygon(const std::vector<QPoint>& points)
             }
             std::sort(crossings.begin(), crossings.end());
             for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
-                const int from = int(std::ceil(crossings[k]));
-                const int to = int(std::ceil(crossings[k + 1]));
-                for (int x = from; x < to; ++x)
-                    plot(x, y, m_brushColor);
+                fillRect(int(std::ceil(crossings[k])), y, int(std::ceil(crossings[k + 1])), y + 1);
             }
         }
     }

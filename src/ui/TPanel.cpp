@@ -32,8 +32,8 @@ QImage TPanel::Render(QRect area, int scale) const
 
 void TPanel::paintEvent(QPaintEvent* event)
 {
+    // The painter is clipped to the event's region already; a clip set again would only cost.
     QPainter painter(this);
-    painter.setClipRegion(event->region());
     // Only the part that needs painting is drawn: a control's update repaints just its rectangle.
     const QRect area = event->rect() & rect();
     if (area.isEmpty())
