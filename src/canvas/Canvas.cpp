@@ -268,7 +268,16 @@ void Canvas::antialiasedSegment(double x1, double y1, double x2, double y2, TCol
     const int bottom = std::min(int(std::ceil(std::max(y1, y2) + reach)), m_image.height() - 1);
     for (int y = top; y <= bottom; ++y) {
         auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-        for (int x = left; x <= right; ++x) {
+        // Only the pixels of the row within the pen's reach across the line can take colour: one
+        // pixel to either side of that stretch is still visited, so rounding never loses one.
+        int from = left, to = right;
+        if (std::abs(uy) > 1e-9) {
+            const double middle = x1 + (y - y1) * ux / uy;
+            const double spread = (half + 0.5) / std::abs(uy);
+            from = std::max(from, int(std::floor(middle - spread)) - 1);
+            to = std::min(to, int(std::ceil(middle + spread)) + 1);
+        }
+        for (int x = from; x <= to; ++x) {
             const double along = (x - x1) * ux + (y - y1) * uy;
             const double across = std::abs((x - x1) * uy - (y - y1) * ux);
             const double coverage = std::clamp(half + 0.5 - across, 0.0, 1.0) *

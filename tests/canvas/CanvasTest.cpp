@@ -7,6 +7,9 @@
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const std::map<TColor, char> legend = {{clWhite, '.'}, {clBlack, '#'}, {clRed, 'r'}, {clBlue, 'b'}};
@@ -189,6 +192,50 @@ TEST(Canvas, AntialiasedLineHasFullColourAtItsCentreAndBlendedEdges)
             blended += c != lineColor && c != clWhite;
         }
     EXPECT_GT(blended, 20);
+}
+
+// The line's rule as plainly stated, every pixel of the segment's box weighed: coverage across the
+// pen times coverage along it, the ends reaching one pixel past the end points.
+QImage plainAntialiasedLine(QImage image, int x1, int y1, int x2, int y2, QRgb color, double width)
+{
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    const double ux = (x2 - x1) / length, uy = (y2 - y1) / length, half = width / 2;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const double along = (x - x1) * ux + (y - y1) * uy;
+            const double across = std::abs((x - x1) * uy - (y - y1) * ux);
+            const double coverage =
+                std::clamp(half + 0.5 - across, 0.0, 1.0) * std::clamp(std::min(along, length - along) + 1.0, 0.0, 1.0);
+            if (coverage <= 0)
+                continue;
+            const QRgb old = image.pixel(x, y);
+            const auto mix = [coverage](int from, int to) { return int(std::lround(from + (to - from) * coverage)); };
+            image.setPixel(
+                x, y,
+                qRgb(mix(qRed(old), qRed(color)), mix(qGreen(old), qGreen(color)), mix(qBlue(old), qBlue(color))));
+        }
+    return image;
+}
+
+TEST(Canvas, AntialiasedLineFollowsItsRuleAtEverySlope)
+{
+    // Slopes from flat to upright and back, in both directions, thin and wide pens, over a ground
+    // already drawn on, so that every blend shows.
+    for (double width : {1.0, 2.0, 3.5})
+        for (int angle = 0; angle < 360; angle += 7) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", angle " << angle);
+            const double radians = angle * 3.14159265358979 / 180;
+            const int x2 = 30 + int(std::lround(24 * std::cos(radians)));
+            const int y2 = 30 + int(std::lround(24 * std::sin(radians)));
+            Canvas canvas(61, 61);
+            canvas.setBrushColor(rgbColor(90, 160, 220));
+            canvas.fillRect(0, 0, 30, 61);
+            const QImage before = canvas.image().copy();
+            canvas.antialiasedLine(30, 30, x2, y2, rgbColor(200, 0, 0), width);
+            const QImage expected = plainAntialiasedLine(before, 30, 30, x2, y2, qRgb(200, 0, 0), width);
+            ASSERT_EQ(canvas.image().convertToFormat(QImage::Format_RGB32),
+                      expected.convertToFormat(QImage::Format_RGB32));
+        }
 }
 
 TEST(QtText, WindowsTextRoundTripsThroughQt)
