@@ -43,15 +43,15 @@ struct CachedTextWidths::FontWidths {
     explicit FontWidths(const QFont& f)
         : font(f)
         , metrics(f)
-        , pairs(256 * 256, Unknown)
     {
     }
     QFont font;
     QFontMetricsF metrics;
     std::array<std::int64_t, 256> single{};
     std::array<bool, 256> singleKnown{};
-    // What a byte adds after a text that ends in one letter, by letter and byte.
-    std::vector<std::int32_t> pairs;
+    // What a byte adds after a text that ends in one letter, by letter and byte; a letter's row
+    // is made when the letter is first met (a text meets few of them).
+    std::array<std::vector<std::int32_t>, 256> pairs;
     // What the last byte adds after the text before it, for longer pieces: those of up to seven
     // bytes packed into a number, the rest by their text.
     std::unordered_map<std::uint64_t, std::int64_t> shortPieces;
@@ -73,7 +73,10 @@ struct CachedTextWidths::FontWidths {
             return single[first];
         }
         if (piece.size() == 2) {
-            std::int32_t& pair = pairs[std::size_t(first) * 256 + last];
+            std::vector<std::int32_t>& after = pairs[first];
+            if (after.empty())
+                after.assign(256, Unknown);
+            std::int32_t& pair = after[last];
             if (pair == Unknown)
                 pair = std::int32_t(measureAdded(piece));
             return pair;

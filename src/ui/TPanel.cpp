@@ -34,9 +34,12 @@ void TPanel::paintEvent(QPaintEvent* event)
 {
     // The painter is clipped to the event's region already; a clip set again would only cost.
     QPainter painter(this);
-    // Only the part that needs painting is drawn: a control's update repaints just its rectangle.
-    const QRect area = event->rect() & rect();
-    if (area.isEmpty())
-        return;
-    PutPicture(painter, area.topLeft(), Render(area, DrawingScale(devicePixelRatioF())));
+    // Only the part that needs painting is drawn: a control's update repaints just its rectangle,
+    // and what the panels on top cover is left out of the region.
+    const int scale = DrawingScale(devicePixelRatioF());
+    for (const QRect& part : event->region()) {
+        const QRect area = part & rect();
+        if (!area.isEmpty())
+            PutPicture(painter, area.topLeft(), Render(area, scale));
+    }
 }
