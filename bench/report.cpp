@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QSize graphSize(GraphWidth, GraphHeight);
-const QSize tableSize(TableWidth, TableHeight);
+const QSize graphSize = GraphSize;
+const QSize tableSize = TableSize;
 
 ReportIndicators sample()
 {

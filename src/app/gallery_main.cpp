@@ -4,10 +4,12 @@
 // twice the density beside their classic pictures enlarged in blocks, as a screen of that density
 // showed them before the canvas learnt its scale; "--compare <file.png>" saves that and ends.
 #include "Fonts.h"
+#include "Palette.h"
 #include "QtText.h"
 #include "SBarImgs.h"
 #include "TKyScrollBar.h"
 #include "TKyViewer.h"
+#include "TestContent.h"
 #include "UButtons.h"
 
 #include <QApplication>
@@ -17,8 +19,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-constexpr TColor PanelColor = 11579568;
 
 class Gallery : public QWidget {
 public:
@@ -32,7 +32,7 @@ public:
         for (int i = 0; i < 3; ++i) {
             auto* button = new TKyButton(this);
             button->setGeometry(x, 10, 129, 33);
-            button->SetBackColor(PanelColor);
+            button->SetBackColor(PageColor);
             button->SetCaption(fromQString(QString::fromUtf8(captions[i])));
             button->SetEnabled(i != 2);
             button->SetOnClick([this](QObject*) {
@@ -46,7 +46,7 @@ public:
         for (int i = 0; i < 4; ++i) {
             auto* tag = new TKyPageTag(this);
             tag->setGeometry(x, 60, 97, 33);
-            tag->SetBackColor(PanelColor);
+            tag->SetBackColor(PageColor);
             tag->SetCaption(fromQString(QString::fromUtf8(tags[i])));
             tag->SetSelected(i == 0);
             tag->SetEnabled(i != 3);
@@ -61,27 +61,28 @@ public:
         for (int i = 0; i < 3; ++i) {
             auto* tag = new TKyPageTag(this);
             tag->setGeometry(10, 110 + 40 * i, 97, 35);
-            tag->SetBackColor(PanelColor);
+            tag->SetBackColor(PageColor);
             tag->SetHoriz(false);
             tag->SetCaption(fromQString(QString::fromUtf8("Блок ")) + std::to_string(i + 1));
             tag->SetSelected(i == 1);
         }
         m_viewer = new TKyViewer(this);
         m_viewer->setGeometry(420, 70, 393, 336);
-        m_viewer->SetColor(15724527);
+        m_viewer->SetColor(EditColor);
         m_bar = new TKyScrollBar(this);
         m_bar->setGeometry(815, 68, 15, 340);
-        m_bar->SetBackColor(PanelColor);
+        m_bar->SetBackColor(PageColor);
         m_bar->SetImages(&m_images);
         m_viewer->SetScrollBar(m_bar);
-        m_viewer->LoadFromFile(QApplication::applicationDirPath().toStdString() + "/Data/help.txt");
+        m_viewer->LoadFromFile(std::filesystem::path(QApplication::applicationDirPath().toStdString()) /
+                               TestContent::HelpFile);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), toQColor(PanelColor));
+        painter.fillRect(rect(), toQColor(PageColor));
         painter.drawText(10, 400, QStringLiteral("Нажатий: %1").arg(m_clicks));
     }
     void wheelEvent(QWheelEvent* event) override

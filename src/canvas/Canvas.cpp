@@ -130,10 +130,7 @@ void Canvas::line(int x1, int y1, int x2, int y2)
 {
     m_dotPhase = 0;
     penSegment(x1, y1, x2, y2, false);
-    m_penPos = {x2, y2};
 }
-
-void Canvas::lineTo(int x, int y) { line(m_penPos.x(), m_penPos.y(), x, y); }
 
 void Canvas::rectangle(int l, int t, int r, int b)
 {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// A bitmap with the platform's canvas: aliased primitives that follow its pixel rules exactly,
+// A bitmap with the Windows toolkit's canvas: aliased primitives that follow its pixel rules exactly,
 // opaque or transparent text placed by its cell's top-left corner, and the one anti-aliased line
 // that the result graph needs. Texts are Windows-1251 byte strings.
 //
@@ -63,9 +63,7 @@ public:
     // Pen line from (x1, y1) towards (x2, y2): the start pixel is drawn, the end pixel is not.
     // A width-2 pen adds the neighbour before each pixel across the line's main direction.
     void line(int x1, int y1, int x2, int y2);
-    void moveTo(int x, int y) { m_penPos = {x, y}; }
-    void lineTo(int x, int y);
-    // The platform's Rectangle: filled with the brush (unless Clear), outlined with the pen on
+    // The Windows toolkit's Rectangle: filled with the brush (unless Clear), outlined with the pen on
     // columns l and r - 1 and rows t and b - 1; a width-2 pen on an edge at c covers c - 1 and c.
     void rectangle(int l, int t, int r, int b);
     // Closed polygon filled with the brush (unless Clear) and outlined with the pen through every vertex.
@@ -116,5 +114,4 @@ private:
     int m_dotPhase = 0;
     QFont m_font;
     TColor m_fontColor = clWindowText;
-    QPoint m_penPos;
 };

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <cstdint>
 
-// Colours are held as the platform stores them: 0x00BBGGRR.
+// Colours are held as the Windows toolkit stores them: 0x00BBGGRR.
 using TColor = std::uint32_t;
 
 constexpr TColor clBlack = 0;

@@ -8,7 +8,7 @@ void Fonts::install()
 
 int Fonts::pointsToPixels(int points)
 {
-    // The platform's MulDiv(points, 96, 72): the quotient rounded half away from zero.
+    // The Windows toolkit's MulDiv(points, 96, 72): the quotient rounded half away from zero.
     const int product = points * 96;
     return product >= 0 ? (product + 36) / 72 : -((-product + 36) / 72);
 }

@@ -8,7 +8,7 @@
 
 class Canvas;
 
-// The platform's custom-control base on a Qt widget. It gives the self-drawn controls what the
+// The Windows toolkit's custom-control base on a Qt widget. It gives the self-drawn controls what the
 // Windows toolkit gave them: mouse enter and leave as the pointer crosses the border (also while
 // a pressed control holds the mouse), a click raised on a left release over the control before
 // the control's own mouse-up step, the second press of a double click as a press without a

@@ -4,5 +4,5 @@
 
 class QObject;
 
-// The platform's notify event: a handler that receives the control that raised it.
+// The Windows toolkit's notify event: a handler that receives the control that raised it.
 using TNotifyEvent = std::function<void(QObject* Sender)>;

@@ -34,7 +34,7 @@ void TestContent::Load(const std::filesystem::path& appDir)
 {
     AppDir = appDir / "";
     try {
-        LoadData(AppDir / "Data");
+        LoadData(AppDir / DataFolder);
     } catch (PlatformError& error) {
         // The window names the file as the content's author knows it, below the program's folder.
         error.File = error.File.lexically_relative(AppDir);
@@ -44,9 +44,9 @@ void TestContent::Load(const std::filesystem::path& appDir)
 
 void TestContent::LoadData(const std::filesystem::path& dataDir)
 {
-    LoadQuestions(dataDir / "questions.txt");
-    LoadBlocks(dataDir / "blocks.txt");
-    LoadKeys(dataDir / "keys.txt");
+    LoadQuestions(dataDir / std::filesystem::path(QuestionsFile).filename());
+    LoadBlocks(dataDir / std::filesystem::path(BlocksFile).filename());
+    LoadKeys(dataDir / std::filesystem::path(KeysFile).filename());
 }
 
 template <typename Error> void TestContent::Fail(Error error, const std::filesystem::path& file, int line)

@@ -7,11 +7,12 @@
 #include <filesystem>
 
 // The questionnaire's content, read once from the Data folder beside the program. A file that
-// is missing is skipped and leaves its fields as they were; a bad number raises the platform's
-// error, with the file and line it stands on, and stops the loading where it happened.
+// is missing is skipped and leaves its fields as they were; a bad number raises the Windows
+// toolkit's error, with the file and line it stands on, and stops the loading where it happened.
 class TestContent {
 public:
-    // Paths relative to AppDir.
+    // The content folder below AppDir, and the files' paths relative to AppDir.
+    static constexpr const char* DataFolder = "Data";
     static constexpr const char* QuestionsFile = "Data/questions.txt";
     static constexpr const char* BlocksFile = "Data/blocks.txt";
     static constexpr const char* KeysFile = "Data/keys.txt";
@@ -19,7 +20,7 @@ public:
 
     // Sets AppDir (given with or without its trailing '/') and reads the three files below it.
     void Load(const std::filesystem::path& appDir);
-    // Reads questions.txt, blocks.txt and keys.txt from the given folder; AppDir is untouched.
+    // Reads the questions, blocks and keys files from the given folder; AppDir is untouched.
     void LoadData(const std::filesystem::path& dataDir);
 
     void LoadQuestions(const std::filesystem::path& file);

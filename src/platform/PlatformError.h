@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-// The platform's errors. Every error that reaches the top of an event carries the text that the
+// The Windows toolkit's errors. Every error that reaches the top of an event carries the text that the
 // error box shows, in Windows-1251 like every other text of the program.
 class PlatformError : public std::runtime_error {
 public:

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-// The platform's text-to-integer syntax: optional leading spaces, then either an optional sign
+// The Windows toolkit's text-to-integer syntax: optional leading spaces, then either an optional sign
 // and decimal digits within the 32-bit signed range, or a hexadecimal number of at most eight
 // significant digits after "$", "x", "X", "0x" or "0X", which may give a negative number.
 // Nothing may follow the digits.

@@ -31,6 +31,9 @@ inline constexpr double GraphLineWidth = 2.0;
 // The line chart of the 21 percentages on a surface of the geometry's size.
 void PaintGraph(GraphSurface& surface, const GraphGeometry& g, const ReportIndicators& indicators);
 
+// The graph's size in the window and in every report.
+inline constexpr QSize GraphSize(465, 329);
+
 // The graph drawn afresh into a picture of the given size (at a whole-number scale for a denser
 // screen, see Canvas).
 QImage DrawGraph(QSize size, const ReportIndicators& indicators, int scale = 1);

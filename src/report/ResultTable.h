@@ -22,6 +22,9 @@ public:
     const int W, H;
 };
 
+// The table's size in the window and in the tool's pictures.
+inline constexpr QSize TableSize(399, 424);
+
 // The table of numbers, titles and percentages, marked rows in red, drawn afresh into a picture
 // of the given size (at a whole-number scale for a denser screen, see Canvas).
 QImage DrawTable(QSize size, const ReportIndicators& indicators, int scale = 1);

@@ -3,6 +3,7 @@
 #include "AnswerText.h"
 #include "Cp1251.h"
 #include "CsvText.h"
+#include "WholeFile.h"
 
 #include <QString>
 #include <algorithm>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
 constexpr std::array<char, 3> separators = {';', '\t', ','}; // the preferred first when rows tie
 
 struct Line {
@@ -37,9 +37,9 @@ std::string wellFormedUtf8(std::string_view text)
 
 std::string utf8Text(std::string_view bytes, BatchFile::Encoding& encoding)
 {
-    if (bytes.substr(0, 3) == utf8Mark) {
+    if (bytes.starts_with(Utf8ByteOrderMark)) {
         encoding = BatchFile::Encoding::Utf8;
-        return wellFormedUtf8(bytes.substr(3));
+        return wellFormedUtf8(withoutByteOrderMark(bytes));
     }
     const bool littleEndian = bytes.substr(0, 2) == "\xFF\xFE";
     if (littleEndian || bytes.substr(0, 2) == "\xFE\xFF") {

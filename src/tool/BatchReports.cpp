@@ -6,14 +6,13 @@
 #include "ReplacingFile.h"
 #include "ReportFileNamer.h"
 #include "ReportToolError.h"
+#include "WholeFile.h"
 
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string byteOrderMark = "\xEF\xBB\xBF";
 
 std::string summaryHeader(const TKeys& keys)
 {
@@ -62,7 +61,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, const BatchFile& ba
 
     BatchOutcome outcome;
     outcome.Rows = int(batch.Rows.size());
-    std::string summary = byteOrderMark + summaryHeader(request.Content.Keys);
+    std::string summary = std::string(Utf8ByteOrderMark) + summaryHeader(request.Content.Keys);
     ReportFileNamer names;
     ProgressBar progress(stderr, outcome.Rows);
     int done = 0;

@@ -5,16 +5,15 @@
 #include "ContentCheckReport.h"
 #include "ContentDir.h"
 #include "Cp1251.h"
+#include "EscapeControls.h"
+#include "ReportDate.h"
 #include "ReportToolError.h"
 #include "ToolReport.h"
+#include "WholeFile.h"
 
 #include <QCommandLineParser>
-#include <QDate>
 #include <QFile>
-#include <QLocale>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -105,7 +104,7 @@ std::optional<Options> parseOptions(const QStringList& arguments)
         throw UsageError("лишний аргумент «" + parser.positionalArguments().first().toStdString() + "»");
 
     Options o;
-    o.Data = parser.isSet(data) ? pathOf(parser.value(data)) : ContentDir() / "Data";
+    o.Data = parser.isSet(data) ? pathOf(parser.value(data)) : ContentDir() / TestContent::DataFolder;
     if (parser.isSet(check)) {
         for (const auto* other : {&name, &date, &png, &pdf, &answers, &output, &batch, &outDir})
             if (parser.isSet(*other))
@@ -127,8 +126,7 @@ std::optional<Options> parseOptions(const QStringList& arguments)
     if (o.BatchMode && parser.isSet(name))
         throw UsageError("--name не используется с --batch: ФИО берутся из файла пакета");
 
-    o.Date = parser.isSet(date) ? parser.value(date).toStdString()
-                                : QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    o.Date = parser.isSet(date) ? parser.value(date).toStdString() : ReportDateToday();
     o.Name = parser.value(name).toStdString();
     o.Png = parser.isSet(png) ? PngPictures::Yes : PngPictures::No;
     o.Pdf = parser.isSet(pdf) ? PdfPage::Yes : PdfPage::No;
@@ -169,10 +167,10 @@ std::string batchBytes(const QString& batch)
     if (batch == "-")
         return standardInput();
     const fs::path path = pathOf(batch);
-    std::ifstream in(path, std::ios::binary);
-    if (!in || fs::is_directory(path))
-        throw ToolError("не удалось прочитать файл пакета «" + path.string() + "»");
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    WholeFile read = readWholeFile(path);
+    if (read.Error != 0)
+        throw ToolError("не удалось прочитать файл пакета «" + EscapeControls(path.string()) + "»");
+    return std::move(read.Bytes);
 }
 
 } // namespace

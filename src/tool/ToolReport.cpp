@@ -9,12 +9,11 @@
 #include "ResultGraph.h"
 #include "ResultTable.h"
 #include "Scoring.h"
+#include "WholeFile.h"
 
 #include <QBuffer>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -38,8 +37,9 @@ TestContent LoadReportContent(const fs::path& dataDir)
 {
     if (!fs::is_directory(dataDir))
         throw ToolError("нет папки с содержимым теста " + quoted(dataDir));
-    if (!fs::is_regular_file(dataDir / "keys.txt"))
-        throw ToolError("в папке " + quoted(dataDir) + " нет файла keys.txt");
+    const fs::path keys = fs::path(TestContent::KeysFile).filename();
+    if (!fs::is_regular_file(dataDir / keys))
+        throw ToolError("в папке " + quoted(dataDir) + " нет файла " + keys.string());
     TestContent content;
     try {
         content.LoadData(dataDir);
@@ -51,21 +51,19 @@ TestContent LoadReportContent(const fs::path& dataDir)
 
 std::string AnswerFileText(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in || fs::is_directory(file))
-        throw ToolError("не удалось прочитать файл ответов " + quoted(file) + ": " +
-                        std::strerror(fs::is_directory(file) ? EISDIR : errno));
-    return TrimmedAnswerText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    const WholeFile read = readWholeFile(file);
+    if (read.Error != 0)
+        throw ToolError("не удалось прочитать файл ответов " + quoted(file) + ": " + std::strerror(read.Error));
+    return TrimmedAnswerText(read.Bytes);
 }
 
 std::string TrimmedAnswerText(std::string text)
 {
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
-        text.erase(0, 3);
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
+    const std::string_view rest = withoutByteOrderMark(text);
+    const auto first = rest.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
         return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    return std::string(rest.substr(first, rest.find_last_not_of(" \t\r\n") - first + 1));
 }
 
 fs::path PdfPathBeside(const fs::path& page)
@@ -85,12 +83,12 @@ ReportIndicators WriteToolReport(const ReportRequest& request, const TAnswers& a
         report.Name = name;
         report.Date = request.Date;
         report.Indicators = ReportIndicators(request.Content.Keys, results);
-        report.Graph = DrawGraph(QSize(GraphWidth, GraphHeight), report.Indicators);
+        report.Graph = DrawGraph(GraphSize, report.Indicators);
         SaveReport(ReportPaths(page), report);
         if (request.Png == PngPictures::Yes) {
             const fs::path base = page.parent_path() / page.stem();
             writePng(fs::path(base) += ".graph.png", report.Graph);
-            writePng(fs::path(base) += ".table.png", DrawTable(QSize(TableWidth, TableHeight), report.Indicators));
+            writePng(fs::path(base) += ".table.png", DrawTable(TableSize, report.Indicators));
         }
         if (request.Pdf == PdfPage::Yes)
             SaveReportPdf(PdfPathBeside(page), report);

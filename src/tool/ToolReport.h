@@ -17,10 +17,6 @@ struct ReportRequest {
     PdfPage Pdf = PdfPage::No;
 };
 
-// The sizes of the pictures in the window, which the tool's reports repeat.
-inline constexpr int GraphWidth = 465, GraphHeight = 329;
-inline constexpr int TableWidth = 399, TableHeight = 424;
-
 // Reads the content files from the folder; throws ToolError when it has no keys or a file is bad.
 TestContent LoadReportContent(const std::filesystem::path& dataDir);
 

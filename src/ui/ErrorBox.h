@@ -13,7 +13,7 @@ public:
     using Sink = std::function<void(const QString& message, const QString& details)>;
 
     static QString Caption(); // "Кординель"
-    // The platform's errors carry Windows-1251 text; other errors carry UTF-8.
+    // The Windows toolkit's errors carry Windows-1251 text; other errors carry UTF-8.
     static QString MessageOf(const std::exception& error);
     // "Файл Data/keys.txt, строка 7" for an error in a content file, else empty.
     static QString DetailsOf(const std::exception& error);

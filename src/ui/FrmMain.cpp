@@ -2,7 +2,9 @@
 
 #include "ErrorBox.h"
 #include "KeyCodes.h"
+#include "Palette.h"
 #include "PlatformError.h"
+#include "ReportDate.h"
 #include "ReportFiles.h"
 #include "ReportPdf.h"
 #include "ResultGraph.h"
@@ -14,15 +16,11 @@
 #include "UButtons.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QFile>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QWheelEvent>
 
 namespace {
-
-constexpr TColor FormColor = 10526880;
 
 // Page Up (33) to Down (40).
 bool IsScrollKey(int Key) { return Key >= 33 && Key <= 40; }
@@ -198,14 +196,6 @@ void TMainForm::LeaveReportPage()
         setFocus();
 }
 
-ReportIndicators TMainForm::CurrentIndicators() const
-{
-    ReportIndicators indicators;
-    for (int i = 1; i <= IndicatorCount; ++i)
-        indicators[i] = {Content.Keys[i].Title, Results[i].Percent, Results[i].Marked};
-    return indicators;
-}
-
 void TMainForm::AboutTagClick(QObject*)
 {
     TestTag->SetSelected(false);
@@ -223,7 +213,7 @@ void TMainForm::TestTagClick(QObject*)
 void TMainForm::ReportTagClick(QObject*)
 {
     ComputeResults(Progress.Answers, Content.Keys, Results);
-    const ReportIndicators indicators = CurrentIndicators();
+    const ReportIndicators indicators(Content.Keys, Results);
     GraphImg->SetDrawing(
         [size = GraphImg->BoundsRect().size(), indicators](int scale) { return DrawGraph(size, indicators, scale); });
     TableImg->SetDrawing(
@@ -311,8 +301,8 @@ void TMainForm::SaveBtnClick(QObject*)
         return;
     ReportContent content;
     content.Name = NameEd->text().toStdString();
-    content.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
-    content.Indicators = CurrentIndicators();
+    content.Date = ReportDateToday();
+    content.Indicators = ReportIndicators(Content.Keys, Results);
     content.Graph = GraphImg->Picture();
     const std::filesystem::path path = QFile::encodeName(choice->Path).toStdString();
     if (choice->Filter == PdfFilter)

@@ -84,33 +84,29 @@ public:
     TImageList SBarImgs;
 
     // "О программе".
-    TShape *Shape2 = nullptr, *Shape17 = nullptr, *Shape19 = nullptr, *Shape18 = nullptr, *DiagrShp = nullptr;
+    TShape *Shape2 = nullptr, *Shape19 = nullptr, *DiagrShp = nullptr;
     TImage* Image1 = nullptr;
-    TLabel *Label4 = nullptr, *Label5 = nullptr, *Label9 = nullptr, *Label21 = nullptr, *Label22 = nullptr;
-    TLabel *Label24 = nullptr, *Label23 = nullptr, *Label8 = nullptr, *Label1 = nullptr, *Label2 = nullptr;
+    TLabel *Label4 = nullptr, *Label5 = nullptr, *Label8 = nullptr;
     TKyViewer* HelpViewer = nullptr;
     TKyScrollBar* SBar = nullptr;
 
     // "Тест".
-    TShape *Shape3 = nullptr, *Shape6 = nullptr, *Shape5 = nullptr, *Shape7 = nullptr, *Shape8 = nullptr;
-    TShape *Shape9 = nullptr, *Shape10 = nullptr, *Shape11 = nullptr, *AnswerShp = nullptr;
+    TShape *Shape5 = nullptr, *Shape11 = nullptr, *AnswerShp = nullptr;
     TLabel *QNumLab = nullptr, *QuestionLab = nullptr;
     TKyPageTag *BlockTag1 = nullptr, *BlockTag2 = nullptr, *BlockTag3 = nullptr, *BlockTag4 = nullptr;
     TKyButton *PrevBtn = nullptr, *NextBtn = nullptr, *YesBtn = nullptr, *NoBtn = nullptr;
     TKyViewer* BlockViewer = nullptr;
     TPanel* MsgPan = nullptr;
-    TShape *Shape14 = nullptr, *Shape15 = nullptr, *Shape16 = nullptr, *Shape20 = nullptr, *Shape21 = nullptr;
     TLabel* MsgCaption = nullptr;
     TKyViewer* MsgViewer = nullptr;
     TKyButton* ContinueBtn = nullptr;
 
     // "Отчет".
-    TShape *Shape12 = nullptr, *GraphShp = nullptr, *TableShp = nullptr;
+    TShape *GraphShp = nullptr, *TableShp = nullptr;
     TImage *GraphImg = nullptr, *TableImg = nullptr;
     TKyPageTag *TableTag = nullptr, *GraphTag = nullptr, *SaveTag = nullptr;
     TPanel* SavePan = nullptr;
-    TShape *Shape4 = nullptr, *Shape13 = nullptr;
-    TLabel* Label3 = nullptr;
+    TShape* Shape13 = nullptr;
     TKyButton* SaveBtn = nullptr;
     QLineEdit* NameEd = nullptr;
 
@@ -130,7 +126,6 @@ private:
     void CreateSavePanel();
     // Installs a click handler that shows its errors in the error box.
     void Connect(TKyButton* control, void (TMainForm::*handler)(QObject*));
-    ReportIndicators CurrentIndicators() const;
     void ShowPage(TPanel* page);
     void LeaveReportPage();
     void StartKeeping(const StateStoreOpener& keepProgress);

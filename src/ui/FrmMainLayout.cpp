@@ -4,7 +4,10 @@
 #include "Cp1251.h"
 #include "DeviceScale.h"
 #include "Fonts.h"
+#include "Palette.h"
 #include "ProgramIcon.h"
+#include "ResultGraph.h"
+#include "ResultTable.h"
 #include "SBarImgs.h"
 #include "TKyScrollBar.h"
 #include "TKyViewer.h"
@@ -14,14 +17,6 @@
 #include <QPalette>
 
 namespace {
-
-constexpr TColor PageColor = 11579568;
-constexpr TColor FormColor = 10526880;
-constexpr TColor ButtonColor = 14079702;
-constexpr TColor PlateColor = 9219058;
-constexpr TColor PlateEndColor = 12569834;
-constexpr TColor FrameColor = 15132390;
-constexpr TColor EditColor = 15724527;
 
 std::string cp(const char* utf8) { return Cp1251::fromUtf8(utf8); }
 
@@ -133,20 +128,20 @@ void TMainForm::CreateAboutPage()
 {
     TPanel& page = *AboutPan;
     Shape2 = shape(page, {55, 8, 417, 97}, clSilver, dotted(clSilver));
-    Shape17 = shape(page, {55, 104, 417, 41}, 14211288, dotted(14211288));
+    shape(page, {55, 104, 417, 41}, NoticeColor, dotted(NoticeColor));
     Image1 = page.add(std::make_unique<TImage>(page, QRect(8, 8, 32, 32)));
     Image1->SetPicture(ProgramIcon());
     Shape19 = shape(page, {48, 8, 9, 145}, clGray, dotted(clGray));
     TLabel::Style name = plain(Fonts::pixelFont("Arial", 19, QFont::Bold));
-    name.FontColor = 10444800;
+    name.FontColor = TitleTextColor;
     const TLabel::Style text = plain(font());
     Label4 = label(page, {64, 8, 265, 22}, "Кординель", name);
     Label5 = label(page, {64, 32, 55, 13}, ("Версия " + std::string(ProgramVersion)).c_str(), text);
-    Label9 = label(page, {64, 54, 113, 13}, "Авторский коллектив:", text);
-    Label21 = label(page, {184, 54, 159, 13}, "Научный руководитель ............ ", text);
-    Label22 = label(page, {184, 86, 158, 13}, "Дизайнер и программист ........", text);
-    Label24 = label(page, {344, 54, 76, 13}, "Проект Кординель", text);
-    Label23 = label(page, {344, 86, 76, 13}, "участники проекта", text);
+    label(page, {64, 54, 113, 13}, "Авторский коллектив:", text);
+    label(page, {184, 54, 159, 13}, "Научный руководитель ............ ", text);
+    label(page, {184, 86, 158, 13}, "Дизайнер и программист ........", text);
+    label(page, {344, 54, 76, 13}, "Проект Кординель", text);
+    label(page, {344, 86, 76, 13}, "участники проекта", text);
     TLabel::Style notice = text;
     notice.Size = TLabel::Sizing::Fixed;
     notice.Wrap = Canvas::TextWrap::WordWrap;
@@ -154,10 +149,10 @@ void TMainForm::CreateAboutPage()
                    "Лицензия MIT: программу можно бесплатно использовать, копировать, изменять и "
                    "распространять с указанием авторских прав; без гарантий.",
                    notice);
-    Shape18 = shape(page, {56, 144, 416, 9}, clGray, dotted(clGray));
+    shape(page, {56, 144, 416, 9}, clGray, dotted(clGray));
     DiagrShp = shape(page, {48, 160, 425, 340}, EditColor, solid(clNavy, 2));
-    Label1 = label(page, {184, 70, 158, 13}, "Помощник руководителя ........ ", text);
-    Label2 = label(page, {344, 70, 76, 13}, "участники проекта", text);
+    label(page, {184, 70, 158, 13}, "Помощник руководителя ........ ", text);
+    label(page, {344, 70, 76, 13}, "участники проекта", text);
 
     HelpViewer = viewer(&page, {64, 162, 393, 336}, EditColor, font());
     SBar = new TKyScrollBar(&page);
@@ -174,14 +169,14 @@ void TMainForm::CreateAboutPage()
 void TMainForm::CreateTestPage()
 {
     TPanel& page = *TestPan;
-    Shape3 = shape(page, {8, 40, 497, 457}, clSilver, solid(clNavy, 2));
-    Shape6 = shape(page, {24, 216, 465, 265}, ButtonColor, solid(clNavy, 2));
+    shape(page, {8, 40, 497, 457}, clSilver, solid(clNavy, 2));
+    shape(page, {24, 216, 465, 265}, ButtonColor, solid(clNavy, 2));
     Shape5 = shape(page, {24, 56, 465, 145}, FrameColor, dotted(clNavy));
-    Shape7 = shape(page, {184, 232, 145, 33}, PlateColor, solid(clNavy, 2));
+    shape(page, {184, 232, 145, 33}, PlateColor, solid(clNavy, 2));
     QNumLab = label(page, {200, 237, 114, 22}, "", title(TLabel::Alignment::Center, Canvas::TextWrap::None));
-    Shape8 = shape(page, {186, 234, 7, 29}, PlateEndColor, solid(PlateEndColor, 2));
-    Shape9 = shape(page, {320, 234, 7, 29}, PlateEndColor, solid(PlateEndColor, 2));
-    Shape10 = shape(page, {40, 280, 433, 105}, FrameColor, dotted(clNavy));
+    shape(page, {186, 234, 7, 29}, PlateEndColor, solid(PlateEndColor, 2));
+    shape(page, {320, 234, 7, 29}, PlateEndColor, solid(PlateEndColor, 2));
+    shape(page, {40, 280, 433, 105}, FrameColor, dotted(clNavy));
     QuestionLab = label(page, {48, 288, 417, 89}, "", title(TLabel::Alignment::Left, Canvas::TextWrap::WordWrap));
     Shape11 = shape(page, {136, 400, 249, 65}, ButtonColor, solid(clNavy, 2));
     AnswerShp = shape(page, {152, 408, 105, 49}, ButtonColor, solid(clNavy, 2));
@@ -212,12 +207,12 @@ void TMainForm::CreateTestPage()
 void TMainForm::CreateMsgPanel()
 {
     TPanel& page = *MsgPan;
-    Shape14 = shape(page, {112, 16, 249, 33}, PlateColor, solid(clNavy, 2));
-    Shape15 = shape(page, {114, 18, 7, 29}, PlateEndColor, solid(PlateEndColor, 2));
-    Shape16 = shape(page, {352, 18, 7, 29}, PlateEndColor, solid(PlateEndColor, 2));
+    shape(page, {112, 16, 249, 33}, PlateColor, solid(clNavy, 2));
+    shape(page, {114, 18, 7, 29}, PlateEndColor, solid(PlateEndColor, 2));
+    shape(page, {352, 18, 7, 29}, PlateEndColor, solid(PlateEndColor, 2));
     MsgCaption = label(page, {136, 22, 201, 22}, "", title(TLabel::Alignment::Center, Canvas::TextWrap::None));
-    Shape20 = shape(page, {8, 64, 465, 233}, FrameColor, dotted(clNavy));
-    Shape21 = shape(page, {120, 312, 249, 65}, ButtonColor, solid(clNavy, 2));
+    shape(page, {8, 64, 465, 233}, FrameColor, dotted(clNavy));
+    shape(page, {120, 312, 249, 65}, ButtonColor, solid(clNavy, 2));
     MsgViewer = viewer(&page, {16, 72, 449, 217}, FrameColor, Fonts::pixelFont("Arial", 13));
     ContinueBtn = button(&page, {144, 328, 201, 33}, "Продолжить (Пробел)");
     Connect(ContinueBtn, &TMainForm::ContinueBtnClick);
@@ -226,13 +221,13 @@ void TMainForm::CreateMsgPanel()
 void TMainForm::CreateReportPage()
 {
     TPanel& page = *ReportPan;
-    Shape12 = shape(page, {8, 40, 497, 457}, clSilver, solid(clNavy, 2));
+    shape(page, {8, 40, 497, 457}, clSilver, solid(clNavy, 2));
     GraphShp = shape(page, {23, 55, 467, 331}, clSilver, dotted());
     GraphShp->SetVisible(false);
-    GraphImg = page.add(std::make_unique<TImage>(page, QRect(24, 56, 465, 329)));
+    GraphImg = page.add(std::make_unique<TImage>(page, QRect(QPoint(24, 56), GraphSize)));
     GraphImg->SetVisible(false);
     TableShp = shape(page, {56, 55, 401, 426}, clSilver, dotted());
-    TableImg = page.add(std::make_unique<TImage>(page, QRect(57, 56, 399, 424)));
+    TableImg = page.add(std::make_unique<TImage>(page, QRect(QPoint(57, 56), TableSize)));
     TableTag = pageTag(&page, {8, 9, 97, 33}, "Таблица", 1, PageColor, Selection::Selected);
     GraphTag = pageTag(&page, {112, 9, 97, 33}, "График", 1, PageColor, Selection::NotSelected);
     SaveTag = pageTag(&page, {216, 9, 97, 33}, "Сохранить", 1, PageColor, Selection::NotSelected);
@@ -246,12 +241,12 @@ void TMainForm::CreateReportPage()
 void TMainForm::CreateSavePanel()
 {
     TPanel& page = *SavePan;
-    Shape4 = shape(page, {8, 8, 369, 113}, ButtonColor, solid(clNavy, 2));
+    shape(page, {8, 8, 369, 113}, ButtonColor, solid(clNavy, 2));
     Shape13 = shape(page, {24, 40, 337, 25}, EditColor, dotted());
     TLabel::Style opaque = plain(font());
     opaque.Transparent = false;
     opaque.Color = ButtonColor;
-    Label3 = label(page, {24, 24, 57, 13}, "Ваше ФИО", opaque);
+    label(page, {24, 24, 57, 13}, "Ваше ФИО", opaque);
     SaveBtn = button(&page, {24, 80, 337, 25}, "Сохранить отчет");
     Connect(SaveBtn, &TMainForm::SaveBtnClick);
 

@@ -11,7 +11,7 @@ TEST(ErrorBoxTest, RunGuardedShowsTheErrorsMessageAndGoesOn)
     std::vector<QString> shown;
     const auto previous = ErrorBox::SetSink([&](const QString& message, const QString&) { shown.push_back(message); });
     EXPECT_TRUE(RunGuarded([] {}));
-    // The platform's errors are Windows-1251 ("Ошибка"); others are UTF-8.
+    // The Windows toolkit's errors are Windows-1251 ("Ошибка"); others are UTF-8.
     EXPECT_FALSE(RunGuarded([] { throw EInOutError("\xCE\xF8\xE8\xE1\xEA\xE0"); }));
     EXPECT_FALSE(RunGuarded([] { throw std::runtime_error("Сбой"); }));
     EXPECT_FALSE(RunGuarded([] { throw 42; }));

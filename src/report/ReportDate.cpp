@@ -1,0 +1,9 @@
+#include "ReportDate.h"
+
+#include <QDate>
+#include <QLocale>
+
+std::string ReportDateToday()
+{
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+}
