@@ -1,5 +1,6 @@
 #include "ContentDir.h"
 #include "Cp1251.h"
+#include "FileSizeSignal.h"
 #include "FileStateStore.h"
 #include "FirstPaintExit.h"
 #include "FrmMain.h"
@@ -29,6 +30,7 @@ const char* const usage = R"(Использование: kordinel [devmode]
 
 int main(int argc, char** argv)
 {
+    ignoreFileSizeSignal();
     // Both answers are printed before any display is needed, so they work on a bare terminal.
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--help") {

@@ -1,3 +1,4 @@
+#include "FileSizeSignal.h"
 #include "Fonts.h"
 #include "ReportTool.h"
 #include "Version.h"
@@ -19,6 +20,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 int main(int argc, char** argv)
 {
+    ignoreFileSizeSignal();
     // The pictures hold text, which needs a GUI application, but never a display: the tool runs
     // over ssh and from cron whatever platform the environment names. Qt sees only the program's
     // name, so that none of the tool's arguments is taken for one of Qt's own (-platform, -display).

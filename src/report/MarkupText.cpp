@@ -15,20 +15,35 @@ const char* reference(char32_t c)
     }
 }
 
+// XML 1.0 has no way to write these, not even as references; they show as U+FFFD.
+char32_t allowed(char32_t c)
+{
+    const bool ok = c == U'\t' || c == U'\n' || c == U'\r' || (c >= 0x20 && c <= 0xD7FF) ||
+                    (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    return ok ? c : U'\uFFFD';
+}
+
+// Byte 0x98 is unassigned in Windows-1251, and decoders reject it, so its character is written
+// by number like every other character that the code page lacks.
+void append(std::string& out, char32_t c)
+{
+    c = allowed(c);
+    if (const char* ref = reference(c))
+        out += ref;
+    else if (auto byte = Cp1251::encode(c); byte && *byte != 0x98)
+        out += char(*byte);
+    else
+        out += "&#" + std::to_string(std::uint32_t(c)) + ";";
+}
+
 } // namespace
 
 std::string markupFromUtf8(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    for (char32_t c : Cp1251::decodeUtf8(utf8)) {
-        if (const char* ref = reference(c))
-            out += ref;
-        else if (auto byte = Cp1251::encode(c))
-            out += char(*byte);
-        else
-            out += "&#" + std::to_string(std::uint32_t(c)) + ";";
-    }
+    for (char32_t c : Cp1251::decodeUtf8(utf8))
+        append(out, c);
     return out;
 }
 
@@ -36,11 +51,7 @@ std::string markupFromCp1251(std::string_view cp1251)
 {
     std::string out;
     out.reserve(cp1251.size());
-    for (char byte : cp1251) {
-        if (const char* ref = reference(char32_t(static_cast<unsigned char>(byte))))
-            out += ref;
-        else
-            out += byte;
-    }
+    for (char byte : cp1251)
+        append(out, Cp1251::decode(static_cast<unsigned char>(byte)));
     return out;
 }

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <string_view>
 
-// Puts `bytes` at `path` by writing a temporary file in the same folder and renaming it over the
-// old file, so the path holds either its old content or the complete new one. Throws EFOpenError
-// when the temporary file cannot be created and EInOutError when writing or renaming fails; the
-// message names `path`, and no temporary file is left behind.
+// Puts `bytes` at `path` so that the path holds either its old content or the complete new one:
+// the bytes go to an unnamed file in the same folder, which is flushed to disk and then takes the
+// old file's place. A symbolic link stays a link and its target is replaced; an existing file keeps
+// its permissions. Throws EFOpenError when the file cannot be created and EInOutError when writing
+// fails or an existing path cannot be replaced; the message names `path`, and nothing partial is
+// left behind.
 void WriteReplacingFile(const std::filesystem::path& path, std::string_view bytes);

@@ -1,6 +1,7 @@
 #include "ReportFiles.h"
 
 #include "Cp1251.h"
+#include "EscapeControls.h"
 #include "JpegEncoder.h"
 #include "MarkupText.h"
 #include "PlatformError.h"
@@ -122,12 +123,14 @@ std::string ReportSummaryText(const ReportContent& content)
 void SaveReport(const ReportPaths& paths, const ReportContent& content)
 {
     if (!paths.Page.has_filename())
-        throw EFOpenError(text("Не удалось создать файл «" + paths.Page.string() + "»: нет имени файла"));
+        throw EFOpenError(
+            text("Не удалось создать файл «" + EscapeControls(paths.Page.string()) + "»: нет имени файла"));
     std::string picture;
     try {
         picture = EncodeJpeg(content.Graph);
     } catch (const PlatformError& error) {
-        throw EInOutError(text("Не удалось записать файл «" + paths.Picture.string() + "»: " + error.what()));
+        throw EInOutError(
+            text("Не удалось записать файл «" + EscapeControls(paths.Picture.string()) + "»: " + error.what()));
     }
     WriteReplacingFile(paths.Picture, picture);
     WriteReplacingFile(paths.Page, ReportPageText(content, paths.Picture.filename().string()));

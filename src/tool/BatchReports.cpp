@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 #include "CsvText.h"
+#include "EscapeControls.h"
 #include "ProgressBar.h"
 #include "ReplacingFile.h"
 #include "ReportFileNamer.h"
@@ -57,7 +58,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, const BatchFile& ba
     std::error_code error;
     fs::create_directories(outDir, error);
     if (error || !fs::is_directory(outDir))
-        throw ToolError("не удалось создать папку «" + outDir.string() + "»: " + error.message());
+        throw ToolError("не удалось создать папку «" + EscapeControls(outDir.string()) + "»: " + error.message());
 
     BatchOutcome outcome;
     outcome.Rows = int(batch.Rows.size());
@@ -66,7 +67,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, const BatchFile& ba
     ProgressBar progress(stderr, outcome.Rows);
     int done = 0;
     for (const BatchRow& row : batch.Rows) {
-        const std::string where = "kordinel-report: " + source + ":" + std::to_string(row.Line) + ": ";
+        const std::string where = "kordinel-report: " + EscapeControls(source) + ":" + std::to_string(row.Line) + ": ";
         if (!row.Answers) {
             progress.message(where + row.Problem);
             ++outcome.Rejected;

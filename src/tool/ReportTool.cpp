@@ -101,7 +101,8 @@ std::optional<Options> parseOptions(const QStringList& arguments)
         return std::nullopt;
     }
     if (!parser.positionalArguments().isEmpty())
-        throw UsageError("лишний аргумент «" + parser.positionalArguments().first().toStdString() + "»");
+        throw UsageError("лишний аргумент «" + EscapeControls(parser.positionalArguments().first().toStdString()) +
+                         "»");
 
     Options o;
     o.Data = parser.isSet(data) ? pathOf(parser.value(data)) : ContentDir() / TestContent::DataFolder;

@@ -1,6 +1,7 @@
 #include "ToolReport.h"
 
 #include "Cp1251.h"
+#include "EscapeControls.h"
 #include "PlatformError.h"
 #include "ReplacingFile.h"
 #include "ReportFiles.h"
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const fs::path& path) { return "«" + path.string() + "»"; }
+std::string quoted(const fs::path& path) { return "«" + EscapeControls(path.string()) + "»"; }
 
 void writePng(const fs::path& path, const QImage& picture)
 {

@@ -23,6 +23,15 @@ TEST(MarkupText, EscapesMarkupAndEncodesUnicodeForWindows1251)
          "a\xFF"
          "b",
          "a&#65533;b"},
+        {"a C0 control is no XML character", "a\x01b\x1B", "a&#65533;b&#65533;"},
+        {"NUL too", std::string("a\0b", 3), "a&#65533;b"},
+        {"tab and line ends stay", "a\tb\r\nc", "a\tb\r\nc"},
+        {"U+FFFE and U+FFFF are no XML characters", "\xEF\xBF\xBE\xEF\xBF\xBF", "&#65533;&#65533;"},
+        {"U+0098 has no byte in the code page",
+         "a\xC2\x98"
+         "b",
+         "a&#152;b"},
+        {"other C1 controls are written by number", "\xC2\x85", "&#133;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -34,5 +43,6 @@ TEST(MarkupText, EscapesMarkupInWindows1251Text)
 {
     const std::string title = Cp1251::fromUtf8("Страх & <вина> \"стыд\"");
     EXPECT_EQ(markupFromCp1251(title), Cp1251::fromUtf8("Страх &amp; &lt;вина&gt; &quot;стыд&quot;"));
-    EXPECT_EQ(markupFromCp1251("\x98\xFF"), "\x98\xFF");
+    EXPECT_EQ(markupFromCp1251("\x98\xFF"), "&#152;\xFF");
+    EXPECT_EQ(markupFromCp1251("a\x01\tb"), "a&#65533;\tb");
 }

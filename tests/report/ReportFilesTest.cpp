@@ -1,18 +1,23 @@
 #include "ReportFiles.h"
 
 #include "Cp1251.h"
+#include "Files.h"
 #include "PlatformError.h"
 #include "ResultGraph.h"
 
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -26,24 +31,6 @@ std::string fileOf(const std::vector<std::string>& utf8Lines)
     for (const std::string& line : utf8Lines)
         bytes += Cp1251::fromUtf8(line) + "\r\n";
     return bytes;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::set<std::string> filesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 // Titles T1 to T21; indicator 5's title holds markup characters, 1 is 0, 3 and 9 share the
@@ -316,4 +303,69 @@ TEST(ReportFiles, SavesUnderANameNearTheLengthLimit)
     const std::string stem(250, 'a');
     SaveReport(ReportPaths(dir / (stem + ".html")), sampleContent(""));
     EXPECT_EQ(filesIn(dir), (std::set<std::string>{stem + ".html", stem + ".jpg", stem + ".xml"}));
+}
+
+TEST(ReportFiles, ResavingKeepsThePermissionsAndWritesThroughALink)
+{
+    QTemporaryDir folder;
+    const fs::path dir = folder.path().toStdString();
+    const ReportPaths paths(dir / "r.html");
+    SaveReport(paths, sampleContent("Иванов"));
+    fs::permissions(paths.Page, fs::perms::owner_read | fs::perms::owner_write);
+    SaveReport(paths, sampleContent("Петров"));
+    EXPECT_EQ(fs::status(paths.Page).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(paths.Page), fileOf(expectedPage("Петров", "r.jpg")));
+
+    fs::create_directory(dir / "kept");
+    fs::rename(paths.Summary, dir / "kept" / "r.xml");
+    fs::create_symlink(fs::path("kept") / "r.xml", paths.Summary);
+    SaveReport(paths, sampleContent("Сидоров"));
+    EXPECT_TRUE(fs::is_symlink(paths.Summary));
+    EXPECT_EQ(readFile(dir / "kept" / "r.xml"), fileOf(expectedSummary("Сидоров")));
+    EXPECT_EQ(filesIn(dir), (std::set<std::string>{"kept", "r.html", "r.jpg", "r.xml"}));
+}
+
+// With SIGXFSZ ignored, as both programs run, a write beyond the file-size limit fails with EFBIG.
+TEST(ReportFiles, AFileSizeLimitIsAnErrorNamingTheFile)
+{
+    QTemporaryDir folder;
+    const fs::path dir = folder.path().toStdString();
+    const ReportPaths paths(dir / "r.html");
+    writeFile(paths.Picture, "old picture");
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const std::string message = errorOf([&] { SaveReport(paths, sampleContent("Иванов")); });
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(message, "Не удалось записать файл «" + paths.Picture.string() + "»: " + std::strerror(EFBIG));
+    EXPECT_EQ(filesIn(dir), std::set<std::string>{"r.jpg"});
+    EXPECT_EQ(readFile(paths.Picture), "old picture");
+}
+
+// Whatever the name holds, the summary is well-formed XML 1.0 in which every byte is a
+// Windows-1251 character: forbidden characters show as U+FFFD, U+0098 by number.
+TEST(ReportFiles, TheSummaryStaysWellFormedWhateverTheName)
+{
+    const std::string name = std::string("a\x01 b\x1B[31m \xC2\x98 <&>\"") + std::string(1, '\0') + "\xEF\xBF\xBF";
+    const std::string summary = ReportSummaryText(sampleContent(name));
+    EXPECT_EQ(summary.find('\x98'), std::string::npos);
+    for (char c : summary) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte >= 0x20 || c == '\t' || c == '\r' || c == '\n') << int(byte);
+    }
+    std::string utf8 = Cp1251::toUtf8(summary);
+    utf8.replace(utf8.find("windows-1251"), 12, "UTF-8");
+    QXmlStreamReader xml(QByteArray::fromStdString(utf8));
+    QString shownName;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("name"))
+            shownName = xml.readElementText();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(shownName.toStdString(), "a\xEF\xBF\xBD b\xEF\xBF\xBD[31m \xC2\x98 <&>\"\xEF\xBF\xBD\xEF\xBF\xBD");
 }

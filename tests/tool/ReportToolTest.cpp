@@ -1,6 +1,7 @@
 // The report tool run as its users run it: the built program on a fixture Data folder.
 
 #include "Cp1251.h"
+#include "Files.h"
 #include "PdfTools.h"
 #include "ReportFiles.h"
 #include "ResultGraph.h"
@@ -28,7 +29,10 @@ struct ToolRun {
     std::string err;
 };
 
-ToolRun runTool(const QStringList& arguments, const QStringList& environment = {}, const std::string& input = {})
+// The tool's arguments and standard input; `shell` is run before the tool in a shell, for limits
+// such as "ulimit -f 2".
+ToolRun runTool(const QStringList& arguments, const QStringList& environment = {}, const std::string& input = {},
+                const QString& shell = {})
 {
     const QString build = qEnvironmentVariable("KORDINEL_BUILD_DIR");
     QProcess process;
@@ -39,7 +43,11 @@ ToolRun runTool(const QStringList& arguments, const QStringList& environment = {
     for (const QString& setting : environment)
         env.insert(setting.section('=', 0, 0), setting.section('=', 1));
     process.setProcessEnvironment(env);
-    process.start(build + "/kordinel-report", arguments);
+    if (shell.isEmpty())
+        process.start(build + "/kordinel-report", arguments);
+    else
+        process.start("/bin/sh",
+                      QStringList{"-c", shell + " && exec \"$0\" \"$@\"", build + "/kordinel-report"} + arguments);
     process.write(input.data(), qint64(input.size()));
     process.closeWriteChannel();
     process.waitForFinished(60000);
@@ -51,22 +59,6 @@ ToolRun runTool(const QStringList& arguments, const QStringList& environment = {
 }
 
 QString q(const fs::path& path) { return QString::fromStdString(path.string()); }
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::set<std::string> filesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // Key i (1 to 21) is question i alone, titled "Показатель i"; key 22 holds questions 22 and 23,
 // which count for indicator 21 when answered no.
@@ -152,6 +144,10 @@ TEST_F(ReportToolTest, TakesTheAnswersInEveryForm)
         {"an empty file", "@" + q(folder.appDir() / "empty.txt"), 2,
          "--answers: ожидается 99 ответов (1/0 или y/n), а символов 0"},
         {"a missing file", "@" + q(folder.appDir() / "missing.txt"), 1, "не удалось прочитать файл ответов «"},
+        {"a control character", QString(50, '1') + "\x1B" + QString(48, '0'), 2,
+         "--answers: ответ 51 «\\x1B» — не 1, 0, y или n"},
+        {"a missing file with an escape in its name", "@" + q(folder.appDir() / "a\x1B[2Jb.txt"), 1,
+         "не удалось прочитать файл ответов «" + (folder.appDir() / "a\\x1B[2Jb.txt").string() + "»"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,6 +156,7 @@ TEST_F(ReportToolTest, TakesTheAnswersInEveryForm)
         const ToolRun run = runTool(base() + QStringList{"--answers", c.answers, "-o", q(out / "r.html")});
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
         if (c.status == 0) {
             const std::string summary = readFile(out / "r.xml");
             EXPECT_NE(summary.find("<value>33</value>"), std::string::npos);
@@ -480,4 +477,18 @@ TEST(ReportToolCheck, ListsEveryProblemAndExitsByTheWorstOne)
         << failed.err;
 
     EXPECT_EQ(runTool({"--check", "--answers", "1"}).status, 2) << "--check takes no report options";
+}
+
+// Both programs ignore SIGXFSZ, so a write beyond the file-size limit is an error that names the
+// file, and nothing is left behind.
+TEST_F(ReportToolTest, AFileSizeLimitIsAnErrorNamingTheFile)
+{
+    const ToolRun run =
+        runTool(base() + QStringList{"--answers", QString::fromStdString(answers()), "-o", q(out / "r.html")}, {},
+                {}, "ulimit -f 2");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("Не удалось записать файл «" + (out / "r.jpg").string() + "»: File too large"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(filesIn(out).empty());
 }

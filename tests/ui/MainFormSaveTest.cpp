@@ -1,6 +1,7 @@
 #include "MainFormFixture.h"
 
 #include "Cp1251.h"
+#include "Files.h"
 #include "PdfTools.h"
 
 #include <QDate>
@@ -11,16 +12,6 @@
 #include <set>
 #include <unistd.h>
 #include <utility>
-
-namespace {
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-} // namespace
 
 class SaveTest : public MainFormTest {
 protected:
