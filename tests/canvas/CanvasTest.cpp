@@ -61,6 +61,8 @@ TEST(Canvas, LinePaintsItsStartAndStopsOneShortOfItsEnd)
         {"downwards", 2, 0, 2, 3, {"..#..", "..#..", "..#..", ".....", "....."}},
         {"diagonal", 0, 0, 4, 4, {"#....", ".#...", "..#..", "...#.", "....."}},
         {"single point", 2, 2, 2, 2, {".....", ".....", ".....", ".....", "....."}},
+        {"shallow, a tie stays on the row", 0, 0, 4, 1, {"###..", "...#.", ".....", ".....", "....."}},
+        {"steep, a tie stays in the column", 0, 0, 1, 4, {"#....", "#....", "#....", ".#...", "....."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +108,8 @@ TEST(Canvas, DottedRectangleLeavesGapsInTheBrushColour)
     const Rows rows = picture(canvas);
     EXPECT_EQ(rows[0], "###rrr##");
     EXPECT_EQ(rows[1][1], 'r');
+    // The pattern runs on around the corners rather than starting again on each edge.
+    EXPECT_EQ(rows, (Rows{"###rrr##", "rrrrrrr#", "rr###rrr"}));
 }
 
 TEST(Canvas, ClearBrushDrawsOnlyTheOutline)

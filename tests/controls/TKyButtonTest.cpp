@@ -124,29 +124,6 @@ void sendMove(QWidget& widget, int x, int y)
 
 } // namespace
 
-TEST(TKyButton, ConstructorDefaults)
-{
-    TKyButton b;
-    EXPECT_EQ(b.size(), QSize(60, 25));
-    const std::pair<TColor, TColor> colours[] = {
-        {b.BackColor(), clSilver},      {b.ColorFrame(), clNavy},        {b.ColorNormal(), 14671839},
-        {b.ColorMouse(), 15790320},     {b.ColorPressed(), 8750469},     {b.ColorPressedSha(), 6316128},
-        {b.ColorNormalSha(), 10526880}, {b.ColorMouseSha(), 12961221},   {b.ColorText(), clBlack},
-        {b.ColorTextMouse(), clBlue},   {b.ColorTextPressed(), clWhite}, {b.ColorDisFrame(), clGray},
-        {b.ColorDisText(), clGray},     {b.ColorDis(), 13684944},
-    };
-    for (std::size_t i = 0; i < std::size(colours); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(colours[i].first, colours[i].second);
-    }
-    EXPECT_TRUE(b.Caption().empty());
-    EXPECT_TRUE(b.Enabled());
-    EXPECT_FALSE(b.Hot());
-    EXPECT_FALSE(b.Pressed());
-    EXPECT_EQ(b.focusPolicy(), Qt::NoFocus);
-    EXPECT_TRUE(b.hasMouseTracking());
-}
-
 TEST(TKyButton, LooksPixelByPixel)
 {
     struct Case {

@@ -347,11 +347,25 @@ TEST(TKyPageTag, SelectedAndHorizRepaintEvenUnchanged)
     EXPECT_FALSE(other.Selected());
 }
 
-TEST(TKyPageTag, AllLooksAsPictures)
+// Each look in its face colour, and a selected tag's band in the look's marking colour; the looks
+// are also written as pictures to be seen side by side.
+TEST(TKyPageTag, EveryLookHasItsFaceAndBand)
 {
+    struct Look {
+        const char* name;
+        TColor face, selectedFace, band;
+    };
+    const Look looks[] = {
+        {"normal", 14671839, 14673391, 9219058},
+        {"hover", 15790320, 15790320, 13031421},
+        {"pressed", 8750469, 8750469, 4350186},
+        {"disabled", 13684944, 13684944, 13684944},
+    };
     for (bool horiz : {true, false})
         for (bool selected : {false, true})
-            for (const char* look : {"normal", "hover", "pressed", "disabled"}) {
+            for (const Look& expected : looks) {
+                const char* look = expected.name;
+                SCOPED_TRACE(std::string(look) + (horiz ? " horizontal" : " vertical") + (selected ? " selected" : ""));
                 HostedTag h;
                 h.tag->setFont(Fonts::pixelFont("Arial", 13));
                 h.tag->SetCaption("\xd2\xe5\xf1\xf2"); // "Тест"
@@ -363,7 +377,14 @@ TEST(TKyPageTag, AllLooksAsPictures)
                     h.host.press(40, 20);
                 if (std::string(look) == "disabled")
                     h.tag->SetEnabled(false);
-                saveLook(h.tag->Picture(), std::string("page-tag-") + (horiz ? "horiz-" : "vert-") +
-                                               (selected ? "selected-" : "") + look);
+                const QImage picture = h.tag->Picture();
+                const QPoint body = horiz ? QPoint(8, 27) : QPoint(89, 6);
+                EXPECT_EQ(pixelAt(picture, body.x(), body.y()), selected ? expected.selectedFace : expected.face);
+                if (selected) {
+                    const QPoint band = horiz ? QPoint(48, 3) : QPoint(3, 16);
+                    EXPECT_EQ(pixelAt(picture, band.x(), band.y()), expected.band);
+                }
+                saveLook(picture, std::string("page-tag-") + (horiz ? "horiz-" : "vert-") +
+                                      (selected ? "selected-" : "") + look);
             }
 }

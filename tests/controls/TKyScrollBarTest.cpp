@@ -607,9 +607,26 @@ TEST(TKyScrollBar, AllLooksAsPictures)
          }},
         {"disabled", [](HostedBar& h) { h.bar->SetDataLen(0); }},
     };
+    const HostedBar plain;
+    const QImage normal = plain.bar->Picture();
+    const auto rows = [](const QImage& image, int top, int bottom) { return image.copy(0, top, 15, bottom - top); };
     for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
         HostedBar h;
         look.act(h);
-        saveLook(h.bar->Picture(), std::string("scroll-bar-") + look.name);
+        const QImage picture = h.bar->Picture();
+        const std::string name = look.name;
+        const int up = h.bar->UpItem().Bottom + 1;
+        const int down = h.bar->DownItem().Top;
+        if (name == "disabled") {
+            EXPECT_EQ(pixelAt(picture, 7, 170), TColor(13684944)) << "a plain track";
+        } else {
+            const TColor thumb = name == "thumb-dragged" ? clNavy : name == "thumb-hot" ? clBlue : TColor(11534336);
+            EXPECT_EQ(pixelAt(picture, 7, h.bar->ThumbItem().Top + 1), thumb);
+        }
+        EXPECT_EQ(rows(picture, 0, up) != rows(normal, 0, up), name == "up-hot") << "the up arrow";
+        EXPECT_EQ(rows(picture, down, 340) != rows(normal, down, 340), name == "down-pressed" || name == "disabled")
+            << "the down arrow";
+        saveLook(picture, "scroll-bar-" + name);
     }
 }

@@ -149,6 +149,26 @@ TEST(TKyViewerPaint, AVeryLongJustifiedLineIsDrawnLeftAligned)
     EXPECT_EQ(v.viewer.Picture(), e.canvas.image());
 }
 
+// 257 words are still justified: each word at its own offset, the last ending at the right edge.
+TEST(TKyViewerPaint, AJustifiedLineOf257WordsIsJustified)
+{
+    Expected measure(1, 1);
+    std::string words = "a";
+    for (int i = 1; i < 257; ++i)
+        words += " a";
+    const int w = measure.width(words) + 5;
+    Viewer v(w, 40);
+    v.viewer.SetLines({"#W", words + " a", "#L"});
+    ASSERT_EQ(v.viewer.Lines()[0]->Text, words);
+    ASSERT_EQ(v.viewer.Lines()[0]->Align, TLineAlign::Justify);
+    Expected e(w, 40);
+    const std::vector<int> widths(257, e.width("a"));
+    for (std::int64_t offset : JustifiedOffsets(w, widths))
+        e.text(int(offset), 0, "a");
+    e.text(0, 15, "a");
+    EXPECT_EQ(v.viewer.Picture(), e.canvas.image());
+}
+
 TEST(TKyViewerPaint, PicturesAreCentredOrLeftAndClippedAtTheTop)
 {
     TempDataFolder folder;
@@ -226,7 +246,7 @@ TEST(TKyViewerPaint, ValueIsClampedAndShownAtOnce)
     v.viewer.setParent(nullptr);
 }
 
-TEST(TKyViewerPaint, TheHelpLikeLooksAsPictures)
+TEST(TKyViewerPaint, AHelpLikeTextIsCentredJustifiedAndScrolls)
 {
     Viewer v(393, 336);
     Strings text = {"#W", "#B+", "#S=12", "#M", "\xca\xee\xf0\xe4\xe8\xed\xe5\xeb\xfc", "", "#B-", "#S=10", "#W"};
@@ -237,7 +257,31 @@ TEST(TKyViewerPaint, TheHelpLikeLooksAsPictures)
         text.push_back("");
     }
     v.viewer.SetLines(text);
-    saveLook(v.viewer.Picture(), "viewer-top");
+    const QImage top = v.viewer.Picture();
+    saveLook(top, "viewer-top");
+    // The ink of some rows: the leftmost and rightmost column that is not all background.
+    const auto ink = [](const QImage& image, int top, int bottom) {
+        int left = image.width(), right = -1;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (pixelAt(image, x, y) != clWhite) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::pair(left, right);
+    };
+    const TTextLine& title = *v.viewer.Lines()[0];
+    const auto [titleLeft, titleRight] = ink(top, title.Y, title.Y + title.Height);
+    EXPECT_LE(std::abs(titleLeft - (393 - 1 - titleRight)), 1) << "the title is centred";
+    const TTextLine& body = *v.viewer.Lines()[2];
+    ASSERT_EQ(body.Align, TLineAlign::Justify);
+    const auto [bodyLeft, bodyRight] = ink(top, body.Y, body.Y + body.Height);
+    EXPECT_LE(bodyLeft, 1);
+    EXPECT_GE(bodyRight, 393 - 3) << "a justified line ends at the right edge";
+
     v.viewer.SetValue(v.viewer.DataLen() / 2);
-    saveLook(v.viewer.Picture(), "viewer-middle");
+    EXPECT_EQ(v.viewer.Value(), v.viewer.DataLen() / 2);
+    const QImage middle = v.viewer.Picture();
+    EXPECT_NE(middle, top);
+    saveLook(middle, "viewer-middle");
 }

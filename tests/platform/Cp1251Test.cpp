@@ -36,6 +36,7 @@ TEST(Cp1251, UnmappableAndMalformedInputBecomeTheReplacement)
     EXPECT_EQ(Cp1251::fromUtf8("ä", '_'), "_");
     EXPECT_EQ(Cp1251::fromUtf8("x\xFFy"), "x?y");
     EXPECT_EQ(Cp1251::fromUtf8("\xC0\x80"), "??");
+    EXPECT_EQ(Cp1251::fromUtf8("\xED\xA0\x80"), "???"); // a surrogate is no character
 }
 
 TEST(Cp1251, TextFromUtf8KeepsTheCharactersTheCodePageLacks)

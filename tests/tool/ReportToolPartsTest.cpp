@@ -90,7 +90,7 @@ TEST(CsvText, WritesFieldsThatReadBackAndNeverRunAsFormulas)
         {"separator", "a;b", "\"a;b\""},         {"quote", "a\"b", "\"a\"\"b\""},
         {"edge spaces", " a ", "\" a \""},       {"formula", "=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
         {"plus", "+7 900", "'+7 900"},           {"minus", "-1", "'-1"},
-        {"at", "@SUM(A1)", "'@SUM(A1)"},
+        {"at", "@SUM(A1)", "'@SUM(A1)"},         {"tab", "\t=1+1", "'\t=1+1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

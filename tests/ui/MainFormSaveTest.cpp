@@ -59,7 +59,12 @@ TEST_F(SaveTest, KeysTypedIntoTheNameBoxAreItsOwn)
 TEST_F(SaveTest, TheNameBoxTakesAtMostOneHundredCharacters)
 {
     openSavePanel();
-    EXPECT_EQ(form->NameEd->maxLength(), 100);
+    click(form->NameEd);
+    type(QString(99, QChar(u'я')) + "ab");
+    EXPECT_EQ(form->NameEd->text(), QString(99, QChar(u'я')) + "a");
+    key(Qt::Key_Backspace);
+    type("cd");
+    EXPECT_EQ(form->NameEd->text(), QString(99, QChar(u'я')) + "c");
     EXPECT_FALSE(form->NameEd->hasFrame());
     EXPECT_EQ(form->NameEd->geometry(), QRect(28, 43, 329, 18));
     EXPECT_EQ(form->NameEd->font().pixelSize(), 13);
