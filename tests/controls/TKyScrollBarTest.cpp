@@ -624,7 +624,8 @@ TEST(TKyScrollBar, AllLooksAsPictures)
             const TColor thumb = name == "thumb-dragged" ? clNavy : name == "thumb-hot" ? clBlue : TColor(11534336);
             EXPECT_EQ(pixelAt(picture, 7, h.bar->ThumbItem().Top + 1), thumb);
         }
-        EXPECT_EQ(rows(picture, 0, up) != rows(normal, 0, up), name == "up-hot") << "the up arrow";
+        EXPECT_EQ(rows(picture, 0, up) != rows(normal, 0, up), name == "up-hot" || name == "disabled")
+            << "the up arrow";
         EXPECT_EQ(rows(picture, down, 340) != rows(normal, down, 340), name == "down-pressed" || name == "disabled")
             << "the down arrow";
         saveLook(picture, "scroll-bar-" + name);

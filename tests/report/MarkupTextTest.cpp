@@ -23,7 +23,10 @@ TEST(MarkupText, EscapesMarkupAndEncodesUnicodeForWindows1251)
          "a\xFF"
          "b",
          "a&#65533;b"},
-        {"a C0 control is no XML character", "a\x01b\x1B", "a&#65533;b&#65533;"},
+        {"a C0 control is no XML character",
+         "a\x01"
+         "b\x1B",
+         "a&#65533;b&#65533;"},
         {"NUL too", std::string("a\0b", 3), "a&#65533;b"},
         {"tab and line ends stay", "a\tb\r\nc", "a\tb\r\nc"},
         {"U+FFFE and U+FFFF are no XML characters", "\xEF\xBF\xBE\xEF\xBF\xBF", "&#65533;&#65533;"},
