@@ -1,6 +1,7 @@
 #include "ReportPdf.h"
 
 #include "Cp1251.h"
+#include "Files.h"
 #include "PdfTools.h"
 #include "Pixels.h"
 #include "PlatformError.h"
@@ -39,14 +40,6 @@ fs::path writePdf(const QTemporaryDir& dir, const ReportContent& content, const 
     const fs::path path = fs::path(dir.path().toStdString()) / name;
     SaveReportPdf(path, content);
     return path;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 bool isDark(TColor c) { return redOf(c) < 96 && greenOf(c) < 96 && blueOf(c) < 96; }
