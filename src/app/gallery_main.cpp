@@ -106,7 +106,7 @@ private:
 QImage composed(const QWidget& gallery, int scale, int pictureScale)
 {
     QImage image(gallery.size() * scale, QImage::Format_RGB32);
-    image.fill(toQColor(PanelColor));
+    image.fill(toQColor(PageColor));
     QPainter painter(&image);
     for (const TCustomControl* control : gallery.findChildren<TCustomControl*>()) {
         QImage picture = control->Picture(pictureScale);

@@ -86,7 +86,8 @@ public:
     // "О программе".
     TShape *Shape2 = nullptr, *Shape19 = nullptr, *DiagrShp = nullptr;
     TImage* Image1 = nullptr;
-    TLabel *Label4 = nullptr, *Label5 = nullptr, *Label8 = nullptr;
+    TLabel *Label4 = nullptr, *Label5 = nullptr, *Label9 = nullptr, *Label21 = nullptr, *Label22 = nullptr;
+    TLabel *Label24 = nullptr, *Label23 = nullptr, *Label8 = nullptr, *Label1 = nullptr, *Label2 = nullptr;
     TKyViewer* HelpViewer = nullptr;
     TKyScrollBar* SBar = nullptr;
 
@@ -107,6 +108,7 @@ public:
     TKyPageTag *TableTag = nullptr, *GraphTag = nullptr, *SaveTag = nullptr;
     TPanel* SavePan = nullptr;
     TShape* Shape13 = nullptr;
+    TLabel* Label3 = nullptr;
     TKyButton* SaveBtn = nullptr;
     QLineEdit* NameEd = nullptr;
 

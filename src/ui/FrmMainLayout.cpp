@@ -137,11 +137,11 @@ void TMainForm::CreateAboutPage()
     const TLabel::Style text = plain(font());
     Label4 = label(page, {64, 8, 265, 22}, "Кординель", name);
     Label5 = label(page, {64, 32, 55, 13}, ("Версия " + std::string(ProgramVersion)).c_str(), text);
-    label(page, {64, 54, 113, 13}, "Авторский коллектив:", text);
-    label(page, {184, 54, 159, 13}, "Научный руководитель ............ ", text);
-    label(page, {184, 86, 158, 13}, "Дизайнер и программист ........", text);
-    label(page, {344, 54, 76, 13}, "Проект Кординель", text);
-    label(page, {344, 86, 76, 13}, "участники проекта", text);
+    Label9 = label(page, {64, 54, 113, 13}, "Авторский коллектив:", text);
+    Label21 = label(page, {184, 54, 159, 13}, "Научный руководитель ............ ", text);
+    Label22 = label(page, {184, 86, 158, 13}, "Дизайнер и программист ........", text);
+    Label24 = label(page, {344, 54, 76, 13}, "Проект Кординель", text);
+    Label23 = label(page, {344, 86, 76, 13}, "участники проекта", text);
     TLabel::Style notice = text;
     notice.Size = TLabel::Sizing::Fixed;
     notice.Wrap = Canvas::TextWrap::WordWrap;
@@ -151,8 +151,8 @@ void TMainForm::CreateAboutPage()
                    notice);
     shape(page, {56, 144, 416, 9}, clGray, dotted(clGray));
     DiagrShp = shape(page, {48, 160, 425, 340}, EditColor, solid(clNavy, 2));
-    label(page, {184, 70, 158, 13}, "Помощник руководителя ........ ", text);
-    label(page, {344, 70, 76, 13}, "участники проекта", text);
+    Label1 = label(page, {184, 70, 158, 13}, "Помощник руководителя ........ ", text);
+    Label2 = label(page, {344, 70, 76, 13}, "участники проекта", text);
 
     HelpViewer = viewer(&page, {64, 162, 393, 336}, EditColor, font());
     SBar = new TKyScrollBar(&page);
@@ -246,7 +246,7 @@ void TMainForm::CreateSavePanel()
     TLabel::Style opaque = plain(font());
     opaque.Transparent = false;
     opaque.Color = ButtonColor;
-    label(page, {24, 24, 57, 13}, "Ваше ФИО", opaque);
+    Label3 = label(page, {24, 24, 57, 13}, "Ваше ФИО", opaque);
     SaveBtn = button(&page, {24, 80, 337, 25}, "Сохранить отчет");
     Connect(SaveBtn, &TMainForm::SaveBtnClick);
 
