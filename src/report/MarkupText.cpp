@@ -51,7 +51,7 @@ std::string markupFromCp1251(std::string_view cp1251)
 {
     std::string out;
     out.reserve(cp1251.size());
-    for (char byte : cp1251)
-        append(out, Cp1251::decode(static_cast<unsigned char>(byte)));
+    for (char32_t c : Cp1251::decodeText(cp1251))
+        append(out, c);
     return out;
 }

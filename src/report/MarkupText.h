@@ -9,4 +9,6 @@
 // Characters that XML 1.0 forbids (C0 controls other than tab, LF and CR; U+FFFE, U+FFFF) are
 // replaced by U+FFFD, "&#65533;".
 std::string markupFromUtf8(std::string_view utf8);
+// Windows-1251 text as the program holds it: a character kept from a UTF-8 file (see
+// Cp1251::fromUtf8Keeping) is written as that character.
 std::string markupFromCp1251(std::string_view cp1251);

@@ -44,8 +44,20 @@ TEST(MarkupText, EscapesMarkupAndEncodesUnicodeForWindows1251)
 
 TEST(MarkupText, EscapesMarkupInWindows1251Text)
 {
-    const std::string title = Cp1251::fromUtf8("Страх & <вина> \"стыд\"");
-    EXPECT_EQ(markupFromCp1251(title), Cp1251::fromUtf8("Страх &amp; &lt;вина&gt; &quot;стыд&quot;"));
-    EXPECT_EQ(markupFromCp1251("\x98\xFF"), "&#152;\xFF");
-    EXPECT_EQ(markupFromCp1251("a\x01\tb"), "a&#65533;\tb");
+    struct Case {
+        const char* name;
+        std::string cp1251;
+        std::string expected; // Windows-1251 bytes
+    };
+    const Case cases[] = {
+        {"markup characters", Cp1251::fromUtf8("Страх & <вина> \"стыд\""),
+         Cp1251::fromUtf8("Страх &amp; &lt;вина&gt; &quot;стыд&quot;")},
+        {"a lone 0x98 has no character of its own", "\x98\xFF", "&#152;\xFF"},
+        {"a C0 control is no XML character", "a\x01\tb", "a&#65533;\tb"},
+        {"characters kept from a UTF-8 key file", Cp1251::fromUtf8Keeping("Łuk № 😀"), "&#321;uk \xB9 &#128512;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(markupFromCp1251(c.cp1251), c.expected);
+    }
 }
