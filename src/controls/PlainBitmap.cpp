@@ -20,6 +20,10 @@ std::uint16_t u16(std::string_view bytes, std::size_t at)
 
 constexpr std::int64_t MaxSide = 32767;
 
+// The Windows info headers that Qt's reader (6.4) takes too: version 1, 4 and 5. Any other size
+// is left to Qt, which refuses the two short versions 2 and 3 (52 and 56 bytes) as well.
+bool knownInfoHeader(std::uint32_t size) { return size == 40 || size == 108 || size == 124; }
+
 } // namespace
 
 std::optional<QImage> DecodePlainBitmap(std::string_view bytes)
@@ -30,7 +34,7 @@ std::optional<QImage> DecodePlainBitmap(std::string_view bytes)
     const std::uint32_t headerSize = u32(bytes, 14);
     const auto width = std::int64_t(std::int32_t(u32(bytes, 18)));
     const auto height = std::int64_t(std::int32_t(u32(bytes, 22)));
-    if (headerSize < 40 || u16(bytes, 26) != 1 || u16(bytes, 28) != 24 || u32(bytes, 30) != 0)
+    if (!knownInfoHeader(headerSize) || u16(bytes, 26) != 1 || u16(bytes, 28) != 24 || u32(bytes, 30) != 0)
         return std::nullopt;
     const std::int64_t rows = std::llabs(height);
     if (width <= 0 || width > MaxSide || rows == 0 || rows > MaxSide || offset < 14 + headerSize)

@@ -47,6 +47,21 @@ std::string topDown(std::string bytes, int width, int height)
     return flipped;
 }
 
+// The same file with a longer info header of the given size: the pixels move along by as much.
+std::string withInfoHeaderSize(const std::string& bytes, std::uint32_t size)
+{
+    std::string longer = bytes;
+    longer.insert(54, std::string(size - 40, '\0'));
+    const auto put = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            longer[at + std::size_t(i)] = char((value >> (8 * i)) & 0xFF);
+    };
+    put(2, std::uint32_t(longer.size()));
+    put(10, 14 + size);
+    put(14, size);
+    return longer;
+}
+
 } // namespace
 
 TEST(PlainBitmap, SamePixelsAsQtsReader)
@@ -61,6 +76,9 @@ TEST(PlainBitmap, SamePixelsAsQtsReader)
         cases.push_back({std::to_string(size.width()) + "x" + std::to_string(size.height()),
                          bmpBytes(noise(size.width(), size.height()))});
     cases.push_back({"top down", topDown(bmpBytes(noise(5, 7)), 5, 7)});
+    for (const std::uint32_t size : {108u, 124u})
+        cases.push_back(
+            {"an info header of " + std::to_string(size) + " bytes", withInfoHeaderSize(bmpBytes(noise(3, 2)), size)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<QImage> plain = DecodePlainBitmap(c.bytes);
@@ -78,16 +96,21 @@ TEST(PlainBitmap, OtherFilesAreLeftToQt)
     indexed.fill(1);
     struct Case {
         std::string name, bytes;
+        bool readByQt;
     };
     const Case cases[] = {
-        {"eight bits with a palette", bmpBytes(indexed)},
-        {"cut short", plain.substr(0, plain.size() - 1)},
-        {"no header", "BM"},
-        {"not a bitmap", std::string(100, 'x')},
-        {"zero width", std::string(plain).replace(18, 4, std::string(4, '\0'))},
+        {"eight bits with a palette", bmpBytes(indexed), true},
+        {"cut short", plain.substr(0, plain.size() - 1), true},
+        {"no header", "BM", false},
+        {"not a bitmap", std::string(100, 'x'), false},
+        {"zero width", std::string(plain).replace(18, 4, std::string(4, '\0')), false},
+        {"an info header of a size Qt refuses", withInfoHeaderSize(plain, 42), false},
+        {"an info header of version 2", withInfoHeaderSize(plain, 52), false},
+        {"an info header of version 3", withInfoHeaderSize(plain, 56), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(DecodePlainBitmap(c.bytes));
+        EXPECT_EQ(!qtDecoded(c.bytes).isNull(), c.readByQt);
     }
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-// The input is a help picture's file. What the direct decoder takes and Qt's bitmap reader reads
-// too has the same pixels both ways.
+// The input is a help picture's file. Whatever the direct decoder takes, Qt's bitmap reader reads
+// too, with the same pixels; what it leaves, Qt decides alone.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::optional<QImage> plain = DecodePlainBitmap({reinterpret_cast<const char*>(data), size});
@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     FUZZ_CHECK(plain->format() == QImage::Format_RGB32);
     QImage byQt;
-    if (!byQt.loadFromData(data, qsizetype(size), "BMP"))
-        return 0;
+    FUZZ_CHECK(byQt.loadFromData(data, qsizetype(size), "BMP"));
     FUZZ_CHECK(byQt.convertToFormat(QImage::Format_RGB32) == *plain);
     return 0;
 }
