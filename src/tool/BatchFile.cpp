@@ -1,6 +1,7 @@
 #include "BatchFile.h"
 
 #include "AnswerText.h"
+#include "ContentText.h"
 #include "Cp1251.h"
 #include "CsvText.h"
 #include "WholeFile.h"
@@ -37,10 +38,6 @@ std::string wellFormedUtf8(std::string_view text)
 
 std::string utf8Text(std::string_view bytes, BatchFile::Encoding& encoding)
 {
-    if (bytes.starts_with(Utf8ByteOrderMark)) {
-        encoding = BatchFile::Encoding::Utf8;
-        return wellFormedUtf8(withoutByteOrderMark(bytes));
-    }
     const bool littleEndian = bytes.substr(0, 2) == "\xFF\xFE";
     if (littleEndian || bytes.substr(0, 2) == "\xFE\xFF") {
         encoding = BatchFile::Encoding::Utf16;
@@ -52,12 +49,13 @@ std::string utf8Text(std::string_view bytes, BatchFile::Encoding& encoding)
         }
         return QString::fromUtf16(units.data(), qsizetype(units.size())).toStdString();
     }
-    std::string utf8 = wellFormedUtf8(bytes);
-    if (utf8 == bytes) {
+    if (ContentText::detect(bytes) == ContentEncoding::Utf8) {
         encoding = BatchFile::Encoding::Utf8;
-        return utf8;
+        return wellFormedUtf8(withoutByteOrderMark(bytes));
     }
-    encoding = BatchFile::Encoding::Windows1251;
+    // Plain ASCII reads the same either way; it counts as UTF-8, the tool's own form.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
+    encoding = ascii ? BatchFile::Encoding::Utf8 : BatchFile::Encoding::Windows1251;
     return Cp1251::toUtf8(bytes);
 }
 

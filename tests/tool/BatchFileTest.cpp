@@ -152,6 +152,7 @@ TEST(BatchFile, ReadsTheFilesPeopleHave)
          0,
          {"1 Ив\uFFFDанов"}},
         {"a header alone", "ФИО;Ответы\r\n", ';', Encoding::Utf8, 1, {}},
+        {"plain ASCII", "Ivanov;" + answers + "\n", ';', Encoding::Utf8, 0, {"1 Ivanov"}},
         {"nothing", "", ';', Encoding::Utf8, 0, {}},
     };
     for (const Case& c : cases) {
