@@ -11,16 +11,16 @@ TempDataFolder::TempDataFolder()
     std::string pattern = (std::filesystem::temp_directory_path() / "kordinel-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary folder");
-    root_ = pattern;
-    appDir_ = root_ / "";
+    m_root = pattern;
+    m_appDir = m_root / "";
     std::filesystem::create_directory(dataDir());
 }
 
 TempDataFolder::~TempDataFolder()
 {
     std::error_code ignored;
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(root_, ignored);
+    std::filesystem::permissions(m_root, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(m_root, ignored);
 }
 
 TempDataFolder& TempDataFolder::write(std::string_view name, std::string_view bytes)

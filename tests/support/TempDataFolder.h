@@ -15,8 +15,8 @@ public:
     TempDataFolder& operator=(const TempDataFolder&) = delete;
 
     // The program folder, with its trailing '/'.
-    const std::filesystem::path& appDir() const { return appDir_; }
-    std::filesystem::path dataDir() const { return appDir_ / "Data"; }
+    const std::filesystem::path& appDir() const { return m_appDir; }
+    std::filesystem::path dataDir() const { return m_appDir / "Data"; }
 
     // Writes Data/<name> with exactly the given bytes.
     TempDataFolder& write(std::string_view name, std::string_view bytes);
@@ -28,6 +28,6 @@ public:
     static std::string crlfText(const std::vector<std::string>& utf8Lines);
 
 private:
-    std::filesystem::path root_;
-    std::filesystem::path appDir_;
+    std::filesystem::path m_root;
+    std::filesystem::path m_appDir;
 };
