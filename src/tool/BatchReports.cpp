@@ -4,12 +4,20 @@
 #include "CsvText.h"
 #include "EscapeControls.h"
 #include "ProgressBar.h"
-#include "ReplacingFile.h"
 #include "ReportFileNamer.h"
 #include "ReportToolError.h"
 #include "WholeFile.h"
 
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -50,43 +58,156 @@ std::string summaryRow(const std::string& name, const std::string& date, const s
     return line + ";" + CsvText::field(marked) + ";" + answerLetters(answers) + "\r\n";
 }
 
+// summary.csv, written as its rows come and put in place whole at the end: until then an earlier
+// summary stays as it was.
+class SummaryFile {
+public:
+    explicit SummaryFile(const fs::path& path)
+        : m_path(path)
+        , m_file(QFile::decodeName(QByteArray::fromStdString(path.string())))
+    {
+        // Unbuffered, so that every failed write is seen here; the rows are gathered in blocks.
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            std::error_code ignored;
+            fail(fs::exists(path, ignored) ? "Не удалось записать файл" : "Не удалось создать файл");
+        }
+    }
+    void add(const std::string& text)
+    {
+        m_pending += text;
+        if (m_pending.size() >= BlockSize)
+            flush();
+    }
+    void commit()
+    {
+        flush();
+        if (!m_file.commit())
+            fail("Не удалось записать файл");
+    }
+
+private:
+    static constexpr std::size_t BlockSize = 64 * 1024;
+
+    void flush()
+    {
+        std::string_view bytes = m_pending;
+        while (!bytes.empty()) {
+            const qint64 written = m_file.write(bytes.data(), qint64(bytes.size()));
+            if (written <= 0)
+                fail("Не удалось записать файл");
+            bytes.remove_prefix(std::size_t(written));
+        }
+        m_pending.clear();
+    }
+    [[noreturn]] void fail(const char* what)
+    {
+        throw ToolError(std::string(what) + " «" + EscapeControls(m_path.string()) +
+                        "»: " + m_file.errorString().toStdString());
+    }
+
+    fs::path m_path;
+    QSaveFile m_file;
+    std::string m_pending;
+};
+
+// One row of the batch on its way: named in the order of the file, written by any job, reported
+// in the order of the file again.
+struct Task {
+    BatchRow Row;
+    std::string Page;
+    std::string SummaryRow;
+    std::string Failure;
+};
+
+// Runs work(0) … work(count - 1) on `jobs` threads, this one among them.
+void runAll(int jobs, std::size_t count, const std::function<void(std::size_t)>& work)
+{
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr error;
+    std::mutex errorLock;
+    const auto worker = [&] {
+        for (std::size_t i; (i = next++) < count;) {
+            try {
+                work(i);
+            } catch (...) {
+                const std::lock_guard lock(errorLock);
+                if (!error)
+                    error = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t j = 1; j < std::min(std::size_t(jobs), count); ++j)
+        threads.emplace_back(worker);
+    worker();
+    for (std::thread& thread : threads)
+        thread.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
 } // namespace
 
-BatchOutcome WriteBatchReports(const ReportRequest& request, const BatchFile& batch, const std::string& source,
-                               const fs::path& outDir)
+BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch, const std::string& source,
+                               const fs::path& outDir, int jobs)
 {
     std::error_code error;
     fs::create_directories(outDir, error);
     if (error || !fs::is_directory(outDir))
         throw ToolError("не удалось создать папку «" + EscapeControls(outDir.string()) + "»: " + error.message());
 
+    jobs = std::max(jobs, 1);
     BatchOutcome outcome;
-    outcome.Rows = int(batch.Rows.size());
-    std::string summary = std::string(Utf8ByteOrderMark) + summaryHeader(request.Content.Keys);
+    outcome.Rows = batch.RowCount();
+    SummaryFile summary(outDir / "summary.csv");
+    summary.add(std::string(Utf8ByteOrderMark) + summaryHeader(request.Content.Keys));
     ReportFileNamer names;
     ProgressBar progress(stderr, outcome.Rows);
     int done = 0;
-    for (const BatchRow& row : batch.Rows) {
-        const std::string where = "kordinel-report: " + EscapeControls(source) + ":" + std::to_string(row.Line) + ": ";
-        if (!row.Answers) {
-            progress.message(where + row.Problem);
-            ++outcome.Rejected;
-        } else {
-            const std::string page = names.take(row.Name) + ".html";
-            try {
-                const ReportIndicators indicators = WriteToolReport(request, *row.Answers, row.Name, outDir / page);
-                summary += summaryRow(row.Name, request.Date, page, indicators, *row.Answers);
-            } catch (const ToolError& e) {
-                progress.message(where + "отчет «" + page + "» не записан: " + e.what());
-                ++outcome.Unwritten;
-            }
+    // Rows are taken a window at a time, so that memory stays the same however long the file is
+    // and every job has enough to do.
+    const std::size_t windowSize = 32 * std::size_t(jobs);
+    std::vector<Task> window;
+    for (;;) {
+        window.clear();
+        while (window.size() < windowSize) {
+            std::optional<BatchRow> row = batch.next();
+            if (!row)
+                break;
+            Task& task = window.emplace_back();
+            task.Row = std::move(*row);
+            if (task.Row.Answers)
+                task.Page = names.take(task.Row.Name) + ".html";
         }
-        progress.update(++done);
+        if (window.empty())
+            break;
+        runAll(jobs, window.size(), [&](std::size_t i) {
+            Task& task = window[i];
+            if (!task.Row.Answers)
+                return;
+            try {
+                const ReportIndicators indicators =
+                    WriteToolReport(request, *task.Row.Answers, task.Row.Name, outDir / task.Page);
+                task.SummaryRow = summaryRow(task.Row.Name, request.Date, task.Page, indicators, *task.Row.Answers);
+            } catch (const ToolError& e) {
+                task.Failure = e.what();
+            }
+        });
+        for (const Task& task : window) {
+            const std::string where =
+                "kordinel-report: " + EscapeControls(source) + ":" + std::to_string(task.Row.Line) + ": ";
+            if (!task.Row.Answers) {
+                progress.message(where + task.Row.Problem);
+                ++outcome.Rejected;
+            } else if (!task.Failure.empty()) {
+                progress.message(where + "отчет «" + task.Page + "» не записан: " + task.Failure);
+                ++outcome.Unwritten;
+            } else {
+                summary.add(task.SummaryRow);
+            }
+            progress.update(++done);
+        }
     }
-    try {
-        WriteReplacingFile(outDir / "summary.csv", summary);
-    } catch (const std::exception& e) {
-        throw ToolError(Cp1251::toUtf8(e.what()));
-    }
+    summary.commit();
     return outcome;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BatchFile.h"
+#include "BatchReader.h"
 #include "ToolReport.h"
 
 #include <filesystem>
@@ -13,9 +13,11 @@ struct BatchOutcome {
 };
 
 // Writes one report for every good row of a batch file into `outDir`, under file names made from
-// the names, and summary.csv with every written report. A rejected row or a report that cannot be
-// written is reported on stderr with its line number (`source` names the file) and the batch goes
-// on; a progress bar runs there when it is a terminal. Throws ToolError only when the folder or
-// summary.csv cannot be written.
-BatchOutcome WriteBatchReports(const ReportRequest& request, const BatchFile& batch, const std::string& source,
-                               const std::filesystem::path& outDir);
+// the names, and summary.csv with every written report, its rows in the order of the file. A
+// rejected row or a report that cannot be written is reported on stderr with its line number
+// (`source` names the file) and the batch goes on; a progress bar runs there when it is a
+// terminal. `jobs` reports are written at a time; the files are the same for any number. The
+// summary grows beside its place as the reports are written and takes it at the end. Throws
+// ToolError only when the folder or summary.csv cannot be written.
+BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch, const std::string& source,
+                               const std::filesystem::path& outDir, int jobs = 1);

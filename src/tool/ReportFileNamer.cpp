@@ -63,9 +63,17 @@ std::string ReportFileNamer::safeName(std::string_view name)
 std::string ReportFileNamer::take(std::string_view name)
 {
     const std::string base = safeName(name);
+    std::string key = folded(base);
     std::string candidate = base;
-    for (int n = 2; m_taken.count(folded(candidate)) != 0; ++n)
-        candidate = base + " (" + std::to_string(n) + ")";
-    m_taken.insert(folded(candidate));
+    if (m_taken.contains(key)) {
+        // The numbers below the one kept for this name were all taken when it last came, and
+        // names are never given back: the search goes on from there.
+        int& next = m_next.try_emplace(key, 2).first->second;
+        do {
+            candidate = base + " (" + std::to_string(next++) + ")";
+            key = folded(candidate);
+        } while (m_taken.contains(key));
+    }
+    m_taken.insert(std::move(key));
     return candidate;
 }

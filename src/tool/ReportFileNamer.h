@@ -1,8 +1,9 @@
 #pragma once
 
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 // File names for the reports of many respondents in one folder, made from their names: no path
 // separators, control characters, characters that Windows refuses or "..", nothing hidden, no
@@ -15,5 +16,6 @@ public:
     static std::string safeName(std::string_view name);
 
 private:
-    std::set<std::string> m_taken; // case-folded
+    std::unordered_set<std::string> m_taken; // case-folded
+    std::unordered_map<std::string, int> m_next; // by case-folded name: the number to try next
 };

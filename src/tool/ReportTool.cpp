@@ -13,7 +13,9 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -21,11 +23,14 @@ namespace {
 
 enum ExitStatus { Success = 0, Failure = 1, UsageFailure = 2 };
 
+// More threads than this only take memory: the reports are written by the processor.
+constexpr int MaxJobs = 256;
+
 const char* const description = R"(Пишет отчет программы «Кординель» (страницу HTML, график JPEG и сводку XML) по
 ответам, собранным вне программы, точно такой же, какой пишет ее окно.
 
   kordinel-report [--data DIR] [--name NAME] [--date DATE] [--png] [--pdf] --answers ANSWERS -o PAGE.html
-  kordinel-report [--data DIR] [--date DATE] [--png] [--pdf] --batch FILE.csv --out-dir DIR
+  kordinel-report [--data DIR] [--date DATE] [--png] [--pdf] [--jobs N] --batch FILE.csv --out-dir DIR
   kordinel-report [--data DIR] --check
 
 Ответы: 99 символов подряд, по одному на вопрос: 1 или y — да, 0 или n — нет (буквы любого
@@ -36,7 +41,8 @@ const char* const description = R"(Пишет отчет программы «К
 определяются по файлу; строка заголовка пропускается. Для каждой строки в папку DIR пишется
 отчет с именем файла по ФИО, а в summary.csv — ФИО, дата, файл отчета, проценты, номера
 отмеченных показателей и ответы (y/n) каждого записанного отчета. Строка с ошибкой и отчет,
-который не удалось записать, сообщаются с номером строки, и пакет идет дальше.
+который не удалось записать, сообщаются с номером строки, и пакет идет дальше. Отчеты пакета
+пишутся в N потоков (--jobs, по умолчанию по числу ядер); файлы те же при любом N.
 С --check ничего не пишется: проверяются файлы содержимого (вопросы, блоки, ключи, справка),
 и каждая найденная неточность выводится строкой ФАЙЛ:СТРОКА: сообщение. Код 1 — есть ошибки,
 меняющие работу программы; 0 — ошибок нет (предупреждения только выводятся).
@@ -56,6 +62,7 @@ struct Options {
     fs::path Page;
     QString Batch;
     fs::path OutDir;
+    int Jobs = 1;
     bool BatchMode = false;
     bool Check = false;
 };
@@ -86,9 +93,11 @@ std::optional<Options> parseOptions(const QStringList& arguments)
         "batch", QStringLiteral("Файл CSV с ФИО и ответами респондентов, по одному в строке, или -."), "FILE.csv");
     const QCommandLineOption outDir(
         "out-dir", QStringLiteral("Папка для отчетов пакета и summary.csv (создается при необходимости)."), "DIR");
+    const QCommandLineOption jobs(
+        "jobs", QStringLiteral("Сколько отчетов пакета писать одновременно (по умолчанию по числу ядер)."), "N");
     const QCommandLineOption check(
         "check", QStringLiteral("Проверить файлы содержимого и перечислить все найденные неточности."));
-    parser.addOptions({help, version, data, name, date, png, pdf, answers, output, batch, outDir, check});
+    parser.addOptions({help, version, data, name, date, png, pdf, answers, output, batch, outDir, jobs, check});
 
     if (!parser.parse(arguments))
         throw UsageError(parser.errorText().toStdString());
@@ -107,7 +116,7 @@ std::optional<Options> parseOptions(const QStringList& arguments)
     Options o;
     o.Data = parser.isSet(data) ? pathOf(parser.value(data)) : ContentDir() / TestContent::DataFolder;
     if (parser.isSet(check)) {
-        for (const auto* other : {&name, &date, &png, &pdf, &answers, &output, &batch, &outDir})
+        for (const auto* other : {&name, &date, &png, &pdf, &answers, &output, &batch, &outDir, &jobs})
             if (parser.isSet(*other))
                 throw UsageError("--" + other->names().last().toStdString() + " не используется с --check");
         o.Check = true;
@@ -126,6 +135,16 @@ std::optional<Options> parseOptions(const QStringList& arguments)
     require(outDir, o.BatchMode, o.BatchMode ? "обязателен с --batch" : "используется только с --batch");
     if (o.BatchMode && parser.isSet(name))
         throw UsageError("--name не используется с --batch: ФИО берутся из файла пакета");
+    if (parser.isSet(jobs) && !o.BatchMode)
+        throw UsageError("--jobs используется только с --batch");
+    o.Jobs = std::max(int(std::thread::hardware_concurrency()), 1);
+    if (parser.isSet(jobs)) {
+        bool number = false;
+        o.Jobs = parser.value(jobs).toInt(&number);
+        if (!number || o.Jobs < 1 || o.Jobs > MaxJobs)
+            throw UsageError("--jobs: ожидается число от 1 до " + std::to_string(MaxJobs) + ", а не «" +
+                             EscapeControls(parser.value(jobs).toStdString()) + "»");
+    }
 
     o.Date = parser.isSet(date) ? parser.value(date).toStdString() : ReportDateToday();
     o.Name = parser.value(name).toStdString();
@@ -193,9 +212,9 @@ int RunReportTool(const QStringList& arguments)
             WriteToolReport(request, *answers, options->Name, options->Page);
             return Success;
         }
-        const BatchFile batch = BatchFile::parse(batchBytes(options->Batch));
+        BatchReader batch(batchBytes(options->Batch));
         const std::string source = options->Batch == "-" ? "<stdin>" : pathOf(options->Batch).string();
-        const BatchOutcome outcome = WriteBatchReports(request, batch, source, options->OutDir);
+        const BatchOutcome outcome = WriteBatchReports(request, batch, source, options->OutDir, options->Jobs);
         const int missing = outcome.Rejected + outcome.Unwritten;
         if (missing == 0)
             return Success;

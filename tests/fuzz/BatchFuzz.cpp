@@ -103,14 +103,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const ScratchFolder folder;
-    const BatchFile file = BatchFile::parse({reinterpret_cast<const char*>(data), size});
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const BatchFile file = BatchFile::parse(bytes);
     checkRows(file);
+    BatchReader reader(bytes);
+    FUZZ_CHECK(reader.RowCount() == int(file.Rows.size()));
     const fs::path outDir = folder.path() / "out";
     fs::remove_all(outDir);
     // Rows are reported and the batch goes on; only the folder or the summary could stop it,
     // and both are writable here.
     try {
-        checkOutput(folder, outDir, WriteBatchReports(request(), file, "batch.csv", outDir));
+        checkOutput(folder, outDir, WriteBatchReports(request(), reader, "batch.csv", outDir, 2));
     } catch (const ToolError& error) {
         std::fprintf(stderr, "batch stopped: %s\n", error.what());
         FUZZ_CHECK(false);

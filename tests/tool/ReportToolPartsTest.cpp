@@ -154,6 +154,19 @@ TEST(ReportFileNamer, KeepsNamesUniqueIgnoringCase)
         EXPECT_EQ(names.take(given[i]), taken[i]) << i;
 }
 
+// The search for a free number goes on where it stopped for the same name; a numbered name taken
+// in between is still skipped, and the names are those of a search from 2 each time.
+TEST(ReportFileNamer, NumbersGoOnWhereTheyStopped)
+{
+    ReportFileNamer names;
+    const std::vector<std::string> given = {"Иванов", "Иванов (3)", "иванов", "Иванов",
+                                            "ИВАНОВ", "Иванов (6)", "Иванов"};
+    const std::vector<std::string> taken = {"Иванов",     "Иванов (3)", "иванов (2)", "Иванов (4)",
+                                            "ИВАНОВ (5)", "Иванов (6)", "Иванов (7)"};
+    for (std::size_t i = 0; i < given.size(); ++i)
+        EXPECT_EQ(names.take(given[i]), taken[i]) << i;
+}
+
 TEST(ProgressBar, FitsTheTerminal)
 {
     struct Case {

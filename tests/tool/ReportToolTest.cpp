@@ -13,9 +13,12 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -192,6 +195,11 @@ TEST_F(ReportToolTest, UsageErrorsSayWhatIsWrong)
         {"unknown option", {"--answer", yes}, "Unknown option 'answer'"},
         {"missing value", {"--answers"}, "Missing value after '--answers'"},
         {"stray argument", {"--answers", yes, "-o", "r.html", "extra"}, "лишний аргумент «extra»"},
+        {"jobs for one report",
+         {"--answers", yes, "-o", "r.html", "--jobs", "2"},
+         "--jobs используется только с --batch"},
+        {"no jobs", {"--batch", "b.csv", "--out-dir", "o", "--jobs", "0"}, "--jobs: ожидается число от 1 до 256"},
+        {"jobs not a number", {"--batch", "b.csv", "--out-dir", "o", "--jobs", "два"}, "а не «два»"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,6 +331,43 @@ TEST_F(ReportToolTest, BatchGoesOnPastAReportItCannotWrite)
     EXPECT_NE(summary.find("\r\nИванов;"), std::string::npos) << summary;
     EXPECT_NE(summary.find("\r\nСидоров;"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("Петров"), std::string::npos) << summary;
+}
+
+// Reports written side by side are the very files one job writes: names in the order of the file,
+// the summary's rows too, and the messages of rejected and unwritten rows in that order as well.
+TEST_F(ReportToolTest, ManyJobsWriteTheFilesOneJobWrites)
+{
+    std::ofstream batch(folder.appDir() / "batch.csv", std::ios::binary);
+    batch << "ФИО;Ответы\n";
+    for (int i = 0; i < 40; ++i) {
+        std::string letters = answers();
+        std::rotate(letters.begin(), letters.begin() + i, letters.end());
+        const std::string name = i % 3 == 0 ? "Иванов" : "Респондент " + std::to_string(i % 7);
+        batch << (i % 11 == 5 ? name + ";12345" : name + ";" + letters) << "\n";
+    }
+    batch.close();
+    std::map<std::string, std::map<std::string, std::string>> written;
+    std::map<std::string, std::string> messages;
+    for (const char* jobs : {"1", "3"}) {
+        const fs::path into = out / jobs;
+        fs::create_directories(into / "Респондент 2 (2).html");
+        const ToolRun run = runTool(base() + QStringList{"--date", "03.04.2027", "--jobs", jobs, "--batch",
+                                                         q(folder.appDir() / "batch.csv"), "--out-dir", q(into)});
+        EXPECT_EQ(run.status, 1) << run.err;
+        messages[jobs] = run.err;
+        for (const std::string& file : filesIn(into))
+            if (fs::is_regular_file(into / file))
+                written[jobs][file] = readFile(into / file);
+        const std::string path = into.string();
+        for (std::size_t at; (at = messages[jobs].find(path)) != std::string::npos;)
+            messages[jobs].replace(at, path.size(), "OUT");
+    }
+    // 35 reports of three files and the summary, besides what the unwritten report left.
+    EXPECT_GE(written["1"].size(), 3 * 35 + 1);
+    EXPECT_EQ(written["1"].count("Иванов (13).html"), 1);
+    EXPECT_TRUE(written["1"] == written["3"]);
+    EXPECT_EQ(messages["1"], messages["3"]);
+    EXPECT_NE(messages["1"].find("не записано 1"), std::string::npos) << messages["1"];
 }
 
 TEST_F(ReportToolTest, WritesThePdfBesideThePage)
@@ -484,8 +529,8 @@ TEST(ReportToolCheck, ListsEveryProblemAndExitsByTheWorstOne)
 TEST_F(ReportToolTest, AFileSizeLimitIsAnErrorNamingTheFile)
 {
     const ToolRun run =
-        runTool(base() + QStringList{"--answers", QString::fromStdString(answers()), "-o", q(out / "r.html")}, {},
-                {}, "ulimit -f 2");
+        runTool(base() + QStringList{"--answers", QString::fromStdString(answers()), "-o", q(out / "r.html")}, {}, {},
+                "ulimit -f 2");
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("Не удалось записать файл «" + (out / "r.jpg").string() + "»: File too large"),
               std::string::npos)
