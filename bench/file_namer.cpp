@@ -1,0 +1,52 @@
+// Naming the reports of a batch: many respondents of one name against as many of distinct names.
+// The search from 2 for every name, as the namer once did, is kept here for the comparison.
+#include "ReportFileNamer.h"
+
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <set>
+
+namespace {
+
+class SearchFromTwo {
+public:
+    std::string take(std::string_view name)
+    {
+        const std::string base = ReportFileNamer::safeName(name);
+        std::string candidate = base;
+        for (int n = 2; m_taken.count(folded(candidate)) != 0; ++n)
+            candidate = base + " (" + std::to_string(n) + ")";
+        m_taken.insert(folded(candidate));
+        return candidate;
+    }
+
+private:
+    static std::string folded(const std::string& name)
+    {
+        return QString::fromStdString(name).toCaseFolded().toStdString();
+    }
+    std::set<std::string> m_taken;
+};
+
+template <class Namer> void NameRespondents(benchmark::State& state)
+{
+    const bool oneName = state.range(0) == 1;
+    const int count = int(state.range(1));
+    for (auto _ : state) {
+        Namer names;
+        for (int i = 0; i < count; ++i)
+            benchmark::DoNotOptimize(names.take(oneName ? "Иванов Иван" : "Иванов Иван " + std::to_string(i)));
+    }
+}
+BENCHMARK(NameRespondents<ReportFileNamer>)
+    ->ArgsProduct({{0, 1}, {1000, 10000}})
+    ->ArgNames({"one name", "n"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(NameRespondents<SearchFromTwo>)
+    ->ArgsProduct({{0, 1}, {1000, 10000}})
+    ->ArgNames({"one name", "n"})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
