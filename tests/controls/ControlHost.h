@@ -3,6 +3,8 @@
 // Helpers for the tests of the self-drawn controls: a shown window that hosts a control and
 // sends it real mouse input through the window, a paint counter, and the looks written as PNGs.
 
+#include "PaintCounter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -65,21 +67,6 @@ private:
     static QPoint at(int x, int y) { return {x + Offset, y + Offset}; }
 
     QWidget m_window;
-};
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
 };
 
 // Writes a look into <build>/control-looks/<name>.png for people to look at side by side; run

@@ -1,25 +1,7 @@
 #include "MainFormFixture.h"
 
+#include "PaintCounter.h"
 #include "Pixels.h"
-
-#include <QEvent>
-
-namespace {
-
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        count += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-} // namespace
 
 // A part of a panel drawn on its own is that part of the whole panel, dotted outlines, clipped
 // labels and pictures included, at the classic scale and at twice it.
