@@ -83,6 +83,16 @@ void EncodeJpegGraph(benchmark::State& state)
 }
 BENCHMARK(EncodeJpegGraph)->Unit(benchmark::kMicrosecond);
 
+// The same picture through a copy of three bytes a pixel first, as every picture once went: the
+// file is the same, the copy is what the direct reading saves.
+void EncodeJpegGraphFromCopy(benchmark::State& state)
+{
+    const QImage graph = DrawGraph(graphSize, sample());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EncodeJpeg(graph.convertToFormat(QImage::Format_RGB888)));
+}
+BENCHMARK(EncodeJpegGraphFromCopy)->Unit(benchmark::kMicrosecond);
+
 // The whole PDF page in memory: layout, the graph as vector paths, the fonts' subsets.
 void ReportPdfPage(benchmark::State& state)
 {
