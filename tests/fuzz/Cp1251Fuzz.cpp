@@ -9,12 +9,16 @@ namespace {
 
 bool isScalarValue(char32_t c) { return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
 
-// Windows-1251 text reaches Unicode and comes back byte for byte.
+// Windows-1251 text reaches Unicode as its bytes read (the characters kept as the byte 0x98 and
+// their UTF-8 among it too); without that byte, every byte is one character and comes back.
 void checkCodePageRoundTrip(std::string_view bytes)
 {
     const std::string utf8 = Cp1251::toUtf8(bytes);
-    FUZZ_CHECK(Cp1251::decodeUtf8(utf8).size() == bytes.size());
-    FUZZ_CHECK(Cp1251::fromUtf8(utf8) == bytes);
+    FUZZ_CHECK(Cp1251::decodeUtf8(utf8) == Cp1251::decodeText(bytes));
+    if (bytes.find(char(Cp1251::Escape)) == std::string_view::npos) {
+        FUZZ_CHECK(Cp1251::decodeUtf8(utf8).size() == bytes.size());
+        FUZZ_CHECK(Cp1251::fromUtf8(utf8) == bytes);
+    }
     for (char byte : bytes) {
         const char32_t c = Cp1251::decode(static_cast<unsigned char>(byte));
         FUZZ_CHECK(Cp1251::encode(c) == static_cast<unsigned char>(byte));
@@ -36,6 +40,10 @@ void checkUtf8(std::string_view bytes)
     FUZZ_CHECK(Cp1251::decodeUtf8(again) == points);
     if (!replaced)
         FUZZ_CHECK(again == bytes);
+
+    // A UTF-8 text held in the code page with its other characters kept reads back unchanged.
+    if (!replaced)
+        FUZZ_CHECK(Cp1251::toUtf8(Cp1251::fromUtf8Keeping(bytes)) == bytes);
 
     const std::string narrowed = Cp1251::fromUtf8(bytes, '?');
     FUZZ_CHECK(narrowed.size() == points.size());
