@@ -13,8 +13,10 @@ start_server() {
     for n in $(seq "$first" $((first + 40))); do
         [ -e "/tmp/.X$n-lock" ] && continue
         : >"$number_file"
-        Xvfb ":$n" -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp 3>"$number_file" \
-            2>"${xvfb_log:-/dev/null}" &
+        # -noreset: by default a server resets when its last client leaves, and a program that
+        # connects during the reset is turned away (a probe such as xdotool leaving just then).
+        Xvfb ":$n" -displayfd 3 -noreset -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp \
+            3>"$number_file" 2>"${xvfb_log:-/dev/null}" &
         xvfb_pid=$!
         for _ in $(seq 600); do
             if [ "$(head -n 1 "$number_file")" = "$n" ]; then
