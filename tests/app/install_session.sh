@@ -8,34 +8,15 @@ set -euo pipefail
 build=$(realpath "$1")
 work=$(mktemp -d)
 chmod 755 "$work"
-app_pid=""
 made_user=""
 xvfb_log="$work/xvfb.log"
-source "$(dirname "$0")/../support/xserver.sh"
+source "$(dirname "$0")/../support/session.sh"
 
 finish() {
-    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-    stop_server
-    rm -rf "$work"
+    end_session
     if [ -n "$made_user" ]; then userdel "$made_user" 2>/dev/null || true; fi
 }
 trap finish EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/app.log" ] && { echo "--- program output" >&2; cat "$work/app.log" >&2; }
-    exit 1
-}
-
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 10))); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "install failed"; }

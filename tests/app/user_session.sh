@@ -15,33 +15,9 @@ fi
 
 program=$(realpath "$1")
 work=$(mktemp -d)
-app_pid=""
 xvfb_log="$work/xvfb.log"
-source "$(dirname "$0")/../support/xserver.sh"
-
-finish() {
-    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-    stop_server
-    rm -rf "$work"
-}
-trap finish EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/app.log" ] && { echo "--- program output" >&2; cat "$work/app.log" >&2; }
-    exit 1
-}
-
-# Waits up to $1 seconds for the command that follows to succeed.
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 10))); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "$0")/../support/session.sh"
+trap end_session EXIT
 
 export QT_QPA_PLATFORM=xcb
 # A user of our own, whose program keeps no test from an earlier run.

@@ -47,7 +47,7 @@ apt-get -o DPkg::Lock::Timeout=600 install -y -qq "./$deb" >/dev/null
 dpkg-query -W -f='${Status}' kordinel | grep -q "install ok installed" || fail "the package did not install"
 
 id "$user" >/dev/null 2>&1 || useradd -m -s /bin/bash "$user"
-cp tests/package/installed_session.sh tests/support/xserver.sh "$work/"
+cp tests/package/installed_session.sh tests/support/session.sh tests/support/xserver.sh "$work/"
 chmod 755 "$work"/*.sh
 runuser -u "$user" -- env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="/home/$user" LANG=C.UTF-8 \
     bash "$work/installed_session.sh" "${version%-*}" || fail "the installed programs failed as a user"

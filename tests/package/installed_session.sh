@@ -7,32 +7,9 @@ set -euo pipefail
 version=$1
 here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
-app_pid=""
 xvfb_log="$work/xvfb.log"
-source "$here/xserver.sh"
-
-finish() {
-    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-    stop_server
-    rm -rf "$work"
-}
-trap finish EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/app.log" ] && { echo "--- program output" >&2; cat "$work/app.log" >&2; }
-    exit 1
-}
-
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 10))); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
+source "$here/session.sh"
+trap end_session EXIT
 
 [ "$(id -u)" != 0 ] || fail "run this as an ordinary user"
 [ "$(command -v kordinel)" = /usr/bin/kordinel ] || fail "kordinel is not the installed one: $(command -v kordinel)"
