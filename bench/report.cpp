@@ -164,6 +164,28 @@ void ToolReportPerRespondent(benchmark::State& state)
 }
 BENCHMARK(ToolReportPerRespondent)->Unit(benchmark::kMicrosecond);
 
+// The same as a batch writes it: every respondent's files under new names, left to the page
+// cache, and the file system flushed once at the end (outside the timed loop).
+void BatchReportPerRespondent(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const char* source = std::getenv("KORDINEL_SOURCE_DIR");
+    ReportRequest request{LoadReportContent(fs::path(source ? source : "..") / "data" / "Data"), "15.12.2026",
+                          PngPictures::No};
+    request.Files = Flush::Later;
+    TAnswers answers;
+    for (int k = 1; k <= QuestionCount; ++k)
+        answers[k] = k * 7 % 3 == 0;
+    const fs::path folder = dir.path().toStdString();
+    int n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            WriteToolReport(request, answers, "Иванов", folder / ("Иванов (" + std::to_string(++n) + ").html")));
+    FlushFileSystem(folder);
+    state.counters["reports/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BatchReportPerRespondent)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)

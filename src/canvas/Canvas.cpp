@@ -16,6 +16,14 @@ namespace {
 constexpr int dotPeriod = 6;
 constexpr int dotLength = 3;
 
+// std::lround for the non-negative values of a colour mix, without the library call: the
+// difference from the whole part is exact, so halves round up just as there.
+int roundHalfUp(double v)
+{
+    const int whole = int(v);
+    return whole + (v - whole >= 0.5);
+}
+
 } // namespace
 
 Canvas::Canvas(int width, int height, int scale)
@@ -263,8 +271,10 @@ void Canvas::antialiasedSegment(double x1, double y1, double x2, double y2, TCol
     const int right = std::min(int(std::ceil(std::max(x1, x2) + reach)), m_image.width() - 1);
     const int top = std::max(int(std::floor(std::min(y1, y2) - reach)), 0);
     const int bottom = std::min(int(std::ceil(std::max(y1, y2) + reach)), m_image.height() - 1);
+    uchar* const bits = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
     for (int y = top; y <= bottom; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
         // Only the pixels of the row within the pen's reach across the line can take colour: one
         // pixel to either side of that stretch is still visited, so rounding never loses one.
         int from = left, to = right;
@@ -282,7 +292,7 @@ void Canvas::antialiasedSegment(double x1, double y1, double x2, double y2, TCol
             if (coverage <= 0)
                 continue;
             const TColor old = fromQRgb(row[x]);
-            const auto mix = [coverage](int from, int to) { return int(std::lround(from + (to - from) * coverage)); };
+            const auto mix = [coverage](int from, int to) { return roundHalfUp(from + (to - from) * coverage); };
             row[x] = toQRgb(rgbColor(mix(redOf(old), redOf(color)), mix(greenOf(old), greenOf(color)),
                                      mix(blueOf(old), blueOf(color))));
         }

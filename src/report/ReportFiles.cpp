@@ -120,7 +120,7 @@ std::string ReportSummaryText(const ReportContent& content)
     return summary.take();
 }
 
-void SaveReport(const ReportPaths& paths, const ReportContent& content)
+void SaveReport(const ReportPaths& paths, const ReportContent& content, Flush flush)
 {
     if (!paths.Page.has_filename())
         throw EFOpenError(
@@ -132,7 +132,7 @@ void SaveReport(const ReportPaths& paths, const ReportContent& content)
         throw EInOutError(
             text("Не удалось записать файл «" + EscapeControls(paths.Picture.string()) + "»: " + error.what()));
     }
-    WriteReplacingFile(paths.Picture, picture);
-    WriteReplacingFile(paths.Page, ReportPageText(content, paths.Picture.filename().string()));
-    WriteReplacingFile(paths.Summary, ReportSummaryText(content));
+    WriteReplacingFile(paths.Picture, picture, flush);
+    WriteReplacingFile(paths.Page, ReportPageText(content, paths.Picture.filename().string()), flush);
+    WriteReplacingFile(paths.Summary, ReportSummaryText(content), flush);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReplacingFile.h"
 #include "ReportIndicators.h"
 
 #include <QImage>
@@ -33,5 +34,6 @@ std::string ReportSummaryText(const ReportContent& content);
 
 // Writes the picture, the page and the summary, in that order. Each file is written beside its
 // final place and renamed into it, so a failure keeps the files finished before it and leaves no
-// partial file; it throws EFOpenError or EInOutError with a message that names the file.
-void SaveReport(const ReportPaths& paths, const ReportContent& content);
+// partial file; it throws EFOpenError or EInOutError with a message that names the file. `flush`
+// says when the files reach the disk (see WriteReplacingFile).
+void SaveReport(const ReportPaths& paths, const ReportContent& content, Flush flush = Flush::Now);

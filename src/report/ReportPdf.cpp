@@ -228,9 +228,9 @@ std::string ReportPdfBytes(const ReportContent& content)
     return bytes.toStdString();
 }
 
-void SaveReportPdf(const std::filesystem::path& path, const ReportContent& content)
+void SaveReportPdf(const std::filesystem::path& path, const ReportContent& content, Flush flush)
 {
     if (!path.has_filename())
         throw EFOpenError(Cp1251::fromUtf8("Не удалось создать файл «" + path.string() + "»: нет имени файла"));
-    WriteReplacingFile(path, ReportPdfBytes(content));
+    WriteReplacingFile(path, ReportPdfBytes(content), flush);
 }

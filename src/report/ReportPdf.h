@@ -19,4 +19,4 @@ QTransform ReportPdfGraphPlacement(QSize graph);
 
 // Writes the page at `path` by a temporary file renamed into place; throws EFOpenError or
 // EInOutError with a message that names the file.
-void SaveReportPdf(const std::filesystem::path& path, const ReportContent& content);
+void SaveReportPdf(const std::filesystem::path& path, const ReportContent& content, Flush flush = Flush::Now);

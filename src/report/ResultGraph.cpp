@@ -1,57 +1,18 @@
 #include "ResultGraph.h"
 
-#include "Canvas.h"
+#include "CanvasSurface.h"
 
+#include <mutex>
 #include <string>
-
-namespace {
-
-// The bitmap: the canvas's own primitives.
-class CanvasSurface : public GraphSurface {
-public:
-    explicit CanvasSurface(Canvas& canvas)
-        : m_canvas(canvas)
-    {
-    }
-
-    void fill(int l, int t, int r, int b, TColor color) override
-    {
-        m_canvas.setBrushColor(color);
-        m_canvas.fillRect(l, t, r, b);
-    }
-    void frame(int l, int t, int r, int b, TColor color) override
-    {
-        m_canvas.setBrushColor(color);
-        m_canvas.frameRect(l, t, r, b);
-    }
-    void line(int x1, int y1, int x2, int y2, TColor color) override
-    {
-        m_canvas.setPenColor(color);
-        m_canvas.line(x1, y1, x2, y2);
-    }
-    void smoothLine(int x1, int y1, int x2, int y2, TColor color, double width) override
-    {
-        m_canvas.antialiasedLine(x1, y1, x2, y2, color, width);
-    }
-    void text(int x, int y, const std::string& text, TColor box) override
-    {
-        m_canvas.setBrushColor(box);
-        m_canvas.textOut(x, y, text);
-    }
-    int textWidth(const std::string& text) const override { return m_canvas.textWidth(text); }
-    int textHeight(const std::string& text) const override { return m_canvas.textHeight(text); }
-
-private:
-    Canvas& m_canvas;
-};
-
-} // namespace
+#include <vector>
 
 int GraphGeometry::IndexToX(int j) const { return 32 + int(std::int64_t(w) * j / 22); }
 
 int GraphGeometry::ValueToY(int v) const { return 16 + h - int(std::int64_t(h) * v / 100); }
 
-void PaintGraph(GraphSurface& surface, const GraphGeometry& g, const ReportIndicators& indicators)
+namespace {
+
+void paintGround(GraphSurface& surface, const GraphGeometry& g)
 {
     surface.fill(0, 0, g.W, g.H, clSilver);
     surface.fill(32, 16, 32 + g.w, 16 + g.h, clWhite);
@@ -62,11 +23,17 @@ void PaintGraph(GraphSurface& surface, const GraphGeometry& g, const ReportIndic
         surface.line(g.IndexToX(j), 16, g.IndexToX(j), 16 + g.h, clSilver);
 
     surface.frame(32, 16, 33 + g.w, 17 + g.h, clBlack);
+}
 
+void paintLine(GraphSurface& surface, const GraphGeometry& g, const ReportIndicators& indicators)
+{
     for (int j = 1; j <= 20; ++j)
         surface.smoothLine(g.IndexToX(j), g.ValueToY(indicators[j].Percent), g.IndexToX(j + 1),
                            g.ValueToY(indicators[j + 1].Percent), GraphLineColor, GraphLineWidth);
+}
 
+void paintAxes(GraphSurface& surface, const GraphGeometry& g)
+{
     for (int k = 0; k <= 10; ++k) {
         const int y = g.ValueToY(10 * k);
         const std::string s = std::to_string(10 * k);
@@ -81,11 +48,52 @@ void PaintGraph(GraphSurface& surface, const GraphGeometry& g, const ReportIndic
     }
 }
 
-QImage DrawGraph(QSize size, const ReportIndicators& indicators, int scale)
+// The marks under the plot, which the data line reaches at 0 % and which lie over it.
+void paintBottomMarks(GraphSurface& surface, const GraphGeometry& g)
 {
+    for (int j = 1; j <= 21; ++j)
+        surface.line(g.IndexToX(j), 16 + g.h, g.IndexToX(j), 20 + g.h, clBlack);
+}
+
+// Everything but the data line is the same in every graph of one size, so it is drawn once and
+// copied: the line reaches none of the numbers, only the marks under the plot.
+QImage ground(QSize size, int scale)
+{
+    struct Ground {
+        QSize Size;
+        int Scale;
+        QImage Picture;
+    };
+    static std::mutex lock;
+    static std::vector<Ground> grounds;
+    const std::lock_guard guard(lock);
+    for (const Ground& known : grounds)
+        if (known.Size == size && known.Scale == scale)
+            return known.Picture;
     const GraphGeometry g(size);
     Canvas canvas(g.W, g.H, scale);
     CanvasSurface surface(canvas);
-    PaintGraph(surface, g, indicators);
+    paintGround(surface, g);
+    paintAxes(surface, g);
+    grounds.push_back({size, scale, canvas.image()});
+    return grounds.back().Picture;
+}
+
+} // namespace
+
+void PaintGraph(GraphSurface& surface, const GraphGeometry& g, const ReportIndicators& indicators)
+{
+    paintGround(surface, g);
+    paintLine(surface, g, indicators);
+    paintAxes(surface, g);
+}
+
+QImage DrawGraph(QSize size, const ReportIndicators& indicators, int scale)
+{
+    Canvas canvas(ground(size, scale));
+    CanvasSurface surface(canvas);
+    const GraphGeometry g(size);
+    paintLine(surface, g, indicators);
+    paintBottomMarks(surface, g);
     return canvas.image();
 }

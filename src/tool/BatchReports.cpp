@@ -3,6 +3,7 @@
 #include "Cp1251.h"
 #include "CsvText.h"
 #include "EscapeControls.h"
+#include "PlatformError.h"
 #include "ProgressBar.h"
 #include "ReportFileNamer.h"
 #include "ReportToolError.h"
@@ -157,6 +158,10 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
         throw ToolError("не удалось создать папку «" + EscapeControls(outDir.string()) + "»: " + error.message());
 
     jobs = std::max(jobs, 1);
+    // The reports reach the disk together at the end, before the summary that lists them: a
+    // flush for every file would make the disk, not the processor, set the pace.
+    ReportRequest batchRequest = request;
+    batchRequest.Files = Flush::Later;
     BatchOutcome outcome;
     outcome.Rows = batch.RowCount();
     SummaryFile summary(outDir / "summary.csv");
@@ -187,7 +192,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
                 return;
             try {
                 const ReportIndicators indicators =
-                    WriteToolReport(request, *task.Row.Answers, task.Row.Name, outDir / task.Page);
+                    WriteToolReport(batchRequest, *task.Row.Answers, task.Row.Name, outDir / task.Page);
                 task.SummaryRow = summaryRow(task.Row.Name, request.Date, task.Page, indicators, *task.Row.Answers);
             } catch (const ToolError& e) {
                 task.Failure = e.what();
@@ -207,6 +212,11 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
             }
             progress.update(++done);
         }
+    }
+    try {
+        FlushFileSystem(outDir);
+    } catch (const PlatformError& error) {
+        throw ToolError(Cp1251::toUtf8(error.what()));
     }
     summary.commit();
     return outcome;

@@ -17,7 +17,8 @@ struct BatchOutcome {
 // rejected row or a report that cannot be written is reported on stderr with its line number
 // (`source` names the file) and the batch goes on; a progress bar runs there when it is a
 // terminal. `jobs` reports are written at a time; the files are the same for any number. The
-// summary grows beside its place as the reports are written and takes it at the end. Throws
-// ToolError only when the folder or summary.csv cannot be written.
+// summary grows beside its place as the reports are written and takes it at the end, once the
+// reports are on the disk. Throws ToolError only when the folder or summary.csv cannot be
+// written, or the reports cannot be flushed to the disk.
 BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch, const std::string& source,
                                const std::filesystem::path& outDir, int jobs = 1);

@@ -22,14 +22,14 @@ namespace {
 
 std::string quoted(const fs::path& path) { return "«" + EscapeControls(path.string()) + "»"; }
 
-void writePng(const fs::path& path, const QImage& picture)
+void writePng(const fs::path& path, const QImage& picture, Flush flush)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG"))
         throw ToolError("не удалось закодировать PNG " + quoted(path));
-    WriteReplacingFile(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    WriteReplacingFile(path, std::string_view(bytes.constData(), std::size_t(bytes.size())), flush);
 }
 
 } // namespace
@@ -85,14 +85,14 @@ ReportIndicators WriteToolReport(const ReportRequest& request, const TAnswers& a
         report.Date = request.Date;
         report.Indicators = ReportIndicators(request.Content.Keys, results);
         report.Graph = DrawGraph(GraphSize, report.Indicators);
-        SaveReport(ReportPaths(page), report);
+        SaveReport(ReportPaths(page), report, request.Files);
         if (request.Png == PngPictures::Yes) {
             const fs::path base = page.parent_path() / page.stem();
-            writePng(fs::path(base) += ".graph.png", report.Graph);
-            writePng(fs::path(base) += ".table.png", DrawTable(TableSize, report.Indicators));
+            writePng(fs::path(base) += ".graph.png", report.Graph, request.Files);
+            writePng(fs::path(base) += ".table.png", DrawTable(TableSize, report.Indicators), request.Files);
         }
         if (request.Pdf == PdfPage::Yes)
-            SaveReportPdf(PdfPathBeside(page), report);
+            SaveReportPdf(PdfPathBeside(page), report, request.Files);
         return report.Indicators;
     } catch (const PlatformError& error) {
         throw ToolError(Cp1251::toUtf8(error.what()));

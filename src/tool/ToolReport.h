@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReplacingFile.h"
 #include "ReportIndicators.h"
 #include "TestContent.h"
 
@@ -15,6 +16,7 @@ struct ReportRequest {
     std::string Date; // UTF-8
     PngPictures Png = PngPictures::No;
     PdfPage Pdf = PdfPage::No;
+    Flush Files = Flush::Now; // Later in a batch, which flushes the file system once at its end
 };
 
 // Reads the content files from the folder; throws ToolError when it has no keys or a file is bad.

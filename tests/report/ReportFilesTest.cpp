@@ -347,6 +347,58 @@ TEST(ReportFiles, AFileSizeLimitIsAnErrorNamingTheFile)
     EXPECT_EQ(readFile(paths.Picture), "old picture");
 }
 
+// A batch leaves its files to the page cache and flushes the file system once at the end. The
+// files are the same either way; a file that replaces another takes the flushed way with its
+// permissions and links; a failed write leaves nothing behind and says what the flushed way says.
+TEST(ReportFiles, FilesFlushedLaterAreTheSameFilesWithTheSameErrors)
+{
+    QTemporaryDir folder;
+    const fs::path dir = folder.path().toStdString();
+    fs::create_directories(dir / "now");
+    fs::create_directories(dir / "later");
+    SaveReport(ReportPaths(dir / "now" / "r.html"), sampleContent("Иванов"), Flush::Now);
+    SaveReport(ReportPaths(dir / "later" / "r.html"), sampleContent("Иванов"), Flush::Later);
+    for (const char* name : {"r.html", "r.jpg", "r.xml"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readFile(dir / "later" / name), readFile(dir / "now" / name));
+        EXPECT_EQ(fs::status(dir / "later" / name).permissions(), fs::status(dir / "now" / name).permissions());
+    }
+    EXPECT_EQ(filesIn(dir / "later"), (std::set<std::string>{"r.html", "r.jpg", "r.xml"}));
+
+    const ReportPaths later(dir / "later" / "r.html");
+    fs::permissions(later.Page, fs::perms::owner_read | fs::perms::owner_write);
+    fs::rename(later.Summary, dir / "r.xml");
+    fs::create_symlink(dir / "r.xml", later.Summary);
+    SaveReport(later, sampleContent("Петров"), Flush::Later);
+    EXPECT_EQ(fs::status(later.Page).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(later.Page), fileOf(expectedPage("Петров", "r.jpg")));
+    EXPECT_TRUE(fs::is_symlink(later.Summary));
+    EXPECT_EQ(readFile(dir / "r.xml"), fileOf(expectedSummary("Петров")));
+
+    const ReportPaths missing(dir / "missing" / "r.html");
+    EXPECT_EQ(errorOf([&] { SaveReport(missing, sampleContent(""), Flush::Later); }),
+              errorOf([&] { SaveReport(missing, sampleContent(""), Flush::Now); }));
+
+    fs::create_directories(dir / "limited");
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const ReportPaths big(dir / "limited" / "r.html");
+    const std::string message = errorOf([&] { SaveReport(big, sampleContent("Иванов"), Flush::Later); });
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(message, "Не удалось записать файл «" + big.Picture.string() + "»: " + std::strerror(EFBIG));
+    EXPECT_EQ(filesIn(dir / "limited"), std::set<std::string>{});
+
+    EXPECT_NO_THROW(FlushFileSystem(dir));
+    EXPECT_EQ(errorOf([&] { FlushFileSystem(dir / "missing"); }), "Не удалось записать файлы на диск в папке «" +
+                                                                      (dir / "missing").string() +
+                                                                      "»: " + std::strerror(ENOENT));
+}
+
 // Whatever the name holds, the summary is well-formed XML 1.0 in which every byte is a
 // Windows-1251 character: forbidden characters show as U+FFFD, U+0098 by number.
 TEST(ReportFiles, TheSummaryStaysWellFormedWhateverTheName)

@@ -1,6 +1,7 @@
 #include "ResultGraph.h"
 
 #include "Canvas.h"
+#include "CanvasSurface.h"
 #include "Pixels.h"
 
 #include <gtest/gtest.h>
@@ -201,4 +202,29 @@ TEST(ResultGraph, FollowsTheSizeAndRedrawsFromScratch)
     EXPECT_TRUE(allPixels(picture, 32 + g.w, 16, 33 + g.w, 17 + g.h, clBlack));
     EXPECT_TRUE(allPixels(picture, 33 + g.w, 0, 300, 200, clSilver));
     EXPECT_TRUE(allPixels(picture, g.IndexToX(5), 16 + g.h, g.IndexToX(5) + 1, 20 + g.h, clBlack));
+}
+
+// Every graph is its unchanging part drawn once and copied, with the data line over it: the same
+// pixels as the whole graph drawn in order, for lines at the edges, the corners and anywhere.
+TEST(ResultGraph, CopiedGroundGivesThePixelsOfTheWholeDrawing)
+{
+    std::vector<std::vector<int>> cases = {{0}, {100}, {0, 100}, {100, 0, 0}, {50}, {1, 99, 2, 98}, {0, 0, 100, 100}};
+    unsigned seed = 12345;
+    for (int i = 0; i < 20; ++i) {
+        std::vector<int> percents;
+        for (int j = 0; j < ReportIndicators::Count; ++j)
+            percents.push_back(int((seed = seed * 1103515245 + 12345) >> 16) % 101);
+        cases.push_back(percents);
+    }
+    for (int scale : {1, 2, 3})
+        for (QSize size : {windowGraph, QSize(120, 90)})
+            for (const std::vector<int>& percents : cases) {
+                SCOPED_TRACE(testing::Message() << "scale " << scale << ", " << size.width() << " x " << size.height()
+                                                << ", first " << percents[0]);
+                const ReportIndicators indicators = withPercents(percents);
+                Canvas whole(size.width(), size.height(), scale);
+                CanvasSurface surface(whole);
+                PaintGraph(surface, GraphGeometry(size), indicators);
+                ASSERT_EQ(DrawGraph(size, indicators, scale), whole.image());
+            }
 }
