@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-// A batch file read whole, every row at once: for the tests and the fuzzer, which look at them all.
+// A batch file read whole from memory, every row at once, as the tool once read it: the tests and
+// the fuzzer hold the streaming reader to it.
 class BatchFile {
 public:
     static BatchFile parse(std::string_view bytes);

@@ -1,211 +1,138 @@
 #include "BatchReader.h"
 
-#include "AnswerText.h"
-#include "ContentText.h"
 #include "Cp1251.h"
-#include "CsvText.h"
 #include "WholeFile.h"
 
-#include <QString>
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace {
 
-constexpr std::array<char, 3> separators = {';', '\t', ','}; // the preferred first when rows tie
-
-struct Line {
-    int Number = 0;
-    std::string_view Text;
+struct TextForm {
+    BatchReader::Encoding Encoding;
+    BatchLines::Form Form;
+    std::uint64_t Start;
 };
 
-std::string trimmed(std::string_view text)
+// UTF-16 by its byte-order mark; UTF-8 by its own or when the bytes are UTF-8 and not all
+// ASCII; Windows-1251 otherwise, and plain ASCII counts as UTF-8, the tool's own form.
+TextForm textForm(const BatchInput& input, std::size_t blockSize)
 {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
+    using Encoding = BatchReader::Encoding;
+    using Form = BatchLines::Form;
+    char head[3] = {};
+    const std::string_view start(head, input.read(0, head, sizeof head));
+    if (start.starts_with("\xFF\xFE"))
+        return {Encoding::Utf16, Form::Utf16LittleEndian, 2};
+    if (start.starts_with("\xFE\xFF"))
+        return {Encoding::Utf16, Form::Utf16BigEndian, 2};
+    const bool byteOrderMark = start.starts_with(Utf8ByteOrderMark);
+    const std::uint64_t text = byteOrderMark ? Utf8ByteOrderMark.size() : 0;
 
-// Malformed sequences become U+FFFD.
-std::string wellFormedUtf8(std::string_view text)
-{
-    std::string again;
-    for (char32_t c : Cp1251::decodeUtf8(text))
-        Cp1251::appendUtf8(again, c);
-    return again;
-}
-
-// The text as UTF-8; the bytes themselves when they are well-formed UTF-8 already.
-std::string utf8Text(std::string bytes, BatchReader::Encoding& encoding)
-{
-    const bool littleEndian = bytes.starts_with("\xFF\xFE");
-    if (littleEndian || bytes.starts_with("\xFE\xFF")) {
-        encoding = BatchReader::Encoding::Utf16;
-        std::u16string units;
-        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-            const auto first = char16_t(static_cast<unsigned char>(bytes[i]));
-            const auto second = char16_t(static_cast<unsigned char>(bytes[i + 1]));
-            units += littleEndian ? char16_t(first | second << 8) : char16_t(first << 8 | second);
+    // A character never spans an ASCII byte, so the text is valid when each piece up to one is.
+    bool ascii = true;
+    bool valid = true;
+    std::string block(blockSize, '\0');
+    std::string pending;
+    for (std::uint64_t offset = text; valid || ascii;) {
+        const std::size_t got = input.read(offset, block.data(), block.size());
+        offset += got;
+        const bool last = got == 0 || offset >= input.size();
+        const std::string_view bytes(block.data(), got);
+        ascii = ascii && std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
+        pending += bytes;
+        std::size_t cut = pending.size();
+        if (!last) {
+            // The bytes kept from before hold no ASCII byte.
+            const auto added = pending.rbegin() + std::ptrdiff_t(got);
+            const auto lastAscii =
+                std::find_if(pending.rbegin(), added, [](char c) { return (unsigned char)c < 0x80; });
+            cut = lastAscii == added ? 0 : std::size_t(pending.rend() - lastAscii);
         }
-        return QString::fromUtf16(units.data(), qsizetype(units.size())).toStdString();
+        valid = valid && Cp1251::isValidUtf8(std::string_view(pending).substr(0, cut));
+        pending.erase(0, cut);
+        if (last)
+            break;
     }
-    if (ContentText::detect(bytes) == ContentEncoding::Utf8) {
-        encoding = BatchReader::Encoding::Utf8;
-        const std::string_view text = withoutByteOrderMark(bytes);
-        if (!Cp1251::isValidUtf8(text))
-            return wellFormedUtf8(text);
-        bytes.erase(0, bytes.size() - text.size());
-        return bytes;
-    }
-    // Plain ASCII reads the same either way; it counts as UTF-8, the tool's own form.
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
-    encoding = ascii ? BatchReader::Encoding::Utf8 : BatchReader::Encoding::Windows1251;
-    return Cp1251::toUtf8(bytes);
-}
-
-// The next line that is not blank, from `at` on, or nothing at the end. Lines end in LF, CR LF or
-// CR alone; `number` counts every line, blank or not.
-std::optional<Line> nextLine(std::string_view text, std::size_t& at, int& number)
-{
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
-        const Line line{number, text.substr(at, end - at)};
-        at = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
-        ++number;
-        if (!trimmed(line.Text).empty())
-            return line;
-    }
-    return std::nullopt;
-}
-
-struct Reading {
-    BatchRow Row;
-    // How much of what follows the name looks like answers; a line of one field is no header.
-    double AnswerShare = 1;
-};
-
-Reading read(const Line& line, char separator)
-{
-    Reading reading;
-    BatchRow& row = reading.Row;
-    row.Line = line.Number;
-    auto fields = CsvText::split(line.Text, separator);
-    if (!fields) {
-        row.Problem = "кавычка поля не закрыта";
-        return reading;
-    }
-    for (std::string& field : *fields)
-        field = trimmed(field);
-    // Separators after the last answer, as spreadsheets leave them, end nothing.
-    while (fields->size() > 2 && fields->size() != 1 + QuestionCount && fields->back().empty())
-        fields->pop_back();
-    row.Name = fields->front();
-
-    if (fields->size() == 2) {
-        const std::u32string answers = Cp1251::decodeUtf8((*fields)[1]);
-        const auto isAnswer = [](char32_t c) {
-            return std::u32string_view(U"10yYnN").find(c) != std::u32string_view::npos;
-        };
-        if (!answers.empty())
-            reading.AnswerShare =
-                double(std::count_if(answers.begin(), answers.end(), isAnswer)) / double(answers.size());
-        try {
-            row.Answers = ParseAnswers((*fields)[1]);
-        } catch (const AnswerError& error) {
-            row.Problem = std::string("ответы: ") + error.what();
-        }
-        return reading;
-    }
-    if (fields->size() != 1 + QuestionCount) {
-        row.Problem = "ожидаются ФИО и ответы одним полем или " + std::to_string(QuestionCount) + " полями, а полей " +
-                      std::to_string(fields->size());
-        if (fields->size() > 2) {
-            const auto words = std::count_if(fields->begin() + 1, fields->end(), [](const std::string& field) {
-                return ParseAnswerWord(field).has_value();
-            });
-            reading.AnswerShare = double(words) / double(fields->size() - 1);
-        }
-        return reading;
-    }
-    TAnswers answers;
-    int good = 0;
-    for (int k = 1; k <= QuestionCount; ++k) {
-        const std::string& field = (*fields)[std::size_t(k)];
-        const std::optional<int> answer = ParseAnswerWord(field);
-        good += answer.has_value();
-        if (answer) {
-            answers[k] = *answer;
-        } else if (row.Problem.empty()) {
-            row.Problem = "ответ " + std::to_string(k) + " «" + field + "» — не 1/0, y/n, д/н или да/нет";
-        }
-    }
-    reading.AnswerShare = double(good) / QuestionCount;
-    if (row.Problem.empty())
-        row.Answers = answers;
-    return reading;
-}
-
-// The separator under which most lines are good rows; when none is, the one that the first line
-// uses most.
-char separatorOf(std::string_view text)
-{
-    char best = separators.front();
-    int bestRows = 0;
-    for (char separator : separators) {
-        int rows = 0;
-        std::size_t at = 0;
-        int number = 1;
-        while (const std::optional<Line> line = nextLine(text, at, number))
-            rows += read(*line, separator).Row.Answers.has_value();
-        if (rows > bestRows) {
-            best = separator;
-            bestRows = rows;
-        }
-    }
-    std::size_t at = 0;
-    int number = 1;
-    const std::optional<Line> first = nextLine(text, at, number);
-    if (bestRows > 0 || !first)
-        return best;
-    std::size_t most = 0;
-    for (char separator : separators) {
-        const auto count = std::size_t(std::count(first->Text.begin(), first->Text.end(), separator));
-        if (count > most) {
-            best = separator;
-            most = count;
-        }
-    }
-    return best;
+    if (byteOrderMark)
+        return {Encoding::Utf8, valid ? Form::AsIs : Form::WellFormedUtf8, text};
+    if (ascii)
+        return {Encoding::Utf8, Form::AsIs, 0};
+    if (valid)
+        return {Encoding::Utf8, Form::AsIs, 0};
+    return {Encoding::Windows1251, Form::Windows1251, 0};
 }
 
 } // namespace
 
-BatchReader::BatchReader(std::string bytes)
-    : m_text(utf8Text(std::move(bytes), m_encoding))
-    , m_separator(separatorOf(m_text))
+BatchReader::BatchReader(BatchInput input, std::size_t blockSize)
+    : m_input(std::move(input))
+    , m_blockSize(std::max<std::size_t>(blockSize, 1))
 {
-    std::size_t at = 0;
-    int number = 1;
-    while (const std::optional<Line> line = nextLine(m_text, at, number)) {
-        // A header names its columns: a first line that is no row and hardly holds answers.
-        if (m_rowCount == 0 && m_headerLine == 0) {
-            const Reading reading = read(*line, m_separator);
-            if (!reading.Row.Answers && reading.AnswerShare < 0.5) {
-                m_headerLine = line->Number;
-                m_at = at;
-                m_number = number;
-                continue;
+    const TextForm form = textForm(m_input, m_blockSize);
+    m_encoding = form.Encoding;
+    m_form = form.Form;
+    m_start = form.Start;
+    survey();
+    m_rows.emplace(m_input, m_form, m_start, m_blockSize);
+    if (m_headerLine != 0)
+        m_rows->next();
+}
+
+// One pass finds what the rows need: the separator under which most lines are good rows (when
+// none is, the one that the first line uses most), whether the first line is a header, and how
+// many rows there are.
+void BatchReader::survey()
+{
+    constexpr std::size_t count = BatchLine::Separators.size();
+    std::array<int, count> goodRows{};
+    std::array<BatchLine, count> first;
+    std::string firstText;
+    int firstNumber = 0;
+    int lines = 0;
+    BatchLines text(m_input, m_form, m_start, m_blockSize);
+    while (const std::optional<BatchLines::Line> line = text.next()) {
+        for (std::size_t s = 0; s < count; ++s) {
+            BatchLine reading = BatchLine::read(line->Number, line->Text, BatchLine::Separators[s]);
+            goodRows[s] += reading.Row.Answers.has_value();
+            if (lines == 0)
+                first[s] = std::move(reading);
+        }
+        if (lines++ == 0) {
+            firstText = line->Text;
+            firstNumber = line->Number;
+        }
+    }
+
+    std::size_t best = 0;
+    for (std::size_t s = 1; s < count; ++s)
+        if (goodRows[s] > goodRows[best])
+            best = s;
+    if (goodRows[best] == 0) {
+        std::size_t most = 0;
+        for (std::size_t s = 0; s < count; ++s) {
+            const auto uses = std::size_t(std::count(firstText.begin(), firstText.end(), BatchLine::Separators[s]));
+            if (uses > most) {
+                best = s;
+                most = uses;
             }
         }
-        ++m_rowCount;
     }
+    m_separator = BatchLine::Separators[best];
+    if (lines == 0)
+        return;
+    // A header names its columns: a first line that is no row and hardly holds answers.
+    const BatchLine& head = first[best];
+    if (!head.Row.Answers && head.AnswerShare < 0.5)
+        m_headerLine = firstNumber;
+    m_rowCount = lines - (m_headerLine != 0);
 }
 
 std::optional<BatchRow> BatchReader::next()
 {
-    const std::optional<Line> line = nextLine(m_text, m_at, m_number);
+    const std::optional<BatchLines::Line> line = m_rows->next();
     if (!line)
         return std::nullopt;
-    return read(*line, m_separator).Row;
+    return BatchLine::read(line->Number, line->Text, m_separator).Row;
 }

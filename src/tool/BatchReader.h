@@ -1,27 +1,25 @@
 #pragma once
 
-#include "TestTypes.h"
+#include "BatchInput.h"
+#include "BatchLine.h"
+#include "BatchLines.h"
 
 #include <optional>
-#include <string>
-
-// One line of a batch file: a respondent, or the reason the line cannot be one.
-struct BatchRow {
-    int Line = 0; // counted from 1 in the file
-    std::string Name; // UTF-8, without the spaces around it
-    std::optional<TAnswers> Answers; // nothing when the row is rejected
-    std::string Problem; // why it is rejected (UTF-8)
-};
 
 // A batch file as people keep them: the name and then the answers, either as one field of 99
 // characters (1/0 or y/n) or as 99 fields of one answer each (1/0, y/n, д/н or да/нет, any case).
 // The separator (';', ',' or tab) is the one under which most lines are good rows; the text is
 // UTF-8 with or without a byte-order mark, UTF-16 with one, or else Windows-1251. A first line
 // that is not a row and hardly holds answers is a header and skipped; blank lines are skipped.
-// The rows are read one at a time: only the text is held, never all of its rows.
+// The file is read in blocks, once to tell its encoding, once for its separator, header and
+// rows, and once more as the rows are taken: only a block and a line are held, however long it is.
 class BatchReader {
 public:
-    explicit BatchReader(std::string bytes);
+    static constexpr std::size_t BlockSize = 64 * 1024;
+
+    explicit BatchReader(BatchInput input, std::size_t blockSize = BlockSize);
+    BatchReader(const BatchReader&) = delete;
+    BatchReader& operator=(const BatchReader&) = delete;
 
     enum class Encoding { Utf8, Utf16, Windows1251 };
     Encoding TextEncoding() const { return m_encoding; }
@@ -33,11 +31,15 @@ public:
     std::optional<BatchRow> next();
 
 private:
+    void survey();
+
+    BatchInput m_input;
+    std::size_t m_blockSize;
     Encoding m_encoding = Encoding::Utf8;
-    std::string m_text; // UTF-8
-    char m_separator;
+    BatchLines::Form m_form = BatchLines::Form::AsIs;
+    std::uint64_t m_start = 0;
+    char m_separator = BatchLine::Separators.front();
     int m_headerLine = 0;
     int m_rowCount = 0;
-    std::size_t m_at = 0;
-    int m_number = 1;
+    std::optional<BatchLines> m_rows;
 };

@@ -166,7 +166,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
     outcome.Rows = batch.RowCount();
     SummaryFile summary(outDir / "summary.csv");
     summary.add(std::string(Utf8ByteOrderMark) + summaryHeader(request.Content.Keys));
-    ReportFileNamer names;
+    ReportFileNamer names(std::size_t(outcome.Rows));
     ProgressBar progress(stderr, outcome.Rows);
     int done = 0;
     // Rows are taken a window at a time, so that memory stays the same however long the file is

@@ -63,17 +63,16 @@ std::string ReportFileNamer::safeName(std::string_view name)
 std::string ReportFileNamer::take(std::string_view name)
 {
     const std::string base = safeName(name);
-    std::string key = folded(base);
-    std::string candidate = base;
-    if (m_taken.contains(key)) {
-        // The numbers below the one kept for this name were all taken when it last came, and
-        // names are never given back: the search goes on from there.
-        int& next = m_next.try_emplace(key, 2).first->second;
-        do {
-            candidate = base + " (" + std::to_string(next++) + ")";
-            key = folded(candidate);
-        } while (m_taken.contains(key));
+    const std::string key = folded(base);
+    if (m_taken.insert(key))
+        return base;
+    // The numbers below the one kept for this name were all taken when it last came, and names
+    // are never given back: the search goes on from there. Case folding leaves " (N)" as it is.
+    for (int next = m_next.startFor(key);; ++next) {
+        const std::string suffix = " (" + std::to_string(next) + ")";
+        if (m_taken.insert(key + suffix)) {
+            m_next.keep(key, next + 1);
+            return base + suffix;
+        }
     }
-    m_taken.insert(std::move(key));
-    return candidate;
 }

@@ -1,6 +1,7 @@
 #include "ReportTool.h"
 
 #include "AnswerText.h"
+#include "BatchInput.h"
 #include "BatchReports.h"
 #include "ContentCheckReport.h"
 #include "ContentDir.h"
@@ -9,7 +10,6 @@
 #include "ReportDate.h"
 #include "ReportToolError.h"
 #include "ToolReport.h"
-#include "WholeFile.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -182,15 +182,11 @@ TAnswers answersOf(const QString& text)
     }
 }
 
-std::string batchBytes(const QString& batch)
+BatchInput batchInput(const QString& batch)
 {
     if (batch == "-")
-        return standardInput();
-    const fs::path path = pathOf(batch);
-    WholeFile read = readWholeFile(path);
-    if (read.Error != 0)
-        throw ToolError("не удалось прочитать файл пакета «" + EscapeControls(path.string()) + "»");
-    return std::move(read.Bytes);
+        return BatchInput::standardInput();
+    return BatchInput::open(pathOf(batch));
 }
 
 } // namespace
@@ -212,7 +208,7 @@ int RunReportTool(const QStringList& arguments)
             WriteToolReport(request, *answers, options->Name, options->Page);
             return Success;
         }
-        BatchReader batch(batchBytes(options->Batch));
+        BatchReader batch(batchInput(options->Batch));
         const std::string source = options->Batch == "-" ? "<stdin>" : pathOf(options->Batch).string();
         const BatchOutcome outcome = WriteBatchReports(request, batch, source, options->OutDir, options->Jobs);
         const int missing = outcome.Rejected + outcome.Unwritten;

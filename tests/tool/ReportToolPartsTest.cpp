@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 TEST(AnswerText, ReadsOneAnswerPerQuestion)
@@ -187,5 +190,49 @@ TEST(ProgressBar, FitsTheTerminal)
         const std::string line = ProgressBar::line(c.done, c.total, c.columns);
         EXPECT_EQ(line, c.line);
         EXPECT_LT(int(line.size()), std::max(c.columns, 1));
+    }
+}
+
+namespace {
+
+// The namer as it once was, every name held in memory: the names it gives are the ones to give.
+class NamerInMemory {
+public:
+    std::string take(std::string_view name)
+    {
+        const std::string base = ReportFileNamer::safeName(name);
+        std::string candidate = base;
+        for (int n = 2; m_taken.contains(folded(candidate)); ++n)
+            candidate = base + " (" + std::to_string(n) + ")";
+        m_taken.insert(folded(candidate));
+        return candidate;
+    }
+
+private:
+    static std::string folded(const std::string& name)
+    {
+        return QString::fromStdString(name).toCaseFolded().toStdString();
+    }
+    std::unordered_set<std::string> m_taken;
+};
+
+} // namespace
+
+// Many repeated names in every case, numbered names given as names, more names than expected and
+// more repeated names than the numbers kept for them.
+TEST(ReportFileNamer, NamesAsASearchFromTwo)
+{
+    const std::vector<std::string> bases = {"Иванов", "ИВАНОВ (3)", "иванов (2)", "Straße", "STRASSE",   "ǅ",
+                                            "Ǆ",      "..",         "",           "Ёлкин",  "ёлкин (10)"};
+    std::mt19937 random(7);
+    ReportFileNamer names(10, 3);
+    NamerInMemory reference;
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = bases[random() % bases.size()];
+        if (random() % 4 == 0)
+            name += " (" + std::to_string(random() % 30) + ")";
+        if (random() % 8 == 0)
+            name += std::to_string(random() % 20);
+        ASSERT_EQ(names.take(name), reference.take(name)) << i << ": " << name;
     }
 }

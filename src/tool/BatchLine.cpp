@@ -1,0 +1,82 @@
+#include "BatchLine.h"
+
+#include "AnswerText.h"
+#include "Cp1251.h"
+#include "CsvText.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+} // namespace
+
+bool BatchLine::isBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+BatchLine BatchLine::read(int number, std::string_view text, char separator)
+{
+    BatchLine reading;
+    BatchRow& row = reading.Row;
+    row.Line = number;
+    auto fields = CsvText::split(text, separator);
+    if (!fields) {
+        row.Problem = "кавычка поля не закрыта";
+        return reading;
+    }
+    for (std::string& field : *fields)
+        field = trimmed(field);
+    // Separators after the last answer, as spreadsheets leave them, end nothing.
+    while (fields->size() > 2 && fields->size() != 1 + QuestionCount && fields->back().empty())
+        fields->pop_back();
+    row.Name = fields->front();
+
+    if (fields->size() == 2) {
+        const std::u32string answers = Cp1251::decodeUtf8((*fields)[1]);
+        const auto isAnswer = [](char32_t c) {
+            return std::u32string_view(U"10yYnN").find(c) != std::u32string_view::npos;
+        };
+        if (!answers.empty())
+            reading.AnswerShare =
+                double(std::count_if(answers.begin(), answers.end(), isAnswer)) / double(answers.size());
+        try {
+            row.Answers = ParseAnswers((*fields)[1]);
+        } catch (const AnswerError& error) {
+            row.Problem = std::string("ответы: ") + error.what();
+        }
+        return reading;
+    }
+    if (fields->size() != 1 + QuestionCount) {
+        row.Problem = "ожидаются ФИО и ответы одним полем или " + std::to_string(QuestionCount) + " полями, а полей " +
+                      std::to_string(fields->size());
+        if (fields->size() > 2) {
+            const auto words = std::count_if(fields->begin() + 1, fields->end(), [](const std::string& field) {
+                return ParseAnswerWord(field).has_value();
+            });
+            reading.AnswerShare = double(words) / double(fields->size() - 1);
+        }
+        return reading;
+    }
+    TAnswers answers;
+    int good = 0;
+    for (int k = 1; k <= QuestionCount; ++k) {
+        const std::string& field = (*fields)[std::size_t(k)];
+        const std::optional<int> answer = ParseAnswerWord(field);
+        good += answer.has_value();
+        if (answer) {
+            answers[k] = *answer;
+        } else if (row.Problem.empty()) {
+            row.Problem = "ответ " + std::to_string(k) + " «" + field + "» — не 1/0, y/n, д/н или да/нет";
+        }
+    }
+    reading.AnswerShare = double(good) / QuestionCount;
+    if (row.Problem.empty())
+        row.Answers = answers;
+    return reading;
+}
