@@ -106,8 +106,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const BatchFile file = BatchFile::parse(bytes);
     checkRows(file);
-    BatchReader reader(bytes);
-    FUZZ_CHECK(reader.RowCount() == int(file.Rows.size()));
+    // Read in blocks of any size, the file gives what it gives read whole.
+    for (std::size_t blockSize : {std::size_t(1), std::size_t(3) + size % 5, std::size_t(64 * 1024)}) {
+        BatchReader blocks(BatchInput::ofBytes(bytes), blockSize);
+        FUZZ_CHECK(blocks.TextEncoding() == file.TextEncoding && blocks.Separator() == file.Separator);
+        FUZZ_CHECK(blocks.HeaderLine() == file.HeaderLine && blocks.RowCount() == int(file.Rows.size()));
+        for (const BatchRow& expected : file.Rows) {
+            const std::optional<BatchRow> row = blocks.next();
+            FUZZ_CHECK(row && row->Line == expected.Line && row->Name == expected.Name);
+            FUZZ_CHECK(row->Answers == expected.Answers && row->Problem == expected.Problem);
+        }
+        FUZZ_CHECK(!blocks.next());
+    }
+    BatchReader reader(BatchInput::ofBytes(bytes));
     const fs::path outDir = folder.path() / "out";
     fs::remove_all(outDir);
     // Rows are reported and the batch goes on; only the folder or the summary could stop it,
