@@ -26,12 +26,12 @@ int roundHalfUp(double v)
 
 } // namespace
 
-Canvas::Canvas(int width, int height, int scale)
-    : Canvas(QRect(0, 0, width, height), scale)
+Canvas::Canvas(int width, int height, int scale, TColor background)
+    : Canvas(QRect(0, 0, width, height), scale, background)
 {
 }
 
-Canvas::Canvas(QRect area, int scale)
+Canvas::Canvas(QRect area, int scale, TColor background)
     : m_origin(area.topLeft())
     , m_width(std::max(area.width(), 1))
     , m_height(std::max(area.height(), 1))
@@ -40,7 +40,7 @@ Canvas::Canvas(QRect area, int scale)
     , m_font(Fonts::defaultFont())
 {
     m_image.setDevicePixelRatio(m_scale);
-    m_image.fill(Qt::white);
+    m_image.fill(toQRgb(background));
 }
 
 Canvas::Canvas(const QImage& image)

@@ -23,10 +23,10 @@ public:
     enum class PenStyle { Solid, Dot };
     enum class Resample { Blocks, Smooth };
 
-    Canvas(int width, int height, int scale = 1); // filled white
+    Canvas(int width, int height, int scale = 1, TColor background = clWhite);
     // A canvas whose image shows only the given part of the drawing; coordinates stay those of
     // the whole drawing.
-    explicit Canvas(QRect area, int scale = 1);
+    explicit Canvas(QRect area, int scale = 1, TColor background = clWhite);
     explicit Canvas(const QImage& image);
 
     // The size on the classic grid; the image is scale() times larger.

@@ -55,6 +55,7 @@ struct CachedTextWidths::FontWidths {
     // What the last byte adds after the text before it, for longer pieces: those of up to seven
     // bytes packed into a number, the rest by their text.
     std::unordered_map<std::uint64_t, std::int64_t> shortPieces;
+    std::unordered_map<std::uint64_t, std::int64_t> shortWidths; // whole widths of short texts
     std::unordered_map<std::string, std::int64_t> pieces;
 
     std::int64_t fixedWidth(std::string_view text) const
@@ -65,13 +66,8 @@ struct CachedTextWidths::FontWidths {
     {
         const auto first = static_cast<unsigned char>(piece.front());
         const auto last = static_cast<unsigned char>(piece.back());
-        if (piece.size() == 1) {
-            if (!singleKnown[first]) {
-                single[first] = fixedWidth(piece);
-                singleKnown[first] = true;
-            }
-            return single[first];
-        }
+        if (piece.size() == 1)
+            return widthOf(piece);
         if (piece.size() == 2) {
             std::vector<std::int32_t>& after = pairs[first];
             if (after.empty())
@@ -82,10 +78,7 @@ struct CachedTextWidths::FontWidths {
             return pair;
         }
         if (piece.size() < 8) {
-            std::uint64_t key = piece.size();
-            for (char byte : piece)
-                key = key << 8 | static_cast<unsigned char>(byte);
-            const auto [place, added] = shortPieces.try_emplace(key, 0);
+            const auto [place, added] = shortPieces.try_emplace(packed(piece), 0);
             if (added)
                 place->second = measureAdded(piece);
             return place->second;
@@ -95,9 +88,36 @@ struct CachedTextWidths::FontWidths {
             place->second = measureAdded(piece);
         return place->second;
     }
-    std::int64_t measureAdded(std::string_view piece) const
+    // A piece and the same piece less its last byte: the shorter one was mostly the piece of the
+    // byte before, so the widths of short texts are kept too and each is measured once.
+    std::int64_t measureAdded(std::string_view piece)
     {
-        return fixedWidth(piece) - fixedWidth(piece.substr(0, piece.size() - 1));
+        return widthOf(piece) - widthOf(piece.substr(0, piece.size() - 1));
+    }
+    std::int64_t widthOf(std::string_view text)
+    {
+        const auto first = static_cast<unsigned char>(text.front());
+        if (text.size() == 1) {
+            if (!singleKnown[first]) {
+                single[first] = fixedWidth(text);
+                singleKnown[first] = true;
+            }
+            return single[first];
+        }
+        if (text.size() >= 8)
+            return fixedWidth(text);
+        const auto [place, added] = shortWidths.try_emplace(packed(text), 0);
+        if (added)
+            place->second = fixedWidth(text);
+        return place->second;
+    }
+    // Texts of up to seven bytes as one number.
+    static std::uint64_t packed(std::string_view text)
+    {
+        std::uint64_t key = text.size();
+        for (char byte : text)
+            key = key << 8 | static_cast<unsigned char>(byte);
+        return key;
     }
 };
 

@@ -22,10 +22,9 @@ QImage TCustomControl::Picture(int scale) const
     const QSize minimum = MinimumSize();
     if (width() < minimum.width() || height() < minimum.height())
         return {};
-    Canvas canvas(width(), height(), scale);
+    Canvas canvas(width(), height(), scale, Background());
     canvas.setFont(font());
     canvas.setBrushColor(Background());
-    canvas.fillRect(0, 0, width(), height());
     Draw(canvas);
     return canvas.image();
 }

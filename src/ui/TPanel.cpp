@@ -21,9 +21,8 @@ QImage TPanel::Render(int scale) const { return Render(rect(), scale); }
 // Every component draws inside its bounds, so those that lie outside the area are left out.
 QImage TPanel::Render(QRect area, int scale) const
 {
-    Canvas canvas(area, scale);
+    Canvas canvas(area, scale, m_color);
     canvas.setBrushColor(m_color);
-    canvas.fillRect(0, 0, width(), height());
     for (const auto& control : m_controls)
         if (control->Visible() && control->BoundsRect().intersects(area))
             control->Paint(canvas);
