@@ -431,6 +431,34 @@ TEST_F(ReportToolTest, ReadsAnswersAndBatchesFromStandardInput)
     EXPECT_NE(empty.err.find("а символов 0"), std::string::npos) << empty.err;
 }
 
+// A pipe's batch is read as a file's, beyond the first block of it, and a named pipe's too.
+TEST_F(ReportToolTest, ReadsBatchesFromPipesAsFromFiles)
+{
+    std::string bytes = "ФИО;Ответы\r\n";
+    for (int i = 0; i < 30000; ++i)
+        bytes += " \t\r\n";
+    bytes += "Иванов;" + answers() + "\r\nПетров;1\r\n";
+    const fs::path file = folder.appDir() / "batch.csv";
+    std::ofstream(file, std::ios::binary) << bytes;
+
+    const ToolRun piped = runTool(base() + QStringList{"--batch", "-", "--out-dir", q(out / "piped")}, {}, bytes);
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_NE(piped.err.find("<stdin>:30003: ответы: ожидается 99 ответов"), std::string::npos) << piped.err;
+    EXPECT_TRUE(fs::is_regular_file(out / "piped" / "Иванов.html"));
+
+    const fs::path fifo = folder.appDir() / "batch.fifo";
+    const ToolRun named = runTool(base() + QStringList{"--batch", q(fifo), "--out-dir", q(out / "named")}, {}, {},
+                                  "mkfifo '" + q(fifo) + "' && { cat '" + q(file) + "' > '" + q(fifo) + "' & }");
+    EXPECT_EQ(named.status, 1);
+    EXPECT_NE(named.err.find("batch.fifo:30003: ответы: ожидается 99 ответов"), std::string::npos) << named.err;
+    EXPECT_EQ(readFile(out / "named" / "summary.csv"), readFile(out / "piped" / "summary.csv"));
+
+    const ToolRun folderGiven =
+        runTool(base() + QStringList{"--batch", q(folder.appDir()), "--out-dir", q(out / "folder")});
+    EXPECT_EQ(folderGiven.status, 1);
+    EXPECT_NE(folderGiven.err.find("не удалось прочитать файл пакета"), std::string::npos) << folderGiven.err;
+}
+
 TEST_F(ReportToolTest, BatchWithoutBadRowsSucceeds)
 {
     std::ofstream(folder.appDir() / "batch.csv", std::ios::binary) << "А;" << answers() << "\nБ;" << answers();
