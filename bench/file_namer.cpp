@@ -5,6 +5,7 @@
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <set>
+#include <type_traits>
 
 namespace {
 
@@ -33,7 +34,13 @@ template <class Namer> void NameRespondents(benchmark::State& state)
     const bool oneName = state.range(0) == 1;
     const int count = int(state.range(1));
     for (auto _ : state) {
-        Namer names;
+        // Sized as the tool sizes it, for the rows of the batch.
+        Namer names = [&] {
+            if constexpr (std::is_constructible_v<Namer, std::size_t>)
+                return Namer(std::size_t(count));
+            else
+                return Namer();
+        }();
         for (int i = 0; i < count; ++i)
             benchmark::DoNotOptimize(names.take(oneName ? "Иванов Иван" : "Иванов Иван " + std::to_string(i)));
     }

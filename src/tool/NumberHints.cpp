@@ -1,9 +1,11 @@
 #include "NumberHints.h"
 
-int NumberHints::startFor(const std::string& name)
+std::optional<int> NumberHints::find(const std::string& name) const
 {
     const auto found = m_byName.find(name);
-    return found == m_byName.end() ? 2 : found->second->second;
+    if (found == m_byName.end())
+        return std::nullopt;
+    return found->second->second;
 }
 
 void NumberHints::keep(const std::string& name, int next)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,7 +18,8 @@ public:
     {
     }
 
-    int startFor(const std::string& name);
+    // Nothing when the name is not kept.
+    std::optional<int> find(const std::string& name) const;
     void keep(const std::string& name, int next);
 
 private:

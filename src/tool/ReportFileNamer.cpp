@@ -64,11 +64,13 @@ std::string ReportFileNamer::take(std::string_view name)
 {
     const std::string base = safeName(name);
     const std::string key = folded(base);
-    if (m_taken.insert(key))
+    // A name with a number kept has been taken before, as have the numbers below it when it last
+    // came, and names are never given back: the search goes on from there. Case folding leaves
+    // " (N)" as it is.
+    const std::optional<int> kept = m_next.find(key);
+    if (!kept && m_taken.insert(key))
         return base;
-    // The numbers below the one kept for this name were all taken when it last came, and names
-    // are never given back: the search goes on from there. Case folding leaves " (N)" as it is.
-    for (int next = m_next.startFor(key);; ++next) {
+    for (int next = kept.value_or(2);; ++next) {
         const std::string suffix = " (" + std::to_string(next) + ")";
         if (m_taken.insert(key + suffix)) {
             m_next.keep(key, next + 1);

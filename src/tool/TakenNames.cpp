@@ -26,7 +26,8 @@ std::uint64_t hashOf(std::string_view name) { return std::hash<std::string_view>
 
 } // namespace
 
-TakenNames::TakenNames(std::size_t expected)
+TakenNames::TakenNames(std::size_t expected, Hash hash)
+    : m_hash(hash ? hash : hashOf)
 {
     // At most half full, so that a search ends after a slot or two.
     m_slots = std::bit_ceil(std::max<std::uint64_t>(2 * std::uint64_t(expected), 64));
@@ -43,7 +44,7 @@ bool TakenNames::insert(std::string_view name)
     return onTemporaryFile([&] {
         if (2 * (m_count + 1) > m_slots)
             grow();
-        return insertInto(name, hashOf(name));
+        return insertInto(name, m_hash(name));
     });
 }
 
@@ -112,7 +113,7 @@ std::uint64_t TakenNames::append(std::string_view name)
 // The slots move to a table twice the size; the names stay where they are.
 void TakenNames::grow()
 {
-    TakenNames larger(0);
+    TakenNames larger(0, m_hash);
     larger.m_names = std::move(m_names);
     larger.m_written = m_written;
     larger.m_unwritten = std::move(m_unwritten);

@@ -13,7 +13,8 @@
 // sized for the names expected and doubles when more come. Failures throw ToolError.
 class TakenNames {
 public:
-    explicit TakenNames(std::size_t expected = 0);
+    using Hash = std::uint64_t (*)(std::string_view);
+    explicit TakenNames(std::size_t expected = 0, Hash hash = nullptr); // std::hash unless told
 
     // Adds the name; false when it was there already.
     bool insert(std::string_view name);
@@ -31,6 +32,7 @@ private:
     std::uint64_t append(std::string_view name);
     void grow();
 
+    Hash m_hash;
     PositionalFile m_table;
     std::uint64_t m_slots = 0; // a power of two
     std::uint64_t m_count = 0;

@@ -2,6 +2,7 @@
 #include "CsvText.h"
 #include "ProgressBar.h"
 #include "ReportFileNamer.h"
+#include "TakenNames.h"
 
 #include <gtest/gtest.h>
 
@@ -234,5 +235,22 @@ TEST(ReportFileNamer, NamesAsASearchFromTwo)
         if (random() % 8 == 0)
             name += std::to_string(random() % 20);
         ASSERT_EQ(names.take(name), reference.take(name)) << i << ": " << name;
+    }
+}
+
+// Names are told apart whole: under a hash that is the same for all of them, as the table grows
+// past the names it was made for, and once they no longer fit the memory kept for them.
+TEST(TakenNames, TellsNamesOfOneHashApart)
+{
+    for (const TakenNames::Hash hash :
+         {TakenNames::Hash(nullptr), +[](std::string_view) { return std::uint64_t(7); }}) {
+        TakenNames names(4, hash);
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < 300; ++i)
+                ASSERT_EQ(names.insert("Иванов " + std::string(std::size_t(200 + i % 7), 'x') + std::to_string(i)),
+                          round == 0)
+                    << round << " " << i;
+        EXPECT_TRUE(names.insert("Иванов"));
+        EXPECT_FALSE(names.insert("Иванов"));
     }
 }
