@@ -1,15 +1,16 @@
 #!/bin/bash
 # Start-up of the program: the time from its start to its first painted window, and its peak
 # memory, on a private X server, each against an empty Qt window of the same size as reference;
-# both also on a screen of twice the density (QT_SCALE_FACTOR=2). Then the start-up with a test
-# kept by an earlier run against the start-up without one, in alternating pairs of runs.
+# both also on a screen of twice the density (QT_SCALE_FACTOR=2). Then the CPU time of a start
+# against the empty window and against the same first page made of plain Qt widgets, and the
+# start-up with a test kept by an earlier run against the start-up without one.
 # Usage: bench/startup.sh [BUILD_DIR]     (default: build, a Release build)
 set -euo pipefail
 
 build=$(realpath "${1:-build}")
 program="$build/kordinel"
 reference="$build/bench/bench_empty_window"
-for file in "$program" "$reference"; do
+for file in "$program" "$reference" "$build/bench/bench_plain_about"; do
     [ -x "$file" ] || { echo "missing $file: build the Release tree first" >&2; exit 1; }
 done
 
@@ -59,6 +60,32 @@ awk -F, -v pk="$program_kb" -v rk="$reference_kb" '
         printf "peak memory:          kordinel %.1f MB, empty window %.1f MB, ratio %.2f\n",
                pk / 1024, rk / 1024, pk / rk
     }' "$work/times.csv"
+
+# CPU seconds (user + system) of one start of each: the program, the empty window, and the same
+# first page made of plain Qt widgets (what showing this text costs any program), in rotating
+# order so that the machine's load falls on all three.
+TIMEFORMAT='%3R %3U %3S'
+cpu_once() { { time "$@" >/dev/null 2>&1; } 2>&1 | awk '{ print $2 + $3 }'; }
+for i in $(seq 30); do
+    case $((i % 3)) in
+    0) order="kordinel empty plain" ;;
+    1) order="empty plain kordinel" ;;
+    *) order="plain kordinel empty" ;;
+    esac
+    for who in $order; do
+        case $who in
+        kordinel) cpu_once "$program" --exit-after-paint >>"$work/cpu.kordinel" ;;
+        empty) cpu_once "$reference" >>"$work/cpu.empty" ;;
+        plain) cpu_once "$build/bench/bench_plain_about" >>"$work/cpu.plain" ;;
+        esac
+    done
+done
+paste "$work/cpu.kordinel" "$work/cpu.empty" "$work/cpu.plain" | awk '
+    { k += $1; e += $2; p += $3; n++ }
+    END {
+        printf "start-up CPU:         kordinel %.1f ms, empty window %.1f ms, plain Qt page %.1f ms; kordinel / empty %.3f, plain / empty %.3f, kordinel / plain %.3f (%d rounds)\n",
+               k / n * 1000, e / n * 1000, p / n * 1000, k / e, p / e, k / p, n
+    }'
 
 # A kept test of 40 answers, made by answering them.
 XDG_DATA_HOME="$work/kept" "$program" >/dev/null 2>&1 &
