@@ -138,6 +138,22 @@ std::string errorOf(const std::function<void()>& action)
     return "no error";
 }
 
+// The error of an action run under a file-size limit of 1 KiB; with SIGXFSZ ignored, as both
+// programs run, a write beyond the limit fails with EFBIG.
+std::string errorUnderSizeLimit(const std::function<void()>& action)
+{
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const std::string message = errorOf(action);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    return message;
+}
+
 } // namespace
 
 TEST(ReportFiles, PathsOfThePictureAndTheSummary)
@@ -325,22 +341,13 @@ TEST(ReportFiles, ResavingKeepsThePermissionsAndWritesThroughALink)
     EXPECT_EQ(filesIn(dir), (std::set<std::string>{"kept", "r.html", "r.jpg", "r.xml"}));
 }
 
-// With SIGXFSZ ignored, as both programs run, a write beyond the file-size limit fails with EFBIG.
 TEST(ReportFiles, AFileSizeLimitIsAnErrorNamingTheFile)
 {
     QTemporaryDir folder;
     const fs::path dir = folder.path().toStdString();
     const ReportPaths paths(dir / "r.html");
     writeFile(paths.Picture, "old picture");
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limited = previous;
-    limited.rlim_cur = 1024;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    const std::string message = errorOf([&] { SaveReport(paths, sampleContent("Иванов")); });
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    const std::string message = errorUnderSizeLimit([&] { SaveReport(paths, sampleContent("Иванов")); });
 
     EXPECT_EQ(message, "Не удалось записать файл «" + paths.Picture.string() + "»: " + std::strerror(EFBIG));
     EXPECT_EQ(filesIn(dir), std::set<std::string>{"r.jpg"});
@@ -380,16 +387,8 @@ TEST(ReportFiles, FilesFlushedLaterAreTheSameFilesWithTheSameErrors)
               errorOf([&] { SaveReport(missing, sampleContent(""), Flush::Now); }));
 
     fs::create_directories(dir / "limited");
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limited = previous;
-    limited.rlim_cur = 1024;
-    setrlimit(RLIMIT_FSIZE, &limited);
     const ReportPaths big(dir / "limited" / "r.html");
-    const std::string message = errorOf([&] { SaveReport(big, sampleContent("Иванов"), Flush::Later); });
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    const std::string message = errorUnderSizeLimit([&] { SaveReport(big, sampleContent("Иванов"), Flush::Later); });
     EXPECT_EQ(message, "Не удалось записать файл «" + big.Picture.string() + "»: " + std::strerror(EFBIG));
     EXPECT_EQ(filesIn(dir / "limited"), std::set<std::string>{});
 
