@@ -1,33 +1,12 @@
 // Naming the reports of a batch: many respondents of one name against as many of distinct names.
-// The search from 2 for every name, as the namer once did, is kept here for the comparison.
+// The search from 2 for every name, as the namer once did, is the comparison.
+#include "NamerSearchFromTwo.h"
 #include "ReportFileNamer.h"
 
-#include <QString>
 #include <benchmark/benchmark.h>
-#include <set>
 #include <type_traits>
 
 namespace {
-
-class SearchFromTwo {
-public:
-    std::string take(std::string_view name)
-    {
-        const std::string base = ReportFileNamer::safeName(name);
-        std::string candidate = base;
-        for (int n = 2; m_taken.count(folded(candidate)) != 0; ++n)
-            candidate = base + " (" + std::to_string(n) + ")";
-        m_taken.insert(folded(candidate));
-        return candidate;
-    }
-
-private:
-    static std::string folded(const std::string& name)
-    {
-        return QString::fromStdString(name).toCaseFolded().toStdString();
-    }
-    std::set<std::string> m_taken;
-};
 
 template <class Namer> void NameRespondents(benchmark::State& state)
 {
@@ -49,7 +28,7 @@ BENCHMARK(NameRespondents<ReportFileNamer>)
     ->ArgsProduct({{0, 1}, {1000, 10000}})
     ->ArgNames({"one name", "n"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(NameRespondents<SearchFromTwo>)
+BENCHMARK(NameRespondents<NamerSearchFromTwo>)
     ->ArgsProduct({{0, 1}, {1000, 10000}})
     ->ArgNames({"one name", "n"})
     ->Unit(benchmark::kMillisecond);

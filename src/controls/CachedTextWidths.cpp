@@ -53,7 +53,9 @@ struct CachedTextWidths::FontWidths {
     // is made when the letter is first met (a text meets few of them).
     std::array<std::vector<std::int32_t>, 256> pairs;
     // What the last byte adds after the text before it, for longer pieces: those of up to seven
-    // bytes packed into a number, the rest by their text.
+    // bytes packed into a number, the rest by their text. Kept beside the whole widths below, from
+    // which they follow, because the layout asks for them at nearly every byte: two lookups there
+    // instead of one make a megabyte's layout a third slower.
     std::unordered_map<std::uint64_t, std::int64_t> shortPieces;
     std::unordered_map<std::uint64_t, std::int64_t> shortWidths; // whole widths of short texts
     std::unordered_map<std::string, std::int64_t> pieces;

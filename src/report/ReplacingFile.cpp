@@ -3,6 +3,7 @@
 #include "Cp1251.h"
 #include "EscapeControls.h"
 #include "PlatformError.h"
+#include "PositionalFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -19,25 +21,6 @@ std::string describe(const char* what, const std::filesystem::path& path, const 
     return Cp1251::fromUtf8(std::string(what) + " «" + EscapeControls(path.string()) + "»: " + reason);
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // A file that does not exist yet is written as an unnamed file of its folder and then given its
 // name, which fails if the name was taken meanwhile: whoever looks sees no file or the whole one.
 // False when this way is not open here (the name exists, or the file system has no unnamed
@@ -45,18 +28,15 @@ private:
 bool writeNewFile(const std::filesystem::path& path, std::string_view bytes)
 {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const Descriptor file(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    if (file.get() < 0 || ::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
+    const PositionalFile file(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (file.fd() < 0 || ::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
         return false;
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw EInOutError(describe("Не удалось записать файл", path, std::strerror(written < 0 ? errno : EIO)));
-        bytes.remove_prefix(std::size_t(written));
+    try {
+        file.writeAt(0, bytes);
+    } catch (const std::system_error& error) {
+        throw EInOutError(describe("Не удалось записать файл", path, std::strerror(error.code().value())));
     }
-    const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+    const std::string self = "/proc/self/fd/" + std::to_string(file.fd());
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return true;
     if (errno == EEXIST || errno == ENOENT)
@@ -92,7 +72,7 @@ void WriteReplacingFile(const std::filesystem::path& path, std::string_view byte
 
 void FlushFileSystem(const std::filesystem::path& folder)
 {
-    const Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() < 0 || ::syncfs(directory.get()) != 0)
+    const PositionalFile directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.fd() < 0 || ::syncfs(directory.fd()) != 0)
         throw EInOutError(describe("Не удалось записать файлы на диск в папке", folder, std::strerror(errno)));
 }

@@ -1,17 +1,16 @@
 #include "AnswerText.h"
 #include "CsvText.h"
+#include "NamerSearchFromTwo.h"
 #include "ProgressBar.h"
 #include "ReportFileNamer.h"
 #include "TakenNames.h"
 
 #include <gtest/gtest.h>
 
-#include <QString>
 #include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 TEST(AnswerText, ReadsOneAnswerPerQuestion)
@@ -194,31 +193,6 @@ TEST(ProgressBar, FitsTheTerminal)
     }
 }
 
-namespace {
-
-// The namer as it once was, every name held in memory: the names it gives are the ones to give.
-class NamerInMemory {
-public:
-    std::string take(std::string_view name)
-    {
-        const std::string base = ReportFileNamer::safeName(name);
-        std::string candidate = base;
-        for (int n = 2; m_taken.contains(folded(candidate)); ++n)
-            candidate = base + " (" + std::to_string(n) + ")";
-        m_taken.insert(folded(candidate));
-        return candidate;
-    }
-
-private:
-    static std::string folded(const std::string& name)
-    {
-        return QString::fromStdString(name).toCaseFolded().toStdString();
-    }
-    std::unordered_set<std::string> m_taken;
-};
-
-} // namespace
-
 // Many repeated names in every case, numbered names given as names, more names than expected and
 // more repeated names than the numbers kept for them.
 TEST(ReportFileNamer, NamesAsASearchFromTwo)
@@ -227,7 +201,7 @@ TEST(ReportFileNamer, NamesAsASearchFromTwo)
                                             "Ǆ",      "..",         "",           "Ёлкин",  "ёлкин (10)"};
     std::mt19937 random(7);
     ReportFileNamer names(10, 3);
-    NamerInMemory reference;
+    NamerSearchFromTwo reference;
     for (int i = 0; i < 3000; ++i) {
         std::string name = bases[random() % bases.size()];
         if (random() % 4 == 0)
