@@ -199,8 +199,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
             }
         });
         for (const Task& task : window) {
-            const std::string where =
-                "kordinel-report: " + EscapeControls(source) + ":" + std::to_string(task.Row.Line) + ": ";
+            const std::string where = "kordinel-report: " + source + ":" + std::to_string(task.Row.Line) + ": ";
             if (!task.Row.Answers) {
                 progress.message(where + task.Row.Problem);
                 ++outcome.Rejected;

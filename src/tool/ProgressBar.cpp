@@ -1,5 +1,7 @@
 #include "ProgressBar.h"
 
+#include "EscapeControls.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +67,8 @@ void ProgressBar::update(int done)
 void ProgressBar::message(const std::string& line)
 {
     clear();
-    std::fprintf(m_stream, "%s\n", line.c_str());
+    // A message may quote the batch file, whose control characters must not reach the terminal.
+    std::fprintf(m_stream, "%s\n", EscapeControls(line).c_str());
     if (m_shown && m_drawnPermille >= 0)
         draw();
 }

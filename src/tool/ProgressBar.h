@@ -12,6 +12,7 @@ public:
     ~ProgressBar();
 
     void update(int done);
+    // A line of its own above the bar, its control characters escaped.
     void message(const std::string& line);
 
     // The bar's line for a terminal of the given width, never reaching its last column.

@@ -333,6 +333,21 @@ TEST_F(ReportToolTest, BatchGoesOnPastAReportItCannotWrite)
     EXPECT_EQ(summary.find("Петров"), std::string::npos) << summary;
 }
 
+// A rejected row is quoted in its message with its control characters escaped: an answer field
+// holding an escape sequence does not reach the terminal.
+TEST_F(ReportToolTest, BatchMessagesEscapeWhatTheFileHolds)
+{
+    std::string fields;
+    for (int k = 1; k <= 99; ++k)
+        fields += k == 3 ? ";\x1B[2J" : ";1";
+    std::ofstream(folder.appDir() / "batch.csv", std::ios::binary)
+        << "Иванов;" << answers() << "\nПетров" << fields << "\n";
+    const ToolRun run = runTool(base() + QStringList{"--batch", q(folder.appDir() / "batch.csv"), "--out-dir", q(out)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(":2: ответ 3 «\\x1B[2J»"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+}
+
 // Reports written side by side are the very files one job writes: names in the order of the file,
 // the summary's rows too, and the messages of rejected and unwritten rows in that order as well.
 TEST_F(ReportToolTest, ManyJobsWriteTheFilesOneJobWrites)
