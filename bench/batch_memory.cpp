@@ -1,7 +1,7 @@
 // Peak memory of reading a batch and naming its reports, without writing them: a generated file
 // of N respondents (a tenth of them of one repeated name) is read row by row and every row is
 // named, and the peak resident size of the process is printed. Usage: bench_batch_memory N
-// [reader|namer|both]; run it for 1,000 and 1,000,000 to see that the figure stays the same.
+// [reader|both]; run it for 1,000 and 1,000,000 to see that the figure stays the same.
 #include "BatchInput.h"
 #include "BatchReader.h"
 #include "ReportFileNamer.h"
@@ -17,7 +17,7 @@
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_batch_memory N [reader|namer|both]\n");
+        std::fprintf(stderr, "usage: bench_batch_memory N [reader|both]\n");
         return 2;
     }
     const long count = std::atol(argv[1]);
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
                 names.take(row->Name);
             ++rows;
         }
-        if (mode == "namer" || mode == "both")
+        if (mode != "reader")
             std::printf("last name: %s\n", names.take("Иванов Иван").c_str());
     }
     rusage usage{};

@@ -31,16 +31,14 @@ TextForm textForm(const BatchInput& input, std::size_t blockSize)
     const std::uint64_t text = byteOrderMark ? Utf8ByteOrderMark.size() : 0;
 
     // A character never spans an ASCII byte, so the text is valid when each piece up to one is.
-    bool ascii = true;
     bool valid = true;
     std::string block(blockSize, '\0');
     std::string pending;
-    for (std::uint64_t offset = text; valid || ascii;) {
+    for (std::uint64_t offset = text; valid;) {
         const std::size_t got = input.read(offset, block.data(), block.size());
         offset += got;
         const bool last = got == 0 || offset >= input.size();
         const std::string_view bytes(block.data(), got);
-        ascii = ascii && std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
         pending += bytes;
         std::size_t cut = pending.size();
         if (!last) {
@@ -57,8 +55,6 @@ TextForm textForm(const BatchInput& input, std::size_t blockSize)
     }
     if (byteOrderMark)
         return {Encoding::Utf8, valid ? Form::AsIs : Form::WellFormedUtf8, text};
-    if (ascii)
-        return {Encoding::Utf8, Form::AsIs, 0};
     if (valid)
         return {Encoding::Utf8, Form::AsIs, 0};
     return {Encoding::Windows1251, Form::Windows1251, 0};

@@ -13,7 +13,7 @@
 // starts from 2 again and finds the same number, only later.
 class NumberHints {
 public:
-    explicit NumberHints(std::size_t capacity = 4096)
+    explicit NumberHints(std::size_t capacity)
         : m_capacity(capacity)
     {
     }
