@@ -1,12 +1,10 @@
 #include "ReplacingFile.h"
 
-#include "Cp1251.h"
-#include "EscapeControls.h"
+#include "FileMessage.h"
 #include "PlatformError.h"
 #include "PositionalFile.h"
+#include "ReplacingFileWriter.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,15 +14,10 @@
 
 namespace {
 
-std::string describe(const char* what, const std::filesystem::path& path, const std::string& reason)
-{
-    return Cp1251::fromUtf8(std::string(what) + " «" + EscapeControls(path.string()) + "»: " + reason);
-}
-
 // A file that does not exist yet is written as an unnamed file of its folder and then given its
 // name, which fails if the name was taken meanwhile: whoever looks sees no file or the whole one.
 // False when this way is not open here (the name exists, or the file system has no unnamed
-// files); the file is then left to QSaveFile, whose errors are the ones the user knows.
+// files); the file is then left to ReplacingFileWriter, whose errors are the ones the user knows.
 bool writeNewFile(const std::filesystem::path& path, std::string_view bytes)
 {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
@@ -34,14 +27,14 @@ bool writeNewFile(const std::filesystem::path& path, std::string_view bytes)
     try {
         file.writeAt(0, bytes);
     } catch (const std::system_error& error) {
-        throw EInOutError(describe("Не удалось записать файл", path, std::strerror(error.code().value())));
+        throw EInOutError(FileMessage("Не удалось записать файл", path, std::strerror(error.code().value())));
     }
     const std::string self = "/proc/self/fd/" + std::to_string(file.fd());
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return true;
     if (errno == EEXIST || errno == ENOENT)
         return false;
-    throw EInOutError(describe("Не удалось записать файл", path, std::strerror(errno)));
+    throw EInOutError(FileMessage("Не удалось записать файл", path, std::strerror(errno)));
 }
 
 } // namespace
@@ -50,29 +43,14 @@ void WriteReplacingFile(const std::filesystem::path& path, std::string_view byte
 {
     if (flush == Flush::Later && writeNewFile(path, bytes))
         return;
-    // Unbuffered, so that every short write is seen here: a buffered QSaveFile can commit a file
-    // cut short by a full disk or a file-size limit.
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path.string())));
-    const auto reason = [&file] { return file.errorString().toStdString(); };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        std::error_code ignored;
-        if (std::filesystem::exists(path, ignored))
-            throw EInOutError(describe("Не удалось записать файл", path, reason()));
-        throw EFOpenError(describe("Не удалось создать файл", path, reason()));
-    }
-    while (!bytes.empty()) {
-        const qint64 written = file.write(bytes.data(), qint64(bytes.size()));
-        if (written <= 0)
-            throw EInOutError(describe("Не удалось записать файл", path, reason()));
-        bytes.remove_prefix(std::size_t(written));
-    }
-    if (!file.commit())
-        throw EInOutError(describe("Не удалось записать файл", path, reason()));
+    ReplacingFileWriter file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 void FlushFileSystem(const std::filesystem::path& folder)
 {
     const PositionalFile directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.fd() < 0 || ::syncfs(directory.fd()) != 0)
-        throw EInOutError(describe("Не удалось записать файлы на диск в папке", folder, std::strerror(errno)));
+        throw EInOutError(FileMessage("Не удалось записать файлы на диск в папке", folder, std::strerror(errno)));
 }

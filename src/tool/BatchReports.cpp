@@ -5,12 +5,12 @@
 #include "EscapeControls.h"
 #include "PlatformError.h"
 #include "ProgressBar.h"
+#include "ReplacingFile.h"
+#include "ReplacingFileWriter.h"
 #include "ReportFileNamer.h"
 #include "ReportToolError.h"
 #include "WholeFile.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -59,19 +59,23 @@ std::string summaryRow(const std::string& name, const std::string& date, const s
     return line + ";" + CsvText::field(marked) + ";" + answerLetters(answers) + "\r\n";
 }
 
+// What `action` returns; a failure of the report's files as the tool's, told in UTF-8.
+template <typename Action> auto asToolError(Action action)
+{
+    try {
+        return action();
+    } catch (const PlatformError& error) {
+        throw ToolError(Cp1251::toUtf8(error.what()));
+    }
+}
+
 // summary.csv, written as its rows come and put in place whole at the end: until then an earlier
 // summary stays as it was.
 class SummaryFile {
 public:
     explicit SummaryFile(const fs::path& path)
-        : m_path(path)
-        , m_file(QFile::decodeName(QByteArray::fromStdString(path.string())))
+        : m_file(asToolError([&] { return ReplacingFileWriter(path); }))
     {
-        // Unbuffered, so that every failed write is seen here; the rows are gathered in blocks.
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            std::error_code ignored;
-            fail(fs::exists(path, ignored) ? "Не удалось записать файл" : "Не удалось создать файл");
-        }
     }
     void add(const std::string& text)
     {
@@ -82,32 +86,20 @@ public:
     void commit()
     {
         flush();
-        if (!m_file.commit())
-            fail("Не удалось записать файл");
+        asToolError([&] { m_file.commit(); });
     }
 
 private:
+    // The rows are written in blocks.
     static constexpr std::size_t BlockSize = 64 * 1024;
 
     void flush()
     {
-        std::string_view bytes = m_pending;
-        while (!bytes.empty()) {
-            const qint64 written = m_file.write(bytes.data(), qint64(bytes.size()));
-            if (written <= 0)
-                fail("Не удалось записать файл");
-            bytes.remove_prefix(std::size_t(written));
-        }
+        asToolError([&] { m_file.write(m_pending); });
         m_pending.clear();
     }
-    [[noreturn]] void fail(const char* what)
-    {
-        throw ToolError(std::string(what) + " «" + EscapeControls(m_path.string()) +
-                        "»: " + m_file.errorString().toStdString());
-    }
 
-    fs::path m_path;
-    QSaveFile m_file;
+    ReplacingFileWriter m_file;
     std::string m_pending;
 };
 
@@ -212,11 +204,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
             progress.update(++done);
         }
     }
-    try {
-        FlushFileSystem(outDir);
-    } catch (const PlatformError& error) {
-        throw ToolError(Cp1251::toUtf8(error.what()));
-    }
+    asToolError([&] { FlushFileSystem(outDir); });
     summary.commit();
     return outcome;
 }

@@ -333,6 +333,21 @@ TEST_F(ReportToolTest, BatchGoesOnPastAReportItCannotWrite)
     EXPECT_EQ(summary.find("Петров"), std::string::npos) << summary;
 }
 
+// A summary that cannot take its place fails the batch and is named in the message, in the
+// terminal's UTF-8 like the folder's name.
+TEST_F(ReportToolTest, BatchFailsWhenItsSummaryCannotBeWritten)
+{
+    std::ofstream(folder.appDir() / "batch.csv", std::ios::binary) << "Иванов;" << answers() << "\n";
+    const fs::path outDir = out / "Отчёты";
+    fs::create_directories(outDir / "summary.csv" / "занято");
+    const ToolRun run =
+        runTool(base() + QStringList{"--batch", q(folder.appDir() / "batch.csv"), "--out-dir", q(outDir)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Не удалось записать файл «" + (outDir / "summary.csv").string() + "»: "), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(fs::is_directory(outDir / "summary.csv" / "занято"));
+}
+
 // A rejected row is quoted in its message with its control characters escaped: an answer field
 // holding an escape sequence does not reach the terminal.
 TEST_F(ReportToolTest, BatchMessagesEscapeWhatTheFileHolds)

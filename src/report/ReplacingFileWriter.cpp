@@ -1,0 +1,41 @@
+#include "ReplacingFileWriter.h"
+
+#include "FileMessage.h"
+#include "PlatformError.h"
+
+#include <QFile>
+
+ReplacingFileWriter::ReplacingFileWriter(const std::filesystem::path& path)
+    : m_path(path)
+    , m_file(QFile::decodeName(QByteArray::fromStdString(path.string())))
+{
+    // Unbuffered, so that every short write is seen here: a buffered QSaveFile can commit a file
+    // cut short by a full disk or a file-size limit.
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored))
+        fail();
+    throw EFOpenError(FileMessage("Не удалось создать файл", path, m_file.errorString().toStdString()));
+}
+
+void ReplacingFileWriter::write(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const qint64 written = m_file.write(bytes.data(), qint64(bytes.size()));
+        if (written <= 0)
+            fail();
+        bytes.remove_prefix(std::size_t(written));
+    }
+}
+
+void ReplacingFileWriter::commit()
+{
+    if (!m_file.commit())
+        fail();
+}
+
+void ReplacingFileWriter::fail()
+{
+    throw EInOutError(FileMessage("Не удалось записать файл", m_path, m_file.errorString().toStdString()));
+}
