@@ -59,19 +59,19 @@ bool BatchLines::fill()
     return true;
 }
 
-// A character never spans an ASCII byte in either form, so the bytes up to the last one convert
-// as they would within the whole text.
+std::size_t BatchLines::wholeCharacters(std::string_view bytes, std::size_t added, bool last)
+{
+    if (last)
+        return bytes.size();
+    const auto end = bytes.rbegin() + std::ptrdiff_t(added);
+    const auto ascii = std::find_if(bytes.rbegin(), end, [](char c) { return (unsigned char)c < 0x80; });
+    return ascii == end ? 0 : std::size_t(bytes.rend() - ascii);
+}
+
+// The bytes up to the last ASCII byte convert as they would within the whole text.
 void BatchLines::convertBytes(std::size_t added, bool last)
 {
-    std::size_t cut = m_pending.size();
-    if (!last) {
-        // The bytes kept from before hold no ASCII byte.
-        const auto ascii = std::find_if(m_pending.rbegin(), m_pending.rbegin() + std::ptrdiff_t(added),
-                                        [](char c) { return (unsigned char)c < 0x80; });
-        cut = std::size_t(m_pending.rend() - ascii);
-        if (ascii == m_pending.rbegin() + std::ptrdiff_t(added))
-            cut = 0;
-    }
+    const std::size_t cut = wholeCharacters(m_pending, added, last);
     const std::string_view bytes = std::string_view(m_pending).substr(0, cut);
     if (m_form == Form::Windows1251) {
         m_text += Cp1251::toUtf8(bytes);

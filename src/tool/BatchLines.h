@@ -25,6 +25,12 @@ public:
     // The next line that is not blank, or nothing at the end.
     std::optional<Line> next();
 
+    // How many of the `bytes` read so far end in whole characters of UTF-8 or Windows-1251: those
+    // up to the last ASCII byte among the `added` ones just read, for a character never spans an
+    // ASCII byte; all of them at the end of the input. The bytes before the added ones hold no
+    // ASCII byte.
+    static std::size_t wholeCharacters(std::string_view bytes, std::size_t added, bool last);
+
 private:
     // Appends the next block's text; false at the end of the input.
     bool fill();

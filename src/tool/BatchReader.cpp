@@ -30,7 +30,7 @@ TextForm textForm(const BatchInput& input, std::size_t blockSize)
     const bool byteOrderMark = start.starts_with(Utf8ByteOrderMark);
     const std::uint64_t text = byteOrderMark ? Utf8ByteOrderMark.size() : 0;
 
-    // A character never spans an ASCII byte, so the text is valid when each piece up to one is.
+    // The text is valid when each piece of whole characters is.
     bool valid = true;
     std::string block(blockSize, '\0');
     std::string pending;
@@ -40,14 +40,7 @@ TextForm textForm(const BatchInput& input, std::size_t blockSize)
         const bool last = got == 0 || offset >= input.size();
         const std::string_view bytes(block.data(), got);
         pending += bytes;
-        std::size_t cut = pending.size();
-        if (!last) {
-            // The bytes kept from before hold no ASCII byte.
-            const auto added = pending.rbegin() + std::ptrdiff_t(got);
-            const auto lastAscii =
-                std::find_if(pending.rbegin(), added, [](char c) { return (unsigned char)c < 0x80; });
-            cut = lastAscii == added ? 0 : std::size_t(pending.rend() - lastAscii);
-        }
+        const std::size_t cut = BatchLines::wholeCharacters(pending, got, last);
         valid = valid && Cp1251::isValidUtf8(std::string_view(pending).substr(0, cut));
         pending.erase(0, cut);
         if (last)
