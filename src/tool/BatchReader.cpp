@@ -57,14 +57,12 @@ TextForm textForm(const BatchInput& input, std::size_t blockSize)
 
 BatchReader::BatchReader(BatchInput input, std::size_t blockSize)
     : m_input(std::move(input))
-    , m_blockSize(std::max<std::size_t>(blockSize, 1))
 {
-    const TextForm form = textForm(m_input, m_blockSize);
+    blockSize = std::max<std::size_t>(blockSize, 1);
+    const TextForm form = textForm(m_input, blockSize);
     m_encoding = form.Encoding;
-    m_form = form.Form;
-    m_start = form.Start;
-    survey();
-    m_rows.emplace(m_input, m_form, m_start, m_blockSize);
+    survey(BatchLines(m_input, form.Form, form.Start, blockSize));
+    m_rows.emplace(m_input, form.Form, form.Start, blockSize);
     if (m_headerLine != 0)
         m_rows->next();
 }
@@ -72,7 +70,7 @@ BatchReader::BatchReader(BatchInput input, std::size_t blockSize)
 // One pass finds what the rows need: the separator under which most lines are good rows (when
 // none is, the one that the first line uses most), whether the first line is a header, and how
 // many rows there are.
-void BatchReader::survey()
+void BatchReader::survey(BatchLines text)
 {
     constexpr std::size_t count = BatchLine::Separators.size();
     std::array<int, count> goodRows{};
@@ -80,7 +78,6 @@ void BatchReader::survey()
     std::string firstText;
     int firstNumber = 0;
     int lines = 0;
-    BatchLines text(m_input, m_form, m_start, m_blockSize);
     while (const std::optional<BatchLines::Line> line = text.next()) {
         for (std::size_t s = 0; s < count; ++s) {
             BatchLine reading = BatchLine::read(line->Number, line->Text, BatchLine::Separators[s]);

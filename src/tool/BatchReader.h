@@ -31,13 +31,10 @@ public:
     std::optional<BatchRow> next();
 
 private:
-    void survey();
+    void survey(BatchLines text);
 
     BatchInput m_input;
-    std::size_t m_blockSize;
     Encoding m_encoding = Encoding::Utf8;
-    BatchLines::Form m_form = BatchLines::Form::AsIs;
-    std::uint64_t m_start = 0;
     char m_separator = BatchLine::Separators.front();
     int m_headerLine = 0;
     int m_rowCount = 0;
