@@ -1,5 +1,6 @@
 #include "FileSizeSignal.h"
 #include "Fonts.h"
+#include "QtTranslation.h"
 #include "ReportTool.h"
 #include "Version.h"
 
@@ -34,5 +35,6 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("kordinel-report"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
     Fonts::install();
+    InstallQtTranslation();
     return RunReportTool(arguments);
 }

@@ -192,8 +192,8 @@ TEST_F(ReportToolTest, UsageErrorsSayWhatIsWrong)
         {"name in batch mode",
          {"--batch", "b.csv", "--out-dir", "o", "--name", "X"},
          "--name не используется с --batch"},
-        {"unknown option", {"--answer", yes}, "Unknown option 'answer'"},
-        {"missing value", {"--answers"}, "Missing value after '--answers'"},
+        {"unknown option", {"--answer", yes}, "Неизвестный параметр «answer»"},
+        {"missing value", {"--answers"}, "Отсутствует значение после «--answers»"},
         {"stray argument", {"--answers", yes, "-o", "r.html", "extra"}, "лишний аргумент «extra»"},
         {"jobs for one report",
          {"--answers", yes, "-o", "r.html", "--jobs", "2"},
@@ -211,6 +211,9 @@ TEST_F(ReportToolTest, UsageErrorsSayWhatIsWrong)
 
     const ToolRun help = runTool({"--help"});
     EXPECT_EQ(help.status, 0);
+    // Qt's own words in the help are in the program's language too.
+    EXPECT_NE(help.out.find("Использование:"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Параметры:"), std::string::npos) << help.out;
     for (const char* option :
          {"--data", "--name", "--date", "--png", "--answers", "--output", "--batch", "--out-dir", "--help"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
@@ -439,7 +442,7 @@ TEST_F(ReportToolTest, NeedsNoDisplay)
     // Qt's own options are the tool's arguments like any other.
     const ToolRun platform = runTool({"-platform", "xcb", "--version"}, noDisplay);
     EXPECT_EQ(platform.status, 2) << platform.err;
-    EXPECT_NE(platform.err.find("Unknown option"), std::string::npos) << platform.err;
+    EXPECT_NE(platform.err.find("Неизвестные параметры"), std::string::npos) << platform.err;
 }
 
 TEST_F(ReportToolTest, ReadsAnswersAndBatchesFromStandardInput)

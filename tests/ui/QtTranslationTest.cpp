@@ -1,5 +1,6 @@
-#include "KordinelApplication.h"
+#include "QtTranslation.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTranslator>
@@ -7,7 +8,7 @@
 
 TEST(QtTranslationTest, QtsOwnButtonsSpeakRussian)
 {
-    QTranslator* translator = KordinelApplication::LoadQtTranslation();
+    QTranslator* translator = InstallQtTranslation();
     ASSERT_TRUE(translator) << "qtbase_ru.qm is missing from Qt's translations folder";
     QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().remove('&'), QStringLiteral("Сохранить"));
@@ -19,7 +20,7 @@ TEST(QtTranslationTest, QtsOwnButtonsSpeakRussian)
 
 TEST(QtTranslationTest, WithoutTheFileTheProgramStaysInQtsEnglish)
 {
-    EXPECT_FALSE(KordinelApplication::LoadQtTranslation(QStringLiteral("/nonexistent")));
+    EXPECT_FALSE(InstallQtTranslation(QStringLiteral("/nonexistent")));
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove('&'), QStringLiteral("Cancel"));
 }
