@@ -1,11 +1,12 @@
 #!/bin/bash
 # What the desktop and the package tools read about the program: the desktop entry, the AppStream
 # metainfo, the manual pages and the icon theme files, each checked by the tool made for it.
-# Usage: metadata.sh SOURCE_DIR PACKAGING_BUILD_DIR VERSION
+# Usage: metadata.sh SOURCE_DIR PACKAGING_BUILD_DIR VERSION KORDINEL_REPORT
 set -euo pipefail
 source=$1
 build=$2
 version=$3
+report=$4
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
@@ -24,6 +25,12 @@ for page in "$build"/man/*.1 "$build"/man/ru/*.1; do
         fail "$page does not show version $version"
 done
 [ "$(ls "$build"/man/*.1 "$build"/man/ru/*.1 | wc -l)" = 4 ] || fail "not four manual pages"
+# The report tool's pages name every option that its --help lists.
+for option in $(env -u DISPLAY "$report" --help | grep -o -- '^ *\(-[a-z], \)\?--[a-z-]*' | grep -o -- '--[a-z-]*'); do
+    for page in "$build"/man/kordinel-report.1 "$build"/man/ru/kordinel-report.1; do
+        grep -q -- "${option//-/\\\\-}" "$page" || fail "$page does not name $option"
+    done
+done
 
 # Each icon is the size its folder names; the larger ones are drawn, not enlarged grid pixels, so
 # they hold the soft edges of anti-aliasing.
