@@ -1,3 +1,4 @@
+#include "ArgumentBytes.h"
 #include "FileSizeSignal.h"
 #include "Fonts.h"
 #include "QtTranslation.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     qInstallMessageHandler(quietMessages);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << ArgumentFromBytes(argv[i]);
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kordinel-report"));

@@ -9,6 +9,10 @@ ReplacingFileWriter::ReplacingFileWriter(const std::filesystem::path& path)
     : m_path(path)
     , m_file(QFile::decodeName(QByteArray::fromStdString(path.string())))
 {
+    // Qt names files in UTF-8, so a path of other bytes (a folder unpacked from an archive made on
+    // Windows) would name another file: it is refused instead.
+    if (QFile::encodeName(m_file.fileName()).toStdString() != path.string())
+        throw EFOpenError(FileMessage("Не удалось создать файл", path, "путь не в кодировке UTF-8"));
     // Unbuffered, so that every short write is seen here: a buffered QSaveFile can commit a file
     // cut short by a full disk or a file-size limit.
     if (m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -1,6 +1,7 @@
 #include "ReportTool.h"
 
 #include "AnswerText.h"
+#include "ArgumentBytes.h"
 #include "BatchInput.h"
 #include "BatchReports.h"
 #include "ContentCheckReport.h"
@@ -12,7 +13,6 @@
 #include "ToolReport.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <thread>
@@ -67,7 +67,7 @@ struct Options {
     bool Check = false;
 };
 
-fs::path pathOf(const QString& text) { return fs::path(QFile::encodeName(text).toStdString()); }
+fs::path pathOf(const QString& text) { return fs::path(ArgumentBytes(text)); }
 
 void print(const std::string& message) { std::fprintf(stderr, "kordinel-report: %s\n", message.c_str()); }
 
@@ -110,7 +110,7 @@ std::optional<Options> parseOptions(const QStringList& arguments)
         return std::nullopt;
     }
     if (!parser.positionalArguments().isEmpty())
-        throw UsageError("лишний аргумент «" + EscapeControls(parser.positionalArguments().first().toStdString()) +
+        throw UsageError("лишний аргумент «" + EscapeControls(ArgumentText(parser.positionalArguments().first())) +
                          "»");
 
     Options o;
@@ -143,11 +143,11 @@ std::optional<Options> parseOptions(const QStringList& arguments)
         o.Jobs = parser.value(jobs).toInt(&number);
         if (!number || o.Jobs < 1 || o.Jobs > MaxJobs)
             throw UsageError("--jobs: ожидается число от 1 до " + std::to_string(MaxJobs) + ", а не «" +
-                             EscapeControls(parser.value(jobs).toStdString()) + "»");
+                             EscapeControls(ArgumentText(parser.value(jobs))) + "»");
     }
 
-    o.Date = parser.isSet(date) ? parser.value(date).toStdString() : ReportDateToday();
-    o.Name = parser.value(name).toStdString();
+    o.Date = parser.isSet(date) ? ArgumentText(parser.value(date)) : ReportDateToday();
+    o.Name = ArgumentText(parser.value(name));
     o.Png = parser.isSet(png) ? PngPictures::Yes : PngPictures::No;
     o.Pdf = parser.isSet(pdf) ? PdfPage::Yes : PdfPage::No;
     o.Answers = parser.value(answers);
@@ -170,7 +170,7 @@ std::string standardInput()
 
 TAnswers answersOf(const QString& text)
 {
-    std::string utf8 = text.toStdString();
+    std::string utf8 = ArgumentText(text);
     if (text == "-")
         utf8 = TrimmedAnswerText(standardInput());
     else if (text.startsWith('@'))

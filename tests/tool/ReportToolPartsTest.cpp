@@ -1,4 +1,5 @@
 #include "AnswerText.h"
+#include "ArgumentBytes.h"
 #include "CsvText.h"
 #include "NamerSearchFromTwo.h"
 #include "ProgressBar.h"
@@ -53,6 +54,33 @@ TEST(AnswerText, SaysWhatIsWrong)
             EXPECT_EQ(std::string(error.what()), c.message);
         }
     }
+}
+
+TEST(ArgumentBytes, GivesBackTheBytesOfEveryArgument)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"ASCII", "out/r.html", "out/r.html"},
+        {"UTF-8, up to four bytes", "Папка/\xF0\x9F\x98\x80", "Папка/\xF0\x9F\x98\x80"},
+        {"Windows-1251", "\xCF\xE0\xEF\xEA\xE0", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"a cut sequence", "a\xD0", "a\uFFFD"},
+        {"an overlong slash", "\xC0\xAF", "\uFFFD\uFFFD"},
+        {"an encoded surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"U+FFFD itself", "\xEF\xBF\xBD", "\uFFFD"},
+        {"a byte-order mark", "\xEF\xBB\xBFr.html", "\xEF\xBB\xBFr.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString argument = ArgumentFromBytes(c.bytes);
+        EXPECT_EQ(ArgumentBytes(argument), c.bytes);
+        EXPECT_EQ(ArgumentText(argument), c.text);
+    }
+    EXPECT_EQ(ArgumentFromBytes("Папка/\xF0\x9F\x98\x80"), QStringLiteral("Папка/\U0001F600"));
 }
 
 TEST(CsvText, SplitsFieldsAndQuotes)

@@ -598,3 +598,49 @@ TEST_F(ReportToolTest, AFileSizeLimitIsAnErrorNamingTheFile)
         << run.err;
     EXPECT_TRUE(filesIn(out).empty());
 }
+
+// A folder unpacked from an archive made on Windows keeps its names in the archive's code page:
+// bytes that are not UTF-8. The tool reads from exactly the paths it is given, and refuses to
+// write where it cannot name the very file.
+TEST_F(ReportToolTest, PathsThatAreNotUtf8AreReadByteForByteAndNeverWrittenUnderAnotherName)
+{
+    const std::string folderName = "\xcf\xe0\xef\xea\xe0"; // "Папка" in Windows-1251
+    const fs::path legacy = out / folderName;
+    fs::create_directory(legacy);
+    writeFile(legacy / "a.txt", answers());
+    writeFile(legacy / "b.csv", "Петров;" + answers() + "\n");
+    const QString inLegacy = "cd " + q(out) + " && d=$(printf '\\317\\340\\357\\352\\340') && set -- \"$@\" ";
+
+    const ToolRun single = runTool(base(), {}, {}, inLegacy + "--answers \"@$d/a.txt\" -o r.html");
+    EXPECT_EQ(single.status, 0) << single.err;
+    EXPECT_TRUE(fs::is_regular_file(out / "r.xml"));
+    const ToolRun batch = runTool(base(), {}, {}, inLegacy + "--batch \"$d/b.csv\" --out-dir batch");
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    EXPECT_TRUE(fs::is_regular_file(out / "batch" / "Петров.xml"));
+    EXPECT_TRUE(fs::is_regular_file(out / "batch" / "summary.csv"));
+
+    for (const char* into : {"-o \"$d/r.html\" --pdf", "-o \"$d.html\""}) {
+        SCOPED_TRACE(into);
+        const ToolRun run = runTool(base(), {}, {}, inLegacy + "--answers \"@$d/a.txt\" " + into);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("путь не в кодировке UTF-8"), std::string::npos) << run.err;
+    }
+    const ToolRun intoLegacy = runTool(base(), {}, {}, inLegacy + "--batch \"$d/b.csv\" --out-dir \"$d/batch\"");
+    EXPECT_EQ(intoLegacy.status, 1) << intoLegacy.err;
+    EXPECT_NE(intoLegacy.err.find("путь не в кодировке UTF-8"), std::string::npos) << intoLegacy.err;
+
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(out))
+        if (entry.is_regular_file())
+            files.insert(entry.path().lexically_relative(out).string());
+    const std::set<std::string> expected = {"r.html",
+                                            "r.jpg",
+                                            "r.xml",
+                                            "batch/Петров.html",
+                                            "batch/Петров.jpg",
+                                            "batch/Петров.xml",
+                                            "batch/summary.csv",
+                                            folderName + "/a.txt",
+                                            folderName + "/b.csv"};
+    EXPECT_EQ(files, expected) << "nothing is written under another name";
+}

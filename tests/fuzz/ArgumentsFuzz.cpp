@@ -1,0 +1,24 @@
+#include "ArgumentBytes.h"
+#include "Cp1251.h"
+#include "FuzzCheck.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The input is one command-line argument's bytes.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (bytes.find('\0') != std::string_view::npos)
+        return 0; // no argument holds one
+    const QString argument = ArgumentFromBytes(bytes);
+    FUZZ_CHECK(ArgumentBytes(argument) == bytes);
+    const std::string text = ArgumentText(argument);
+    FUZZ_CHECK(Cp1251::isValidUtf8(text));
+    if (Cp1251::isValidUtf8(bytes)) {
+        FUZZ_CHECK(argument == QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+        FUZZ_CHECK(text == bytes);
+    }
+    return 0;
+}
