@@ -4,6 +4,7 @@
 #include "ReportToolError.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -27,8 +28,10 @@ BatchInput BatchInput::open(const std::filesystem::path& path)
     std::string failure = "не удалось прочитать файл пакета «" + EscapeControls(path.string()) + "»";
     PositionalFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat status {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || S_ISDIR(status.st_mode))
-        throw ToolError(failure);
+    if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0)
+        throw ToolError(failure + ": " + std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
+        throw ToolError(failure + ": " + std::strerror(EISDIR));
     if (!S_ISREG(status.st_mode))
         return spooled(file.fd(), std::move(failure));
     return BatchInput(std::move(file), std::uint64_t(status.st_size), std::move(failure));

@@ -489,7 +489,10 @@ TEST_F(ReportToolTest, ReadsBatchesFromPipesAsFromFiles)
     const ToolRun folderGiven =
         runTool(base() + QStringList{"--batch", q(folder.appDir()), "--out-dir", q(out / "folder")});
     EXPECT_EQ(folderGiven.status, 1);
-    EXPECT_NE(folderGiven.err.find("не удалось прочитать файл пакета"), std::string::npos) << folderGiven.err;
+    EXPECT_NE(
+        folderGiven.err.find("не удалось прочитать файл пакета «" + folder.appDir().string() + "»: Is a directory"),
+        std::string::npos)
+        << folderGiven.err;
 }
 
 TEST_F(ReportToolTest, BatchWithoutBadRowsSucceeds)
@@ -505,7 +508,10 @@ TEST_F(ReportToolTest, BatchWithoutBadRowsSucceeds)
     const ToolRun missing =
         runTool(base() + QStringList{"--batch", q(folder.appDir() / "none.csv"), "--out-dir", q(out / "x")});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("не удалось прочитать файл пакета"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("не удалось прочитать файл пакета «" + (folder.appDir() / "none.csv").string() +
+                               "»: No such file or directory"),
+              std::string::npos)
+        << missing.err;
     EXPECT_FALSE(fs::exists(out / "x"));
 }
 
