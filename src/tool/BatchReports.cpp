@@ -130,8 +130,13 @@ void runAll(int jobs, std::size_t count, const std::function<void(std::size_t)>&
         }
     };
     std::vector<std::thread> threads;
-    for (std::size_t j = 1; j < std::min(std::size_t(jobs), count); ++j)
-        threads.emplace_back(worker);
+    for (std::size_t j = 1; j < std::min(std::size_t(jobs), count); ++j) {
+        try {
+            threads.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: those started, and this one, do the work
+        }
+    }
     worker();
     for (std::thread& thread : threads)
         thread.join();

@@ -224,5 +224,10 @@ int RunReportTool(const QStringList& arguments)
     } catch (const ToolError& error) {
         print(error.what());
         return Failure;
+    } catch (const std::exception& error) {
+        // What the system could not do (memory, threads, a file system's own error) ends the run
+        // as a failure with its reason, never as a crash.
+        print(EscapeControls(error.what()));
+        return Failure;
     }
 }

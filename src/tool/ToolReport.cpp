@@ -36,11 +36,14 @@ void writePng(const fs::path& path, const QImage& picture, Flush flush)
 
 TestContent LoadReportContent(const fs::path& dataDir)
 {
-    if (!fs::is_directory(dataDir))
-        throw ToolError("нет папки с содержимым теста " + quoted(dataDir));
+    // A folder that cannot be looked at (no right to enter, a loop of links) says why.
+    std::error_code error;
+    const auto why = [&error] { return error ? ": " + error.message() : std::string(); };
+    if (!fs::is_directory(dataDir, error))
+        throw ToolError("нет папки с содержимым теста " + quoted(dataDir) + why());
     const fs::path keys = fs::path(TestContent::KeysFile).filename();
-    if (!fs::is_regular_file(dataDir / keys))
-        throw ToolError("в папке " + quoted(dataDir) + " нет файла " + keys.string());
+    if (!fs::is_regular_file(dataDir / keys, error))
+        throw ToolError("в папке " + quoted(dataDir) + " нет файла " + keys.string() + why());
     TestContent content;
     try {
         content.LoadData(dataDir);

@@ -21,6 +21,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -233,6 +234,11 @@ TEST_F(ReportToolTest, ContentAndFileErrorsEndWithStatusOne)
          [] {},
          {"--data", q(folder.appDir() / "none"), "--answers", yes, "-o", q(out / "r.html")},
          "нет папки с содержимым теста"},
+        {"a Data folder that is a loop of links",
+         [this] { fs::create_symlink("loop", folder.appDir() / "loop"); },
+         {"--data", q(folder.appDir() / "loop"), "--answers", yes, "-o", q(out / "r.html")},
+         "нет папки с содержимым теста «" + (folder.appDir() / "loop").string() +
+             "»: Too many levels of symbolic links"},
         {"no keys", [this] { folder.remove("keys.txt"); },
          base() + QStringList{"--answers", yes, "-o", q(out / "r.html")}, "нет файла keys.txt"},
         {"a bad key item",
@@ -349,6 +355,28 @@ TEST_F(ReportToolTest, BatchFailsWhenItsSummaryCannotBeWritten)
     EXPECT_NE(run.err.find("Не удалось записать файл «" + (outDir / "summary.csv").string() + "»: "), std::string::npos)
         << run.err;
     EXPECT_TRUE(fs::is_directory(outDir / "summary.csv" / "занято"));
+}
+
+// A system that gives no more threads leaves the batch to those it has: the tool, run as a user
+// allowed no process beyond its own, writes every report of a batch of four jobs.
+TEST_F(ReportToolTest, BatchWithoutThreadsToSpareWritesEveryReport)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the tool is run as another user, which needs root";
+    std::ofstream(folder.appDir() / "batch.csv", std::ios::binary)
+        << "Иванов;" << answers() << "\nПетров;" << answers() << "\nСидоров;" << answers() << "\n";
+    fs::permissions(folder.appDir(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(out, fs::perms::all);
+    const ToolRun run =
+        runTool(base() + QStringList{"--batch", q(folder.appDir() / "batch.csv"), "--out-dir", q(out), "--jobs", "4"},
+                {"ASAN_OPTIONS=detect_leaks=0"}, {},
+                R"(exec prlimit --nproc=1:1 setpriv --reuid=nobody --regid=nogroup --clear-groups "$0" "$@")");
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* name : {"Иванов", "Петров", "Сидоров"})
+        for (const char* extension : {".html", ".jpg", ".xml"})
+            EXPECT_TRUE(fs::is_regular_file(out / (std::string(name) + extension))) << name << extension;
+    EXPECT_TRUE(fs::is_regular_file(out / "summary.csv"));
 }
 
 // A rejected row is quoted in its message with its control characters escaped: an answer field
