@@ -16,6 +16,34 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
+// How much of a field is answer letters (1/0, y/n).
+double letterShare(std::string_view field)
+{
+    const std::u32string text = Cp1251::decodeUtf8(field);
+    if (text.empty())
+        return 1;
+    const auto isAnswer = [](char32_t c) {
+        return std::u32string_view(U"10yYnN").find(c) != std::u32string_view::npos;
+    };
+    return double(std::count_if(text.begin(), text.end(), isAnswer)) / double(text.size());
+}
+
+// How many of a field's words, split by spaces or commas, are answers ("да нет да …").
+double wordShare(std::string_view field)
+{
+    int words = 0;
+    int answers = 0;
+    for (std::size_t at = 0; at < field.size();) {
+        const std::size_t start = field.find_first_not_of(" ,", at);
+        if (start == std::string_view::npos)
+            break;
+        at = std::min(field.find_first_of(" ,", start), field.size());
+        ++words;
+        answers += ParseAnswerWord(field.substr(start, at - start)).has_value();
+    }
+    return words == 0 ? 0 : double(answers) / words;
+}
+
 } // namespace
 
 bool BatchLine::isBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
@@ -38,13 +66,7 @@ BatchLine BatchLine::read(int number, std::string_view text, char separator)
     row.Name = fields->front();
 
     if (fields->size() == 2) {
-        const std::u32string answers = Cp1251::decodeUtf8((*fields)[1]);
-        const auto isAnswer = [](char32_t c) {
-            return std::u32string_view(U"10yYnN").find(c) != std::u32string_view::npos;
-        };
-        if (!answers.empty())
-            reading.AnswerShare =
-                double(std::count_if(answers.begin(), answers.end(), isAnswer)) / double(answers.size());
+        reading.AnswerShare = std::max(letterShare((*fields)[1]), wordShare((*fields)[1]));
         try {
             row.Answers = ParseAnswers((*fields)[1]);
         } catch (const AnswerError& error) {

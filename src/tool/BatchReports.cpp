@@ -149,6 +149,12 @@ void runAll(int jobs, std::size_t count, const std::function<void(std::size_t)>&
 BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch, const std::string& source,
                                const fs::path& outDir, int jobs)
 {
+    // A batch without a respondent is a mistake to tell, and it leaves an earlier summary alone.
+    if (batch.RowCount() == 0) {
+        const std::string header =
+            batch.HeaderLine() != 0 ? " (строка " + std::to_string(batch.HeaderLine()) + " взята за заголовок)" : "";
+        throw ToolError(EscapeControls(source) + ": нет строк с ответами" + header);
+    }
     std::error_code error;
     fs::create_directories(outDir, error);
     if (error || !fs::is_directory(outDir))

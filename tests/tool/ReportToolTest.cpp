@@ -379,6 +379,40 @@ TEST_F(ReportToolTest, BatchWithoutThreadsToSpareWritesEveryReport)
     EXPECT_TRUE(fs::is_regular_file(out / "summary.csv"));
 }
 
+// A first line is a header only when it hardly holds answers, as letters or as words; a batch
+// left without a respondent fails and leaves the summary of an earlier batch as it was.
+TEST_F(ReportToolTest, BatchTellsAFirstRowFromAHeader)
+{
+    std::string words;
+    for (int k = 0; k < 99; ++k)
+        words += k % 2 ? "нет " : "да ";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+        bool written; // Иванов's report
+    };
+    const Case cases[] = {
+        {"answers as words in one field", "Петров;" + words + "\nИванов;" + answers() + "\n",
+         ":1: ответы: ожидается 99 ответов", true},
+        {"a header alone", "ФИО;Ответы\n", ": нет строк с ответами (строка 1 взята за заголовок)", false},
+        {"no lines", "\n\n", ": нет строк с ответами", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::ofstream(out / "summary.csv", std::ios::binary) << "earlier";
+        std::ofstream(folder.appDir() / "batch.csv", std::ios::binary) << c.text;
+        const ToolRun run =
+            runTool(base() + QStringList{"--batch", q(folder.appDir() / "batch.csv"), "--out-dir", q(out)});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find((folder.appDir() / "batch.csv").string() + c.message), std::string::npos) << run.err;
+        EXPECT_EQ(fs::exists(out / "Иванов.html"), c.written);
+        EXPECT_EQ(readFile(out / "summary.csv") == "earlier", !c.written);
+        fs::remove_all(out);
+    }
+}
+
 // A rejected row is quoted in its message with its control characters escaped: an answer field
 // holding an escape sequence does not reach the terminal.
 TEST_F(ReportToolTest, BatchMessagesEscapeWhatTheFileHolds)
