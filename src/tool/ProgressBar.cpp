@@ -3,6 +3,7 @@
 #include "EscapeControls.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sys/ioctl.h>
@@ -28,6 +29,9 @@ int columnsOf(std::FILE* stream)
     return 80;
 }
 
+// Batches of millions of rows are counted in 64 bits.
+int permille(int done, int total) { return int(std::int64_t(done) * 1000 / total); }
+
 } // namespace
 
 ProgressBar::ProgressBar(std::FILE* stream, int total)
@@ -42,12 +46,12 @@ ProgressBar::~ProgressBar() { clear(); }
 std::string ProgressBar::line(int done, int total, int columns)
 {
     char percent[16], count[48];
-    std::snprintf(percent, sizeof percent, "%3d%%", done * 100 / total);
+    std::snprintf(percent, sizeof percent, "%3d%%", int(std::int64_t(done) * 100 / total));
     std::snprintf(count, sizeof count, "%s %d/%d", percent, done, total);
     const int room = columns - 1; // the last column would wrap on some terminals
     const int width = std::min(widestBar, room - int(std::strlen(count)) - 3);
     if (width >= narrowestBar) {
-        const int filled = done * width / total;
+        const int filled = int(std::int64_t(done) * width / total);
         return "[" + std::string(std::size_t(filled), '#') + std::string(std::size_t(width - filled), '.') + "] " +
                count;
     }
@@ -60,7 +64,7 @@ std::string ProgressBar::line(int done, int total, int columns)
 void ProgressBar::update(int done)
 {
     m_done = done;
-    if (m_shown && done * 1000 / m_total != m_drawnPermille)
+    if (m_shown && permille(done, m_total) != m_drawnPermille)
         draw();
 }
 
@@ -75,7 +79,7 @@ void ProgressBar::message(const std::string& line)
 
 void ProgressBar::draw()
 {
-    m_drawnPermille = m_done * 1000 / m_total;
+    m_drawnPermille = permille(m_done, m_total);
     std::fprintf(m_stream, "\r%s\033[K", line(m_done, m_total, columnsOf(m_stream)).c_str());
     std::fflush(m_stream);
 }

@@ -9,10 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <pty.h>
+#include <unistd.h>
 
 TEST(AnswerText, ReadsOneAnswerPerQuestion)
 {
@@ -212,6 +217,8 @@ TEST(ProgressBar, FitsTheTerminal)
         {"narrower: the count alone", 1, 2, 15, " 50% 1/2"},
         {"tiny: the percentage alone", 250, 1000, 7, " 25%"},
         {"no room", 1, 2, 1, ""},
+        {"tens of millions of rows", 30000000, 40000000, 80,
+         "[##############################..........]  75% 30000000/40000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +226,24 @@ TEST(ProgressBar, FitsTheTerminal)
         EXPECT_EQ(line, c.line);
         EXPECT_LT(int(line.size()), std::max(c.columns, 1));
     }
+}
+
+// The bar on a terminal counts batches of tens of millions of rows.
+TEST(ProgressBar, DrawsLongBatchesOnATerminal)
+{
+    int terminal = -1, side = -1;
+    ASSERT_EQ(::openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
+    ::setenv("TERM", "xterm", 1);
+    std::FILE* stream = ::fdopen(side, "w");
+    {
+        ProgressBar bar(stream, 40000000);
+        bar.update(30000000);
+    }
+    std::fclose(stream);
+    std::string shown(4096, '\0');
+    shown.resize(std::size_t(std::max<ssize_t>(::read(terminal, shown.data(), shown.size()), 0)));
+    ::close(terminal);
+    EXPECT_NE(shown.find(" 75% 30000000/40000000"), std::string::npos) << shown;
 }
 
 // Many repeated names in every case, numbered names given as names, more names than expected and
