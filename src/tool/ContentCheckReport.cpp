@@ -1,6 +1,7 @@
 #include "ContentCheckReport.h"
 
 #include "ContentCheck.h"
+#include "EscapeControls.h"
 
 #include <QImageReader>
 #include <algorithm>
@@ -37,8 +38,9 @@ int RunContentCheck(const fs::path& dataDir)
         std::string place = problem.File.string();
         if (problem.Line > 0)
             place += ":" + std::to_string(problem.Line);
-        std::fprintf(stderr, "%s: %s: %s\n", place.c_str(), error ? "ошибка" : "предупреждение",
-                     problem.Message.c_str());
+        // The content quoted in a message (a picture's name, a command) is anybody's text.
+        std::fprintf(stderr, "%s: %s: %s\n", EscapeControls(place).c_str(), error ? "ошибка" : "предупреждение",
+                     EscapeControls(problem.Message).c_str());
     }
     const bool failed = std::any_of(problems.begin(), problems.end(),
                                     [](const auto& p) { return p.Level == ContentProblem::Severity::Error; });

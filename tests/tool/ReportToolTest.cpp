@@ -642,6 +642,14 @@ TEST(ReportToolCheck, ListsEveryProblemAndExitsByTheWorstOne)
     EXPECT_EQ(warned.err, (folder.dataDir() / "help.txt").string() +
                               ":2: предупреждение: неизвестная команда «#Q»: строка ничего не делает\n");
 
+    // What the content quotes reaches the terminal with its control characters escaped.
+    folder.write("help.txt", "#I=\x1B[31mRED.bmp\r\n#\x1B\r\n");
+    const ToolRun quoted = runTool({"--check", "--data", q(folder.dataDir())});
+    EXPECT_NE(quoted.err.find(":1: ошибка: рисунок «\\x1B[31mRED.bmp» не загружается"), std::string::npos)
+        << quoted.err;
+    EXPECT_NE(quoted.err.find(":2: предупреждение: неизвестная команда «#\\x1B»"), std::string::npos) << quoted.err;
+    EXPECT_EQ(quoted.err.find('\x1B'), std::string::npos) << quoted.err;
+
     folder.write("keys.txt", "Первый\r\n1 x\r\n");
     const ToolRun failed = runTool({"--check", "--data", q(folder.dataDir())});
     EXPECT_EQ(failed.status, 1);
