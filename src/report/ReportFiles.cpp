@@ -1,7 +1,7 @@
 #include "ReportFiles.h"
 
 #include "Cp1251.h"
-#include "EscapeControls.h"
+#include "FileMessage.h"
 #include "JpegEncoder.h"
 #include "MarkupText.h"
 #include "PlatformError.h"
@@ -123,14 +123,12 @@ std::string ReportSummaryText(const ReportContent& content)
 void SaveReport(const ReportPaths& paths, const ReportContent& content, Flush flush)
 {
     if (!paths.Page.has_filename())
-        throw EFOpenError(
-            text("Не удалось создать файл «" + EscapeControls(paths.Page.string()) + "»: нет имени файла"));
+        throw EFOpenError(FileMessage("Не удалось создать файл", paths.Page, "нет имени файла"));
     std::string picture;
     try {
         picture = EncodeJpeg(content.Graph);
     } catch (const PlatformError& error) {
-        throw EInOutError(
-            text("Не удалось записать файл «" + EscapeControls(paths.Picture.string()) + "»: " + error.what()));
+        throw EInOutError(FileMessage("Не удалось записать файл", paths.Picture, Cp1251::toUtf8(error.what())));
     }
     WriteReplacingFile(paths.Picture, picture, flush);
     WriteReplacingFile(paths.Page, ReportPageText(content, paths.Picture.filename().string()), flush);

@@ -1,6 +1,6 @@
 #include "ReportPdf.h"
 
-#include "Cp1251.h"
+#include "FileMessage.h"
 #include "Fonts.h"
 #include "PlatformError.h"
 #include "QtText.h"
@@ -231,6 +231,6 @@ std::string ReportPdfBytes(const ReportContent& content)
 void SaveReportPdf(const std::filesystem::path& path, const ReportContent& content, Flush flush)
 {
     if (!path.has_filename())
-        throw EFOpenError(Cp1251::fromUtf8("Не удалось создать файл «" + path.string() + "»: нет имени файла"));
+        throw EFOpenError(FileMessage("Не удалось создать файл", path, "нет имени файла"));
     WriteReplacingFile(path, ReportPdfBytes(content), flush);
 }
