@@ -3,6 +3,7 @@
 #include "ContentCheck.h"
 #include "EscapeControls.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <cstdio>
@@ -20,9 +21,12 @@ std::optional<std::string> pictureProblem(const fs::path& picture)
     std::error_code error;
     if (!fs::is_regular_file(picture, error))
         return std::string(fs::exists(picture, error) ? "это не обычный файл" : "файла нет");
-    if (fs::file_size(picture, error) > PictureSizeLimit)
+    const std::uintmax_t size = fs::file_size(picture, error);
+    if (error)
+        return error.message();
+    if (size > PictureSizeLimit)
         return std::string("файл больше 64 МБ");
-    QImageReader reader(QString::fromStdString(picture.string()), "bmp");
+    QImageReader reader(QFile::decodeName(QByteArray::fromStdString(picture.string())), "bmp");
     if (reader.read().isNull())
         return std::string("это не рисунок BMP (") + reader.errorString().toStdString() + ")";
     return std::nullopt;
