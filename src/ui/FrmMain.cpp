@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -305,7 +306,9 @@ void TMainForm::SaveBtnClick(QObject*)
     content.Indicators = ReportIndicators(Content.Keys, Results);
     content.Graph = GraphImg->Picture();
     const std::filesystem::path path = QFile::encodeName(choice->Path).toStdString();
-    if (choice->Filter == PdfFilter)
+    // A name typed with its ".pdf" or ".html" says which report it is, whichever entry was shown.
+    const QString suffix = QFileInfo(choice->Path).suffix().toLower();
+    if (suffix == QLatin1String("pdf") || (suffix != QLatin1String("html") && choice->Filter == PdfFilter))
         SaveReportPdf(path, content);
     else
         SaveReport(ReportPaths(path), content);

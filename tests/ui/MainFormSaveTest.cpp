@@ -127,6 +127,35 @@ TEST_F(SaveTest, ThePdfEntryWritesThePdfPageAlone)
     EXPECT_EQ(files, std::set<std::string>({"Data", "отчет1.pdf"}));
 }
 
+// The name's own ".pdf" or ".html" decides the kind of report over the entry the list showed.
+TEST_F(SaveTest, ATypedSuffixChoosesTheReport)
+{
+    struct Case {
+        const char* name;
+        int filter;
+        std::set<std::string> files;
+    };
+    const Case cases[] = {
+        {"отчет.pdf", 0, {"Data", "отчет.pdf"}},
+        {"отчет.HTML", 1, {"Data", "отчет.HTML", "отчет.jpg", "отчет.xml"}},
+    };
+    openSavePanel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = SaveDialogChoice{QString::fromStdString((data.appDir() / c.name).string()), c.filter};
+        click(form->SaveBtn);
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        EXPECT_EQ(readFile(data.appDir() / c.name).rfind("%PDF-", 0) == 0, c.filter == 0);
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(data.appDir()))
+            files.insert(entry.path().filename().string());
+        EXPECT_EQ(files, c.files);
+        for (const std::string& file : files)
+            if (file != "Data")
+                std::filesystem::remove(data.appDir() / file);
+    }
+}
+
 TEST_F(SaveTest, AFailedPdfIsShownWithItsFileName)
 {
     openSavePanel();
