@@ -63,8 +63,10 @@ bool FileStateStore::Write(std::string_view text)
 {
     // Written whole beside the file, then renamed over it: a crash at any instant leaves the old
     // test or the new one. No fsync: it would cost every answer milliseconds, and ext4 and btrfs
-    // already write a file renamed over another before the rename reaches the disk. Only the lock's
-    // owner writes, so the side file's name can be fixed; whatever a crash left there goes first.
+    // already write a file renamed over another before the rename reaches the disk. The first
+    // write replaces nothing, so a crash just after it can leave an empty file, which is not read:
+    // at most the first answer is lost. Only the lock's owner writes, so the side file's name can
+    // be fixed; whatever a crash left there goes first.
     const QByteArray path = QFile::encodeName(m_path);
     const QByteArray side = path + ".new";
     ::unlink(side.constData());
