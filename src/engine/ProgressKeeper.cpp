@@ -28,13 +28,13 @@ std::optional<TestState> ProgressKeeper::Kept() const
 
 void ProgressKeeper::Resume(const TestState& state) { m_startedAt = state.StartedAt; }
 
-void ProgressKeeper::Keep(const TestProgress& progress)
+bool ProgressKeeper::Keep(const TestProgress& progress)
 {
     // Nothing answered yet is nothing to come back to; a finished test whose report is saved
     // with these very answers is done.
     if (progress.MaxQuestion <= 1 || (progress.Finished() && m_savedAnswers == progress.Answers)) {
         m_store->Remove();
-        return;
+        return true;
     }
     if (!m_startedAt)
         m_startedAt = m_now();
@@ -44,7 +44,7 @@ void ProgressKeeper::Keep(const TestProgress& progress)
     state.MaxQuestion = progress.MaxQuestion;
     state.StartedAt = *m_startedAt;
     state.Fingerprint = m_fingerprint;
-    m_store->Write(state.Serialize());
+    return m_store->Write(state.Serialize());
 }
 
 void ProgressKeeper::Discard()

@@ -24,8 +24,9 @@ public:
     std::optional<TestState> Kept() const;
     // The test goes on from the kept one, which keeps its start time.
     void Resume(const TestState& state);
-    // Writes the test as it stands now.
-    void Keep(const TestProgress& progress);
+    // Writes the test as it stands now; false when it could not be kept (WriteProblem says why).
+    bool Keep(const TestProgress& progress);
+    std::string WriteProblem() const { return m_store->WriteProblem(); }
     // The user starts over: the kept test is removed.
     void Discard();
     // The report of these answers has been saved: nothing is left to keep until they change.

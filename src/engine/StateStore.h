@@ -15,5 +15,7 @@ public:
     // Replaces the kept text as a whole: after a crash at any moment the old or the new text is
     // kept, never a mixture. False when it could not be written.
     virtual bool Write(std::string_view text) = 0;
+    // Why the last write failed, as the user is told it (UTF-8).
+    virtual std::string WriteProblem() const { return {}; }
     virtual void Remove() = 0;
 };

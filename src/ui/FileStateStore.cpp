@@ -88,6 +88,7 @@ bool FileStateStore::Write(std::string_view text)
     if (!error)
         return true;
     ::unlink(side.constData());
+    m_problem = "не удалось записать файл «" + path.toStdString() + "»: " + std::strerror(error);
     if (!m_warned) {
         m_warned = true;
         std::fprintf(stderr, "kordinel: the test in progress cannot be kept in %s: %s\n", path.constData(),

@@ -5,6 +5,7 @@
 #include <QLockFile>
 #include <QString>
 #include <memory>
+#include <string>
 
 // The kept test in a file of the user's own. A lock held for the whole run keeps a second copy of
 // the program from writing over the first one's test: the second copy gets no store and runs
@@ -22,6 +23,7 @@ public:
 
     std::optional<std::string> Read() override;
     bool Write(std::string_view text) override;
+    std::string WriteProblem() const override { return m_problem; }
     void Remove() override;
 
 private:
@@ -30,4 +32,5 @@ private:
     QString m_path;
     QLockFile m_lock;
     bool m_warned = false;
+    std::string m_problem;
 };

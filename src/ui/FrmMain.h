@@ -161,4 +161,5 @@ private:
     HeldKey m_heldKey;
     std::unique_ptr<ProgressKeeper> m_keeper;
     std::optional<TestState> m_kept;
+    bool m_keepingFailureTold = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 void TMainForm::StartKeeping(const StateStoreOpener& keepProgress)
 {
@@ -66,6 +67,9 @@ void TMainForm::Moving(const std::function<void()>& move)
 
 void TMainForm::KeepProgress()
 {
-    if (m_keeper)
-        m_keeper->Keep(Progress);
+    // A test that cannot be kept is told once, so that nobody counts on coming back to it.
+    if (m_keeper && !m_keeper->Keep(Progress) && !std::exchange(m_keepingFailureTold, true))
+        ErrorBox::Show(QStringLiteral("Ход теста не сохраняется: %1. Тест можно пройти до конца, но если закрыть "
+                                      "программу раньше, продолжить его будет нельзя.")
+                           .arg(QString::fromStdString(m_keeper->WriteProblem())));
 }

@@ -122,6 +122,22 @@ TEST_F(KeptProgressTest, EveryMoveIsKept)
     EXPECT_EQ(keptState()->MaxQuestion, 31);
 }
 
+// A test that cannot be kept is told once, naming the file, and the test goes on.
+TEST_F(KeptProgressTest, ATestThatCannotBeKeptIsToldOnce)
+{
+    // A folder where the file is written first fails every write, whoever runs the test.
+    ASSERT_TRUE(QDir(folder.path()).mkpath(FileStateStore::FileName() + ".new/held"));
+    reopen();
+    click(form->TestTag);
+    key(Qt::Key_Space, " ");
+    answerUpTo(5);
+    EXPECT_EQ(form->Progress.MaxQuestion, 6);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Ход теста не сохраняется: не удалось записать файл «", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(FileStateStore::FileName().toStdString() + "»: "), std::string::npos) << errors[0];
+    EXPECT_FALSE(keptState());
+}
+
 TEST_F(KeptProgressTest, ContinuingShowsTheTestAsTheEarlierRunLeftIt)
 {
     struct Case {
