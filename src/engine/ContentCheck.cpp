@@ -77,6 +77,13 @@ private:
         }
         m_bytes[name] = whole.Bytes;
         const std::string_view bytes = whole.Bytes;
+        // Notepad's "Unicode": every character reads wrong, which says all there is about its lines.
+        if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+            add(Severity::Warning, file, 0,
+                "файл в кодировке UTF-16: программа читает только UTF-8 и Windows-1251, и все символы будут "
+                "показаны неверно; сохраните его в одной из них");
+            return false;
+        }
         if (!inEitherEncoding(bytes))
             add(Severity::Warning, file, 0,
                 "файл ни в UTF-8, ни в Windows-1251: часть символов будет показана неверно");

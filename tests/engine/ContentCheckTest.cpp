@@ -137,6 +137,40 @@ TEST(ContentCheck, EveryProblemWithItsFileAndLine)
     }
 }
 
+// Notepad's "Unicode" is UTF-16 with a byte-order mark: every character of such a file reads
+// wrong, which is one problem to tell, not a stray CR on every line. What the program's loading
+// stops on is still told.
+TEST(ContentCheck, AFileSavedAsUtf16IsToldAsSuch)
+{
+    const std::string utf16 = "W файл в кодировке UTF-16: программа читает только UTF-8 и Windows-1251, и все символы "
+                              "будут показаны неверно; сохраните его в одной из них";
+    struct Case {
+        const char* name;
+        bool loadingStops; // the program's own loading stops on the file
+    };
+    const Case cases[] = {{"questions.txt", false}, {"blocks.txt", true}, {"keys.txt", true}, {"help.txt", false}};
+    for (const Case& c : cases) {
+        for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+            SCOPED_TRACE(std::string(c.name) + (mark[0] == '\xFF' ? " little-endian" : " big-endian"));
+            TempDataFolder folder;
+            writeClean(folder);
+            std::string bytes = mark;
+            for (char ch : std::string("#W\r\n1 25\r\nText\r\n"))
+                bytes += mark[0] == '\xFF' ? std::string{ch, '\0'} : std::string{'\0', ch};
+            folder.write(c.name, bytes);
+            Lines ofFile;
+            for (const std::string& line : problemsOf(folder.dataDir()))
+                if (line.rfind(c.name, 0) == 0 && line.find("не входит ни в один") == std::string::npos)
+                    ofFile.push_back(line);
+            ASSERT_FALSE(ofFile.empty());
+            EXPECT_EQ(ofFile.front(), std::string(c.name) + ":0: " + utf16);
+            EXPECT_EQ(ofFile.size() > 1, c.loadingStops);
+            for (std::size_t i = 1; i < ofFile.size(); ++i)
+                EXPECT_NE(ofFile[i].find(": E "), std::string::npos) << ofFile[i];
+        }
+    }
+}
+
 TEST(ContentCheck, MissingAndUnreadableFilesAreErrors)
 {
     TempDataFolder folder;
