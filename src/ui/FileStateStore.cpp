@@ -1,5 +1,7 @@
 #include "FileStateStore.h"
 
+#include "UnkeptStore.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,19 +32,35 @@ FileStateStore::FileStateStore(const QString& folder)
     m_lock.setStaleLockTime(0);
 }
 
-std::unique_ptr<StateStore> FileStateStore::Open(const QString& folder)
+std::unique_ptr<StateStore> FileStateStore::Open(const QString& folder, std::string* why)
 {
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    std::string ignored;
+    std::string& problem = why ? *why : ignored;
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        problem = "не удалось создать папку «" + folder.toStdString() + "»";
         return nullptr;
+    }
     std::unique_ptr<FileStateStore> store(new FileStateStore(folder));
-    if (!store->m_lock.tryLock(0))
+    if (!store->m_lock.tryLock(0)) {
+        problem = store->m_lock.error() == QLockFile::LockFailedError
+                      ? "программа уже запущена, и ход теста сохраняет она"
+                      : "не удалось создать файл «" + QFile::encodeName(store->m_lock.fileName()).toStdString() + "»";
         return nullptr;
+    }
     return store;
+}
+
+std::unique_ptr<StateStore> FileStateStore::OpenOrUnkept(const QString& folder)
+{
+    std::string why;
+    if (std::unique_ptr<StateStore> store = Open(folder, &why))
+        return store;
+    return std::make_unique<UnkeptStore>(why);
 }
 
 std::unique_ptr<StateStore> FileStateStore::OpenForUser()
 {
-    return Open(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    return OpenOrUnkept(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
 }
 
 std::optional<std::string> FileStateStore::Read()

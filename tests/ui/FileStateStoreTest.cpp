@@ -90,7 +90,9 @@ TEST(FileStateStoreTest, OneProgramAtATimeKeepsItsTest)
     QTemporaryDir folder;
     auto first = FileStateStore::Open(folder.path());
     ASSERT_TRUE(first);
-    EXPECT_FALSE(FileStateStore::Open(folder.path()));
+    std::string why;
+    EXPECT_FALSE(FileStateStore::Open(folder.path(), &why));
+    EXPECT_EQ(why, "программа уже запущена, и ход теста сохраняет она");
 
     // However long the first program has been running.
     const QString lock = pathIn(folder, FileStateStore::LockName());
@@ -123,4 +125,12 @@ TEST(FileStateStoreTest, AFolderThatCannotBeMadeKeepsNothing)
     file.close();
     EXPECT_FALSE(FileStateStore::Open(pathIn(folder, "plain/kordinel")));
     EXPECT_FALSE(FileStateStore::Open(QString()));
+
+    // In its place, a store that keeps nothing and says why.
+    const auto unkept = FileStateStore::OpenOrUnkept(pathIn(folder, "plain/kordinel"));
+    ASSERT_TRUE(unkept);
+    EXPECT_FALSE(unkept->Write("max 2"));
+    EXPECT_EQ(unkept->WriteProblem(),
+              "не удалось создать папку «" + pathIn(folder, "plain/kordinel").toStdString() + "»");
+    EXPECT_FALSE(unkept->Read());
 }

@@ -321,7 +321,7 @@ TEST_F(KeptProgressTest, ASecondCopyRunsWithoutKeepingItsTest)
     answerUpTo(10);
     const auto kept = keptState();
 
-    TMainForm second(data.appDir(), {}, [this] { return FileStateStore::Open(folder.path()); });
+    TMainForm second(data.appDir(), {}, [this] { return FileStateStore::OpenOrUnkept(folder.path()); });
     second.AskResume = [this](QWidget*, const ResumeQuestion& question) {
         questions.push_back(question);
         return ResumeChoice::Keep;
@@ -335,6 +335,10 @@ TEST_F(KeptProgressTest, ASecondCopyRunsWithoutKeepingItsTest)
     for (int i = 0; i < 30; ++i)
         second.YesBtnClick(&second);
     EXPECT_EQ(keptState(), kept);
+    // Its user is told so once.
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Ход теста не сохраняется: программа уже запущена, и ход теста сохраняет она.", 0), 0u)
+        << errors[0];
 
     // The first copy still keeps its own.
     key(Qt::Key_Y, "y");
