@@ -6,6 +6,7 @@
 #include "MarkupText.h"
 #include "PlatformError.h"
 #include "ReplacingFile.h"
+#include "ReplacingFileWriter.h"
 
 namespace {
 
@@ -130,7 +131,19 @@ void SaveReport(const ReportPaths& paths, const ReportContent& content, Flush fl
     } catch (const PlatformError& error) {
         throw EInOutError(FileMessage("Не удалось записать файл", paths.Picture, Cp1251::toUtf8(error.what())));
     }
-    WriteReplacingFile(paths.Picture, picture, flush);
-    WriteReplacingFile(paths.Page, ReportPageText(content, paths.Picture.filename().string()), flush);
-    WriteReplacingFile(paths.Summary, ReportSummaryText(content), flush);
+    const std::string page = ReportPageText(content, paths.Picture.filename().string());
+    const std::string summary = ReportSummaryText(content);
+    if (flush == Flush::Later) {
+        WriteReplacingFile(paths.Picture, picture, flush);
+        WriteReplacingFile(paths.Page, page, flush);
+        WriteReplacingFile(paths.Summary, summary, flush);
+        return;
+    }
+    ReplacingFileWriter files[] = {ReplacingFileWriter(paths.Picture), ReplacingFileWriter(paths.Page),
+                                   ReplacingFileWriter(paths.Summary)};
+    files[0].write(picture);
+    files[1].write(page);
+    files[2].write(summary);
+    for (ReplacingFileWriter& file : files)
+        file.commit();
 }

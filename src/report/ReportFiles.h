@@ -32,8 +32,9 @@ struct ReportContent {
 std::string ReportPageText(const ReportContent& content, const std::string& pictureName);
 std::string ReportSummaryText(const ReportContent& content);
 
-// Writes the picture, the page and the summary, in that order. Each file is written beside its
-// final place and renamed into it, so a failure keeps the files finished before it and leaves no
-// partial file; it throws EFOpenError or EInOutError with a message that names the file. `flush`
-// says when the files reach the disk (see WriteReplacingFile).
+// Writes the picture, the page and the summary, in that order, each beside its final place; it
+// throws EFOpenError or EInOutError with a message that names the file, and leaves no partial
+// file. With Flush::Now the three take their places together once all are written, so a failure
+// leaves an earlier report of these names whole. With Flush::Later (a batch, whose reports have
+// names of their own) each file takes its place when written (see WriteReplacingFile).
 void SaveReport(const ReportPaths& paths, const ReportContent& content, Flush flush = Flush::Now);

@@ -248,19 +248,21 @@ TEST(ReportFiles, SaveWritesThreeFilesSideBySideAndReplacesThem)
     EXPECT_NE(readFile(paths.Picture), firstPicture);
 }
 
-TEST(ReportFiles, FailureKeepsEarlierFilesAndLeavesNoPartialFile)
+// A save that fails on any of the three files writes none of them: an earlier report of the same
+// names stays whole, and nothing partial is left beside it.
+TEST(ReportFiles, AFailedSaveLeavesTheEarlierReportWhole)
 {
     struct Case {
         const char* name;
         const char* blocked; // "folder": the report's folder is missing; else the file a folder stands on
-        std::set<std::string> written;
+        std::set<std::string> present;
         const char* message;
     };
     const Case cases[] = {
         {"missing folder", "folder", {}, "Не удалось создать файл «%/missing/r.jpg»"},
         {"folder at the picture", "r.jpg", {"r.jpg", "r.xml"}, "Не удалось записать файл «%/r.jpg»"},
         {"folder at the page", "r.html", {"r.jpg", "r.html", "r.xml"}, "Не удалось записать файл «%/r.html»"},
-        {"folder at the summary", "r.xml", {"r.jpg", "r.html", "r.xml"}, "Не удалось записать файл «%/r.xml»"},
+        {"folder at the summary", "r.xml", {"r.jpg", "r.xml"}, "Не удалось записать файл «%/r.xml»"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,16 +287,12 @@ TEST(ReportFiles, FailureKeepsEarlierFilesAndLeavesNoPartialFile)
             EXPECT_FALSE(fs::exists(dir / "missing"));
             continue;
         }
-        EXPECT_EQ(filesIn(dir), c.written);
+        EXPECT_EQ(filesIn(dir), c.present);
         const std::string blocked = c.blocked;
-        if (blocked != "r.jpg") {
-            EXPECT_EQ(readFile(paths.Picture).substr(0, 3), "\xFF\xD8\xFF");
-        }
-        if (blocked == "r.xml") {
-            EXPECT_EQ(readFile(paths.Page), fileOf(expectedPage("Иванов", "r.jpg")));
-        } else {
+        if (blocked != "r.jpg")
+            EXPECT_EQ(readFile(paths.Picture), "old picture");
+        if (blocked != "r.xml")
             EXPECT_EQ(readFile(paths.Summary), "old summary");
-        }
     }
 }
 
