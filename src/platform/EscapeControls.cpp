@@ -14,3 +14,21 @@ std::string EscapeControls(std::string_view text)
     }
     return out;
 }
+
+std::string EscapeTerminalControls(std::string_view utf8)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    const std::string text = EscapeControls(utf8);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (static_cast<unsigned char>(text[i]) == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            out.append("\\u00").append(1, hex[next >> 4]).append(1, hex[next & 0xF]);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}

@@ -43,8 +43,8 @@ int RunContentCheck(const fs::path& dataDir)
         if (problem.Line > 0)
             place += ":" + std::to_string(problem.Line);
         // The content quoted in a message (a picture's name, a command) is anybody's text.
-        std::fprintf(stderr, "%s: %s: %s\n", EscapeControls(place).c_str(), error ? "ошибка" : "предупреждение",
-                     EscapeControls(problem.Message).c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", EscapeTerminalControls(place).c_str(), error ? "ошибка" : "предупреждение",
+                     EscapeTerminalControls(problem.Message).c_str());
     }
     const bool failed = std::any_of(problems.begin(), problems.end(),
                                     [](const auto& p) { return p.Level == ContentProblem::Severity::Error; });

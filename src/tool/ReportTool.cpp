@@ -69,7 +69,12 @@ struct Options {
 
 fs::path pathOf(const QString& text) { return fs::path(ArgumentBytes(text)); }
 
-void print(const std::string& message) { std::fprintf(stderr, "kordinel-report: %s\n", message.c_str()); }
+// Every message quotes outside input somewhere (a path, a field, an argument): none of its control
+// characters reaches the terminal.
+void print(const std::string& message)
+{
+    std::fprintf(stderr, "kordinel-report: %s\n", EscapeTerminalControls(message).c_str());
+}
 
 // Returns nothing when the help or the version has been printed.
 std::optional<Options> parseOptions(const QStringList& arguments)
@@ -227,7 +232,7 @@ int RunReportTool(const QStringList& arguments)
     } catch (const std::exception& error) {
         // What the system could not do (memory, threads, a file system's own error) ends the run
         // as a failure with its reason, never as a crash.
-        print(EscapeControls(error.what()));
+        print(error.what());
         return Failure;
     }
 }
