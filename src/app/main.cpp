@@ -6,12 +6,16 @@
 #include "FrmMain.h"
 #include "KordinelApplication.h"
 #include "QtText.h"
+#include "StandardOutput.h"
 #include "Version.h"
 #include "WindowGrabber.h"
 
 #include <QScreen>
 #include <QStyle>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -33,14 +37,14 @@ int main(int argc, char** argv)
     ignoreFileSizeSignal();
     // Both answers are printed before any display is needed, so they work on a bare terminal.
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--help") {
-            std::fputs(usage, stdout);
+        const std::string_view argument = argv[i];
+        if (argument != "--help" && argument != "--version")
+            continue;
+        if (WriteStandardOutput(argument == "--help" ? usage : "kordinel " + std::string(ProgramVersion) + "\n"))
             return 0;
-        }
-        if (std::string_view(argv[i]) == "--version") {
-            std::printf("kordinel %s\n", ProgramVersion);
-            return 0;
-        }
+        std::fprintf(stderr, "kordinel: не удалось вывести %s: %s\n", argument == "--help" ? "справку" : "версию",
+                     std::strerror(errno));
+        return 1;
     }
 
     KordinelApplication app(argc, argv);

@@ -10,11 +10,14 @@
 #include "EscapeControls.h"
 #include "ReportDate.h"
 #include "ReportToolError.h"
+#include "StandardOutput.h"
 #include "ToolReport.h"
 
 #include <QCommandLineParser>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -107,11 +110,13 @@ std::optional<Options> parseOptions(const QStringList& arguments)
     if (!parser.parse(arguments))
         throw UsageError(parser.errorText().toStdString());
     if (parser.isSet(help)) {
-        std::fputs(parser.helpText().toStdString().c_str(), stdout);
+        if (!WriteStandardOutput(parser.helpText().toStdString()))
+            throw ToolError(std::string("не удалось вывести справку: ") + std::strerror(errno));
         return std::nullopt;
     }
     if (parser.isSet(version)) {
-        std::printf("kordinel-report %s\n", qPrintable(QCoreApplication::applicationVersion()));
+        if (!WriteStandardOutput("kordinel-report " + QCoreApplication::applicationVersion().toStdString() + "\n"))
+            throw ToolError(std::string("не удалось вывести версию: ") + std::strerror(errno));
         return std::nullopt;
     }
     if (!parser.positionalArguments().isEmpty())

@@ -22,4 +22,11 @@ grep -q -- '--version' <<<"$out" || fail "kordinel --help does not name --versio
 
 out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$report" --version 2>&1) || fail "kordinel-report --version ended with an error: $out"
 [ "$out" = "kordinel-report $version" ] || fail "kordinel-report --version printed: $out"
+# An answer that cannot be written (a full disk) is an error, not a success.
+for args in --help --version; do
+    out=$(bare "$kordinel" $args 2>&1 >/dev/full) && fail "kordinel $args succeeded on a full disk"
+    grep -q '^kordinel: не удалось вывести' <<<"$out" || fail "kordinel $args on a full disk said: $out"
+    out=$(bare "$report" $args 2>&1 >/dev/full) && fail "kordinel-report $args succeeded on a full disk"
+    grep -q '^kordinel-report: не удалось вывести' <<<"$out" || fail "kordinel-report $args on a full disk said: $out"
+done
 exit $failed
