@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = ArgumentText(argument);
     FUZZ_CHECK(Cp1251::isValidUtf8(text));
     if (Cp1251::isValidUtf8(bytes)) {
-        FUZZ_CHECK(argument == QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+        // Read as UTF-8, a byte-order mark at the start included (QString::fromUtf8 would drop it,
+        // but it is part of a file's name).
+        FUZZ_CHECK(argument.toUtf8() == QByteArray(bytes.data(), qsizetype(bytes.size())));
         FUZZ_CHECK(text == bytes);
     }
     return 0;
