@@ -122,12 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path outDir = folder.path() / "out";
     fs::remove_all(outDir);
     // Rows are reported and the batch goes on; only the folder or the summary could stop it,
-    // and both are writable here.
+    // and both are writable here. A file without a row stops it before anything is written.
     try {
         checkOutput(folder, outDir, WriteBatchReports(request(), reader, "batch.csv", outDir, 2));
+        FUZZ_CHECK(!file.Rows.empty());
     } catch (const ToolError& error) {
-        std::fprintf(stderr, "batch stopped: %s\n", error.what());
-        FUZZ_CHECK(false);
+        if (!file.Rows.empty())
+            std::fprintf(stderr, "batch stopped: %s\n", error.what());
+        FUZZ_CHECK(file.Rows.empty() && !fs::exists(outDir));
     }
     return 0;
 }
