@@ -120,8 +120,7 @@ std::optional<Options> parseOptions(const QStringList& arguments)
         return std::nullopt;
     }
     if (!parser.positionalArguments().isEmpty())
-        throw UsageError("лишний аргумент «" + EscapeControls(ArgumentText(parser.positionalArguments().first())) +
-                         "»");
+        throw UsageError("лишний аргумент «" + ArgumentText(parser.positionalArguments().first()) + "»");
 
     Options o;
     o.Data = parser.isSet(data) ? pathOf(parser.value(data)) : ContentDir() / TestContent::DataFolder;
@@ -153,7 +152,7 @@ std::optional<Options> parseOptions(const QStringList& arguments)
         o.Jobs = parser.value(jobs).toInt(&number);
         if (!number || o.Jobs < 1 || o.Jobs > MaxJobs)
             throw UsageError("--jobs: ожидается число от 1 до " + std::to_string(MaxJobs) + ", а не «" +
-                             EscapeControls(ArgumentText(parser.value(jobs))) + "»");
+                             ArgumentText(parser.value(jobs)) + "»");
     }
 
     o.Date = parser.isSet(date) ? ArgumentText(parser.value(date)) : ReportDateToday();
