@@ -2,14 +2,12 @@
 
 #include "TKyScrollBar.h"
 
-#include <algorithm>
-
 AccessibleScrollBar::AccessibleScrollBar(TKyScrollBar* bar)
     : QAccessibleWidget(bar, QAccessible::ScrollBar)
 {
 }
 
-TKyScrollBar* AccessibleScrollBar::bar() const { return static_cast<TKyScrollBar*>(widget()); }
+TKyScrollBar* AccessibleScrollBar::scrolled() const { return static_cast<TKyScrollBar*>(widget()); }
 
 void* AccessibleScrollBar::interface_cast(QAccessible::InterfaceType t)
 {
@@ -18,15 +16,4 @@ void* AccessibleScrollBar::interface_cast(QAccessible::InterfaceType t)
     return QAccessibleWidget::interface_cast(t);
 }
 
-QVariant AccessibleScrollBar::currentValue() const { return bar()->Value(); }
-
-void AccessibleScrollBar::setCurrentValue(const QVariant& value)
-{
-    bar()->SetValue(std::int32_t(std::clamp<qlonglong>(value.toLongLong(), INT32_MIN, INT32_MAX)));
-}
-
-QVariant AccessibleScrollBar::maximumValue() const { return bar()->DataLen(); }
-
-QVariant AccessibleScrollBar::minimumValue() const { return 0; }
-
-QVariant AccessibleScrollBar::minimumStepSize() const { return bar()->LineStep(); }
+QVariant AccessibleScrollBar::minimumStepSize() const { return scrolled()->LineStep(); }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "AccessibleScrollValue.h"
+
 #include <QAccessibleWidget>
 
 class TKyScrollBar;
 
 // The scroll bar for assistive tools: its Value from 0 to DataLen, moved a line at a time.
-class AccessibleScrollBar : public QAccessibleWidget, public QAccessibleValueInterface {
+class AccessibleScrollBar : public QAccessibleWidget, public AccessibleScrollValue<TKyScrollBar> {
 public:
     explicit AccessibleScrollBar(TKyScrollBar* bar);
 
@@ -14,12 +16,8 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
-    QVariant currentValue() const override;
-    void setCurrentValue(const QVariant& value) override;
-    QVariant maximumValue() const override;
-    QVariant minimumValue() const override;
     QVariant minimumStepSize() const override;
 
 private:
-    TKyScrollBar* bar() const;
+    TKyScrollBar* scrolled() const override;
 };

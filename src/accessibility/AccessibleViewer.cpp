@@ -126,16 +126,3 @@ QString AccessibleViewer::attributes(int offset, int* startOffset, int* endOffse
     *endOffset = offset;
     return {};
 }
-
-QVariant AccessibleViewer::currentValue() const { return viewer()->Value(); }
-
-void AccessibleViewer::setCurrentValue(const QVariant& value)
-{
-    viewer()->SetValue(std::int32_t(std::clamp<qlonglong>(value.toLongLong(), INT32_MIN, INT32_MAX)));
-}
-
-QVariant AccessibleViewer::maximumValue() const { return viewer()->DataLen(); }
-
-QVariant AccessibleViewer::minimumValue() const { return 0; }
-
-QVariant AccessibleViewer::minimumStepSize() const { return 1; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccessibleScrollValue.h"
+
 #include <QAccessibleWidget>
 
 class TKyViewer;
@@ -8,7 +10,9 @@ class TTextLine;
 // The mark-up viewer for assistive tools: the words of its lines as plain text, one line of text
 // per laid-out line, and its scroll offset as a value. A viewer with a scroll bar is a document;
 // one without is static text, named by its whole text.
-class AccessibleViewer : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleValueInterface {
+class AccessibleViewer : public QAccessibleWidget,
+                         public QAccessibleTextInterface,
+                         public AccessibleScrollValue<TKyViewer> {
 public:
     explicit AccessibleViewer(TKyViewer* viewer);
 
@@ -37,14 +41,11 @@ public:
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
     // Value: the row of the text at the top of the view, from 0 to DataLen.
-    QVariant currentValue() const override;
-    void setCurrentValue(const QVariant& value) override;
-    QVariant maximumValue() const override;
-    QVariant minimumValue() const override;
-    QVariant minimumStepSize() const override;
+    QVariant minimumStepSize() const override { return 1; }
 
 private:
     TKyViewer* viewer() const;
+    TKyViewer* scrolled() const override { return viewer(); }
     QString plainText() const;
     // The laid-out line that holds a character of the plain text, and where that line starts.
     struct LineAt {

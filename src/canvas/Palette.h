@@ -13,3 +13,5 @@ constexpr TColor FrameColor = 15132390; // the dotted frames around the texts of
 constexpr TColor EditColor = 15724527; // the help text and the name box
 constexpr TColor NoticeColor = 14211288; // the band under the licence notice
 constexpr TColor TitleTextColor = 10444800; // the program's name on "О программе"
+constexpr TColor ThumbColor = 11534336; // the scroll bar's thumb at rest
+constexpr TColor DisabledTrackColor = 13684944; // the track of a scroll bar with nothing to scroll

@@ -1,9 +1,9 @@
 #include "TKyScrollBar.h"
 
 #include "Canvas.h"
+#include "Palette.h"
 #include "TImageList.h"
 
-#include <QAccessible>
 #include <QTimerEvent>
 #include <algorithm>
 #include <cmath>
@@ -41,7 +41,7 @@ int TKyScrollBar::PageStep() const
 // Steps near the ends of the integer range stop there instead of wrapping around.
 void TKyScrollBar::MoveBy(std::int64_t delta)
 {
-    SetValue(std::int32_t(std::clamp<std::int64_t>(m_Value + delta, INT32_MIN, INT32_MAX)));
+    SetValue(ScrollValue::fromWide(std::int64_t(m_scroll.value()) + delta));
 }
 
 void TKyScrollBar::LineUp() { MoveBy(-LineStep()); }
@@ -59,30 +59,19 @@ void TKyScrollBar::RepeatStep()
 
 void TKyScrollBar::SetValue(std::int32_t value)
 {
-    if (value < 0)
-        value = 0;
-    if (value > m_DataLen)
-        value = m_DataLen;
-    if (value == m_Value)
+    if (!m_scroll.set(value))
         return;
-    m_Value = value;
     PlaceThumb();
-    Paint();
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, m_Value);
-        QAccessible::updateAccessibility(&event);
-    }
+    m_scroll.show(*this);
     if (m_OnChange)
         m_OnChange(this);
 }
 
 void TKyScrollBar::SetDataLen(std::int32_t value)
 {
-    if (value == m_DataLen)
+    if (!m_scroll.setDataLen(value))
         return;
-    m_DataLen = value;
-    if (value < m_Value)
-        m_Value = value;
+    m_scroll.fit();
     SizeThumb();
     Paint();
 }
@@ -121,7 +110,7 @@ int TKyScrollBar::TrackLen() const { return height() - 2 * ArrowHeight(); }
 
 int TKyScrollBar::ThumbLen() const
 {
-    const double exact = double(std::int64_t(TrackLen()) * m_ViewH) / (double(m_ViewH) + double(m_DataLen));
+    const double exact = double(std::int64_t(TrackLen()) * m_ViewH) / (double(m_ViewH) + double(m_scroll.dataLen()));
     int length = std::isfinite(exact) ? int(std::clamp(std::nearbyint(exact), -1e9, 1e9)) : 0;
     if (length < MinThumbLen)
         length = MinThumbLen;
@@ -182,7 +171,7 @@ void TKyScrollBar::PlaceArrows()
 
 void TKyScrollBar::SizeThumb()
 {
-    setEnabled(m_DataLen > 0);
+    setEnabled(m_scroll.dataLen() > 0);
     m_thumbTop = TrackTop();
     if (m_hot == Part::Thumb)
         m_hot = Part::None;
@@ -192,9 +181,10 @@ void TKyScrollBar::SizeThumb()
 
 void TKyScrollBar::PlaceThumb()
 {
-    if (m_DataLen <= 0)
+    if (m_scroll.dataLen() <= 0)
         return;
-    m_thumbTop = std::int32_t(std::int64_t(TrackLen() - ThumbLen() - 1) * m_Value / m_DataLen) + TrackTop();
+    m_thumbTop =
+        std::int32_t(std::int64_t(TrackLen() - ThumbLen() - 1) * m_scroll.value() / m_scroll.dataLen()) + TrackTop();
 }
 
 void TKyScrollBar::StartRepeat()
@@ -250,12 +240,12 @@ bool TKyScrollBar::Track(int x, int y) { return m_pressed == Part::Thumb ? Drag(
 bool TKyScrollBar::Drag(int y)
 {
     const int shownTop = m_thumbTop;
-    const std::int32_t shownValue = m_Value;
+    const std::int32_t shownValue = m_scroll.value();
     m_thumbTop = y - m_GrabOffset;
-    const std::int64_t value = std::int64_t(m_thumbTop - TrackTop()) * m_DataLen / (TrackLen() - ThumbLen());
-    SetValue(std::int32_t(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)));
+    const std::int64_t value = std::int64_t(m_thumbTop - TrackTop()) * m_scroll.dataLen() / (TrackLen() - ThumbLen());
+    SetValue(ScrollValue::fromWide(value));
     PlaceThumb();
-    return m_thumbTop != shownTop && m_Value == shownValue;
+    return m_thumbTop != shownTop && m_scroll.value() == shownValue;
 }
 
 bool TKyScrollBar::SetHot(Part part)
@@ -322,16 +312,16 @@ void TKyScrollBar::Draw(Canvas& canvas) const
     const int t = RowsOf(Part::Up).Bottom + 1;
     const int b = RowsOf(Part::Down).Top;
     if (isEnabled()) {
-        canvas.setBrushColor(11579568);
+        canvas.setBrushColor(PageColor);
         canvas.fillRect(5, t, 10, b);
         canvas.setBrushColor(clNavy);
         canvas.fillRect(3, t, 5, b);
         canvas.fillRect(10, t, 12, b);
         const Rows thumb = RowsOf(Part::Thumb);
-        canvas.setBrushColor(m_pressed == Part::Thumb ? clNavy : m_hot == Part::Thumb ? clBlue : TColor(11534336));
+        canvas.setBrushColor(m_pressed == Part::Thumb ? clNavy : m_hot == Part::Thumb ? clBlue : ThumbColor);
         canvas.fillRect(6, thumb.Top, 9, thumb.Bottom + 1);
     } else {
-        canvas.setBrushColor(13684944);
+        canvas.setBrushColor(DisabledTrackColor);
         canvas.fillRect(4, t, 11, b);
         canvas.setPenColor(clGray);
         canvas.line(3, t, 3, b + 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Colors.h"
+#include "ScrollValue.h"
 #include "TBarItem.h"
 #include "TCustomControl.h"
 #include "TNotifyEvent.h"
@@ -32,9 +33,9 @@ public:
     void SetImages(const TImageList* value);
     std::int32_t ViewH() const { return m_ViewH; }
     void SetViewH(std::int32_t value);
-    std::int32_t DataLen() const { return m_DataLen; }
+    std::int32_t DataLen() const { return m_scroll.dataLen(); }
     void SetDataLen(std::int32_t value);
-    std::int32_t Value() const { return m_Value; }
+    std::int32_t Value() const { return m_scroll.value(); }
     void SetValue(std::int32_t value);
     std::int32_t Step() const { return m_Step; }
     void SetStep(std::int32_t value);
@@ -90,8 +91,7 @@ private:
     TColor m_BackColor = clSilver;
     const TImageList* m_Images = nullptr;
     std::int32_t m_ViewH = 100;
-    std::int32_t m_DataLen = 100;
-    std::int32_t m_Value = 0;
+    ScrollValue m_scroll{100};
     std::int32_t m_Step = 10;
     TNotifyEvent m_OnChange;
 

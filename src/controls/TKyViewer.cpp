@@ -8,6 +8,7 @@
 #include "PlatformError.h"
 #include "QtText.h"
 #include "TKyScrollBar.h"
+#include "TextLines.h"
 
 #include <QAccessible>
 #include <QResizeEvent>
@@ -25,24 +26,6 @@ void textOutClipped(Canvas& canvas, std::int64_t x, int y, int textWidth, const 
     if (x >= canvas.width() || x + textWidth <= 0)
         return;
     canvas.textOut(int(x), y, text);
-}
-
-// The lines of a text file as the platform's string lists read them: CR LF, a lone CR and a
-// lone LF each end a line, and a line end at the very end adds no empty line.
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
 }
 
 } // namespace
@@ -63,7 +46,7 @@ void TKyViewer::SetLines(std::vector<std::string> lines)
     update();
     MarkupLayout layout(m_Lines, font(), width(), m_FileName.parent_path(), *m_widths);
     layout.Run(m_Source);
-    m_DataLen = std::int32_t(std::clamp<std::int64_t>(layout.CurY() - height(), 0, INT32_MAX));
+    m_scroll.setDataLen(std::int32_t(std::clamp<std::int64_t>(layout.CurY() - height(), 0, INT32_MAX)));
     SyncScrollBar();
     SetValue(0);
     if (QAccessible::isActive()) {
@@ -93,35 +76,28 @@ void TKyViewer::LoadFromFile(const std::filesystem::path& path)
         throw EFOpenError(Cp1251::fromUtf8("Cannot open file \"" + path.string() + "\"."));
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     m_FileName = path;
-    SetLines(splitLines(ContentText::toCp1251(text)));
+    const std::string cp1251 = ContentText::toCp1251(text);
+    const std::vector<std::string_view> lines = splitLines(cp1251);
+    SetLines(std::vector<std::string>(lines.begin(), lines.end()));
 }
 
 void TKyViewer::SetValue(std::int32_t value)
 {
-    if (value < 0)
-        value = 0;
-    if (value > m_DataLen)
-        value = m_DataLen;
-    if (value == m_Value)
+    if (!m_scroll.set(value))
         return;
-    m_Value = value;
-    Paint();
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, m_Value);
-        QAccessible::updateAccessibility(&event);
-    }
+    m_scroll.show(*this);
     if (m_ScrollBar && !m_Syncing)
-        m_ScrollBar->SetValue(value);
+        m_ScrollBar->SetValue(m_scroll.value());
 }
 
 void TKyViewer::SyncScrollBar()
 {
     if (!m_ScrollBar)
         return;
-    m_ScrollBar->SetDataLen(m_DataLen);
+    m_ScrollBar->SetDataLen(m_scroll.dataLen());
     m_ScrollBar->SetViewH(height());
     if (!m_Syncing && m_ScrollBar)
-        m_ScrollBar->SetValue(m_Value);
+        m_ScrollBar->SetValue(m_scroll.value());
 }
 
 void TKyViewer::ScrollBarChange(QObject*)
@@ -179,17 +155,18 @@ void TKyViewer::Draw(Canvas& canvas) const
 
     // Lines are stacked without gaps, so both ends of the visible run are found by bisection.
     const auto begin = m_Lines.begin();
-    auto first = std::partition_point(
-        begin, m_Lines.end(), [this](const auto& line) { return std::int64_t(line->Y) + line->Height < m_Value; });
+    auto first = std::partition_point(begin, m_Lines.end(), [this](const auto& line) {
+        return std::int64_t(line->Y) + line->Height < m_scroll.value();
+    });
     if (first == m_Lines.end())
         first = std::prev(m_Lines.end());
-    auto last = std::partition_point(first, m_Lines.end(),
-                                     [this, H](const auto& line) { return std::int64_t(line->Y) - m_Value < H; });
+    auto last = std::partition_point(
+        first, m_Lines.end(), [this, H](const auto& line) { return std::int64_t(line->Y) - m_scroll.value() < H; });
     if (last == m_Lines.end())
         last = std::prev(m_Lines.end());
     for (auto it = first; it <= last; ++it) {
         const TTextLine& line = **it;
-        const int y = line.Y - m_Value;
+        const int y = line.Y - m_scroll.value();
         if (line.Bitmap)
             DrawImageLine(canvas, line, y);
         else if (y >= 0 && y + line.Height < H)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Colors.h"
+#include "ScrollValue.h"
 #include "TCustomControl.h"
 #include "TKyScrollBar.h"
 #include "TTextLine.h"
@@ -33,8 +34,8 @@ public:
     // Reads the file's lines (CR LF, CR or LF ends) and lays them out; nothing when there is no file.
     void LoadFromFile(const std::filesystem::path& path);
 
-    std::int32_t DataLen() const { return m_DataLen; }
-    std::int32_t Value() const { return m_Value; }
+    std::int32_t DataLen() const { return m_scroll.dataLen(); }
+    std::int32_t Value() const { return m_scroll.value(); }
     void SetValue(std::int32_t value);
     TKyScrollBar* ScrollBar() const { return m_ScrollBar.data(); }
     void SetScrollBar(TKyScrollBar* bar);
@@ -68,8 +69,7 @@ private:
     std::vector<std::string> m_Source;
     TLines m_Lines;
     std::filesystem::path m_FileName;
-    std::int32_t m_DataLen = 0;
-    std::int32_t m_Value = 0;
+    ScrollValue m_scroll;
     QPointer<TKyScrollBar> m_ScrollBar;
     bool m_Syncing = false;
     TColor m_Color = clWhite;

@@ -5,6 +5,7 @@
 #include "PlatformError.h"
 #include "StrToInt.h"
 #include "TestContent.h"
+#include "TextLines.h"
 #include "WholeFile.h"
 
 #include <algorithm>
@@ -195,13 +196,8 @@ private:
         const fs::path file = m_dataDir / "help.txt";
         const std::string text = ContentText::toCp1251(m_bytes["help.txt"]);
         int line = 0;
-        std::size_t pos = 0;
-        // The viewer ends a line at CR LF, a lone CR or a lone LF.
-        while (pos < text.size()) {
-            const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
-            checkHelpLine(file, ++line, std::string_view(text).substr(pos, end - pos));
-            pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-        }
+        for (std::string_view helpLine : splitLines(text))
+            checkHelpLine(file, ++line, helpLine);
     }
 
     void checkHelpLine(const fs::path& file, int line, std::string_view text)

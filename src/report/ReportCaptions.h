@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-// The captions that the report's page, its PDF and the table picture share, in UTF-8.
+// The captions that the report's HTML page, its PDF and the table picture share, in UTF-8.
 namespace ReportCaptions {
 
 inline constexpr std::string_view Heading = "Кординель: результаты теста";

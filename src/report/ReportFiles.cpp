@@ -7,6 +7,7 @@
 #include "PlatformError.h"
 #include "ReplacingFile.h"
 #include "ReplacingFileWriter.h"
+#include "ReportCaptions.h"
 
 namespace {
 
@@ -79,19 +80,26 @@ ReportPaths::ReportPaths(const std::filesystem::path& page)
 
 std::string ReportPageText(const ReportContent& content, const std::string& pictureName)
 {
+    using namespace ReportCaptions;
+    const auto cell = [](std::string_view caption) { return "<td>" + text(caption) + "</td>"; };
+    const auto heading = [](std::string_view caption) {
+        return "<span class=hdr2>" + text(caption) + "</span><br><br>";
+    };
     Lines page;
-    page << "<html><head>" << text("<title>Кординель: результаты теста</title>") << "<style type=\"text/css\"><!--"
+    page << "<html><head>"
+         << "<title>" + text(Heading) + "</title>"
+         << "<style type=\"text/css\"><!--"
          << ".hdr1 {font-size: 18px; font-weight: bold; font-family: Arial}"
          << ".hdr2 {font-size: 14px; font-weight: bold; font-family: Arial}"
          << "--></style>"
-         << "</head><body>" << text("<span class=hdr1>Кординель: результаты теста</span><br><br>")
+         << "</head><body>"
+         << "<span class=hdr1>" + text(Heading) + "</span><br><br>"
          << "<table border=1 cellspacing=2 cellpadding=4>"
-         << text("<tr><td>Ваше ФИО</td><td>") + markupFromUtf8(content.Name) + "</td></tr>"
-         << text("<tr><td>Дата</td><td>") + markupFromUtf8(content.Date) + "</td></tr>"
-         << "</table><br>" << text("<span class=hdr2>Итоговый график</span><br><br>")
-         << "<img src=\"" + markupFromUtf8(urlPath(pictureName)) + "\"><br><br>"
-         << text("<span class=hdr2>Таблица показателей</span><br><br>")
-         << "<table border=1 cellspacing=2 cellpadding=4>" << text("<tr><td>N</td><td>Показатель</td><td>%</td></tr>");
+         << "<tr>" + cell(Name) + "<td>" + markupFromUtf8(content.Name) + "</td></tr>"
+         << "<tr>" + cell(Date) + "<td>" + markupFromUtf8(content.Date) + "</td></tr>"
+         << "</table><br>" << heading(Graph) << "<img src=\"" + markupFromUtf8(urlPath(pictureName)) + "\"><br><br>"
+         << heading(Table) << "<table border=1 cellspacing=2 cellpadding=4>"
+         << "<tr>" + cell(NumberColumn) + cell(TitleColumn) + cell(ValueColumn) + "</tr>";
     for (int i = 1; i <= ReportIndicators::Count; ++i)
         page << pageRow(i, content.Indicators[i]);
     page << "</table><br>"
