@@ -1,6 +1,7 @@
 #include "AccessibleFactory.h"
 
 #include "AccessibleButton.h"
+#include "AccessibleGraphic.h"
 #include "AccessiblePageTag.h"
 #include "AccessiblePanel.h"
 #include "AccessibleScrollBar.h"
@@ -30,4 +31,8 @@ QAccessibleInterface* createAccessible(const QString&, QObject* object)
 
 } // namespace
 
-void InstallAccessibleFactory() { QAccessible::installFactory(createAccessible); }
+void InstallAccessibleFactory()
+{
+    QAccessible::installFactory(createAccessible);
+    AccessibleGraphic::watchGraphics();
+}

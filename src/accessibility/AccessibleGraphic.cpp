@@ -7,10 +7,56 @@
 
 #include <QWidget>
 #include <QWindow>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// The objects of each painted component that assistive tools asked for: the component's own
+// first, then those of its items (rows of a table). Never freed, so that it outlives every
+// component.
+using Registry = std::unordered_map<const TGraphicControl*, std::vector<QAccessible::Id>>;
+Registry& registry()
+{
+    static auto* ids = new Registry;
+    return *ids;
+}
+
+class Watcher : public GraphicWatcher {
+public:
+    void changed(const TGraphicControl& control, Change change) override
+    {
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleEvent event(AccessibleGraphic::of(control),
+                               change == Change::Caption ? QAccessible::NameChanged : QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    void destroyed(const TGraphicControl& control) override
+    {
+        const auto found = registry().find(&control);
+        if (found == registry().end())
+            return;
+        for (const QAccessible::Id id : found->second)
+            QAccessible::deleteAccessibleInterface(id);
+        registry().erase(found);
+    }
+};
+
+} // namespace
+
+void AccessibleGraphic::watchGraphics()
+{
+    static auto* watcher = new Watcher;
+    TGraphicControl::setWatcher(watcher);
+}
 
 QAccessibleInterface* AccessibleGraphic::of(const TGraphicControl& control)
 {
-    std::vector<QAccessible::Id>& ids = control.AccessibleIds();
+    // The objects made here are released with the component only while someone watches it.
+    watchGraphics();
+    std::vector<QAccessible::Id>& ids = registry()[&control];
     if (ids.empty())
         ids.push_back(QAccessible::registerAccessibleInterface(new AccessibleGraphic(control)));
     return QAccessible::accessibleInterface(ids.front());
@@ -62,7 +108,7 @@ QAccessibleInterface* AccessibleGraphic::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    std::vector<QAccessible::Id>& ids = m_control.AccessibleIds();
+    std::vector<QAccessible::Id>& ids = registry()[&m_control];
     while (ids.size() <= std::size_t(index) + 1)
         ids.push_back(QAccessible::registerAccessibleInterface(new AccessibleRow(*this, int(ids.size()) - 1)));
     return QAccessible::accessibleInterface(ids[std::size_t(index) + 1]);
@@ -72,7 +118,7 @@ int AccessibleGraphic::childCount() const { return m_image ? int(m_image->Descri
 
 int AccessibleGraphic::indexOfChild(const QAccessibleInterface* child) const
 {
-    const std::vector<QAccessible::Id>& ids = m_control.AccessibleIds();
+    const std::vector<QAccessible::Id>& ids = registry()[&m_control];
     for (std::size_t i = 1; i < ids.size(); ++i)
         if (QAccessible::accessibleInterface(ids[i]) == child)
             return int(i) - 1 < childCount() ? int(i) - 1 : -1;

@@ -13,6 +13,8 @@ class AccessibleGraphic : public QAccessibleInterface {
 public:
     // The control's object, made and registered when first asked for.
     static QAccessibleInterface* of(const TGraphicControl& control);
+    // From now on a painted component's changes are announced and its objects released with it.
+    static void watchGraphics();
     // Whether a reader meets the control at all: labels with a caption and described pictures;
     // shapes and undescribed pictures are decoration.
     static bool Readable(const TGraphicControl& control);

@@ -32,29 +32,23 @@ public:
     // The size on the classic grid; the image is scale() times larger.
     int width() const { return m_width; }
     int height() const { return m_height; }
-    QPoint origin() const { return m_origin; }
     int scale() const { return m_scale; }
     const QImage& image() const { return m_image; }
     QImage& image() { return m_image; }
 
     // Brush: fills, frames and the box behind text.
     void setBrushColor(TColor color) { m_brushColor = color; }
-    TColor brushColor() const { return m_brushColor; }
     void setBrushStyle(BrushStyle style) { m_brushStyle = style; }
-    BrushStyle brushStyle() const { return m_brushStyle; }
 
     // Pen: lines and the outlines of rectangles and polygons; width 1 or 2.
     void setPenColor(TColor color) { m_penColor = color; }
-    TColor penColor() const { return m_penColor; }
     void setPenWidth(int width) { m_penWidth = width; }
-    int penWidth() const { return m_penWidth; }
     void setPenStyle(PenStyle style) { m_penStyle = style; }
 
     // Font: face, size and weight in the QFont (see Fonts), colour here.
     void setFont(const QFont& font) { m_font = font; }
     const QFont& font() const { return m_font; }
     void setFontColor(TColor color) { m_fontColor = color; }
-    TColor fontColor() const { return m_fontColor; }
 
     // All pixels with l <= x < r and t <= y < b, in the brush colour.
     void fillRect(int l, int t, int r, int b);

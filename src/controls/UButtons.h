@@ -19,31 +19,11 @@ public:
     TColor BackColor() const { return m_BackColor; }
     void SetBackColor(TColor value) { m_BackColor = value; }
     TColor ColorFrame() const { return m_ColorFrame; }
-    void SetColorFrame(TColor value) { m_ColorFrame = value; }
     TColor ColorNormal() const { return m_ColorNormal; }
     void SetColorNormal(TColor value) { m_ColorNormal = value; }
-    TColor ColorMouse() const { return m_ColorMouse; }
-    void SetColorMouse(TColor value) { m_ColorMouse = value; }
-    TColor ColorPressed() const { return m_ColorPressed; }
-    void SetColorPressed(TColor value) { m_ColorPressed = value; }
     TColor ColorPressedSha() const { return m_ColorPressedSha; }
-    void SetColorPressedSha(TColor value) { m_ColorPressedSha = value; }
     TColor ColorNormalSha() const { return m_ColorNormalSha; }
-    void SetColorNormalSha(TColor value) { m_ColorNormalSha = value; }
     TColor ColorMouseSha() const { return m_ColorMouseSha; }
-    void SetColorMouseSha(TColor value) { m_ColorMouseSha = value; }
-    TColor ColorText() const { return m_ColorText; }
-    void SetColorText(TColor value) { m_ColorText = value; }
-    TColor ColorTextMouse() const { return m_ColorTextMouse; }
-    void SetColorTextMouse(TColor value) { m_ColorTextMouse = value; }
-    TColor ColorTextPressed() const { return m_ColorTextPressed; }
-    void SetColorTextPressed(TColor value) { m_ColorTextPressed = value; }
-    TColor ColorDisFrame() const { return m_ColorDisFrame; }
-    void SetColorDisFrame(TColor value) { m_ColorDisFrame = value; }
-    TColor ColorDisText() const { return m_ColorDisText; }
-    void SetColorDisText(TColor value) { m_ColorDisText = value; }
-    TColor ColorDis() const { return m_ColorDis; }
-    void SetColorDis(TColor value) { m_ColorDis = value; }
 
     // Windows-1251 text, centred on the face.
     const std::string& Caption() const { return m_Caption; }
@@ -115,13 +95,9 @@ public:
     explicit TKyPageTag(QWidget* owner = nullptr);
 
     TColor ColorMarked() const { return m_ColorMarked; }
-    void SetColorMarked(TColor value) { m_ColorMarked = value; }
     TColor ColorMrkNormal() const { return m_ColorMrkNormal; }
-    void SetColorMrkNormal(TColor value) { m_ColorMrkNormal = value; }
     TColor ColorMrkMouse() const { return m_ColorMrkMouse; }
-    void SetColorMrkMouse(TColor value) { m_ColorMrkMouse = value; }
     TColor ColorMrkPressed() const { return m_ColorMrkPressed; }
-    void SetColorMrkPressed(TColor value) { m_ColorMrkPressed = value; }
 
     // Both store the value and repaint at once, also when the value does not change.
     bool Selected() const { return m_Selected; }

@@ -1,23 +1,28 @@
 #include "GraphicControls.h"
 
-#include "AccessibleGraphic.h"
 #include "QtText.h"
 #include "TPanel.h"
 
 #include <QFontMetrics>
 
+namespace {
+
+GraphicWatcher* watcher = nullptr;
+
+} // namespace
+
 TGraphicControl::~TGraphicControl()
 {
-    for (const QAccessible::Id id : m_accessibleIds)
-        QAccessible::deleteAccessibleInterface(id);
+    if (watcher)
+        watcher->destroyed(*this);
 }
 
-void TGraphicControl::NotifyAccessible(QAccessible::Event type)
+void TGraphicControl::setWatcher(GraphicWatcher* value) { watcher = value; }
+
+void TGraphicControl::tellWatcher(GraphicWatcher::Change change) const
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent event(AccessibleGraphic::of(*this), type);
-    QAccessible::updateAccessibility(&event);
+    if (watcher)
+        watcher->changed(*this, change);
 }
 
 void TGraphicControl::SetLeft(int left) { SetBounds(QRect(left, Top(), Width(), Height())); }
@@ -70,7 +75,7 @@ void TLabel::SetCaption(const std::string& caption)
     m_caption = caption;
     adjustSize();
     Invalidate();
-    NotifyAccessible(QAccessible::NameChanged);
+    tellWatcher(GraphicWatcher::Change::Caption);
 }
 
 void TLabel::adjustSize()
@@ -108,7 +113,7 @@ void TImage::SetDescription(std::string name, std::vector<std::string> rows)
 {
     m_description = std::move(name);
     m_descriptionRows = std::move(rows);
-    NotifyAccessible(QAccessible::ObjectReorder);
+    tellWatcher(GraphicWatcher::Change::Rows);
 }
 
 void TImage::SetDrawing(Drawing drawing)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Canvas.h"
+#include "GraphicWatcher.h"
 
-#include <QAccessible>
 #include <QFont>
 #include <QImage>
 #include <QRect>
@@ -36,20 +36,18 @@ public:
     virtual void Paint(Canvas& canvas) const = 0;
 
     TPanel& Parent() const { return m_parent; }
-    // The objects for assistive tools of the component (first) and of its items (rows of a
-    // table), made when first asked for and released with the component.
-    std::vector<QAccessible::Id>& AccessibleIds() const { return m_accessibleIds; }
+    // The one watcher of every component; none, and nobody is told, until one is set.
+    static void setWatcher(GraphicWatcher* watcher);
 
 protected:
     void SetBounds(QRect bounds);
     void Invalidate();
-    void NotifyAccessible(QAccessible::Event type);
+    void tellWatcher(GraphicWatcher::Change change) const;
 
 private:
     TPanel& m_parent;
     QRect m_bounds;
     bool m_visible = true;
-    mutable std::vector<QAccessible::Id> m_accessibleIds;
 };
 
 // A rectangle with an inside colour and an outline pen; a width-2 outline covers the outer two
