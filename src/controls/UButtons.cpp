@@ -7,10 +7,16 @@
 
 namespace {
 
-void announceState(QObject* control, QAccessible::State changed)
+// Stores a state flag and tells assistive tools when it changed; `mark` sets the flag's field.
+void setAnnounced(QObject* control, bool& flag, bool value, void (*mark)(QAccessible::State&))
 {
+    if (value == flag)
+        return;
+    flag = value;
     if (!QAccessible::isActive())
         return;
+    QAccessible::State changed;
+    mark(changed);
     QAccessibleStateChangeEvent event(control, changed);
     QAccessible::updateAccessibility(&event);
 }
@@ -32,12 +38,7 @@ void TKyButton::ResetState()
 
 void TKyButton::SetPressedState(bool value)
 {
-    if (value == m_Pressed)
-        return;
-    m_Pressed = value;
-    QAccessible::State changed;
-    changed.pressed = true;
-    announceState(this, changed);
+    setAnnounced(this, m_Pressed, value, [](QAccessible::State& changed) { changed.pressed = true; });
 }
 
 void TKyButton::Press()
@@ -163,12 +164,7 @@ void TKyPageTag::SetSelected(bool value)
 
 void TKyPageTag::SetSelectedState(bool value)
 {
-    if (value == m_Selected)
-        return;
-    m_Selected = value;
-    QAccessible::State changed;
-    changed.selected = true;
-    announceState(this, changed);
+    setAnnounced(this, m_Selected, value, [](QAccessible::State& changed) { changed.selected = true; });
 }
 
 // The pressed flag stands for the press of a click: a handler that fails resets it, and the tag

@@ -36,22 +36,18 @@ void append(std::string& out, char32_t c)
         out += "&#" + std::to_string(std::uint32_t(c)) + ";";
 }
 
+// The decoded text's characters as mark-up; most take one byte, so the source's size is a fair reserve.
+std::string markupOf(const std::u32string& text, std::size_t sourceSize)
+{
+    std::string out;
+    out.reserve(sourceSize);
+    for (char32_t c : text)
+        append(out, c);
+    return out;
+}
+
 } // namespace
 
-std::string markupFromUtf8(std::string_view utf8)
-{
-    std::string out;
-    out.reserve(utf8.size());
-    for (char32_t c : Cp1251::decodeUtf8(utf8))
-        append(out, c);
-    return out;
-}
+std::string markupFromUtf8(std::string_view utf8) { return markupOf(Cp1251::decodeUtf8(utf8), utf8.size()); }
 
-std::string markupFromCp1251(std::string_view cp1251)
-{
-    std::string out;
-    out.reserve(cp1251.size());
-    for (char32_t c : Cp1251::decodeText(cp1251))
-        append(out, c);
-    return out;
-}
+std::string markupFromCp1251(std::string_view cp1251) { return markupOf(Cp1251::decodeText(cp1251), cp1251.size()); }
