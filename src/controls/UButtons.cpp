@@ -216,16 +216,21 @@ void TKyPageTag::Draw(Canvas& canvas) const
         DrawVert(canvas, look, band);
 }
 
+void TKyPageTag::drawFace(Canvas& canvas, const Look& look, const std::vector<QPoint>& outline) const
+{
+    canvas.setPenWidth(look.penWidth);
+    canvas.setPenColor(look.pen);
+    canvas.setBrushColor(look.face);
+    canvas.polygon(outline);
+}
+
 void TKyPageTag::DrawHoriz(Canvas& canvas, const Look& look, TColor band) const
 {
     const int W = width();
     const int H = height();
     const int d = m_Selected ? 0 : 6;
     const int e = m_Selected ? 0 : 2;
-    canvas.setPenWidth(look.penWidth);
-    canvas.setPenColor(look.pen);
-    canvas.setBrushColor(look.face);
-    canvas.polygon({{6, 1 + d}, {W - 6, 1 + d}, {W - 1, 6 + d}, {W - 1, H - 1}, {1, H - 1}, {1, 6 + d}});
+    drawFace(canvas, look, {{6, 1 + d}, {W - 6, 1 + d}, {W - 1, 6 + d}, {W - 1, H - 1}, {1, H - 1}, {1, 6 + d}});
 
     if (!Caption().empty()) {
         canvas.setFontColor(look.caption);
@@ -263,10 +268,7 @@ void TKyPageTag::DrawVert(Canvas& canvas, const Look& look, TColor band) const
     const int H = height();
     const int d = m_Selected ? 0 : 6;
     const int e = m_Selected ? 0 : 2;
-    canvas.setPenWidth(look.penWidth);
-    canvas.setPenColor(look.pen);
-    canvas.setBrushColor(look.face);
-    canvas.polygon({{1 + d, H - 6}, {1 + d, 6}, {6 + d, 1}, {W - 1, 1}, {W - 1, H - 1}, {6 + d, H - 1}});
+    drawFace(canvas, look, {{1 + d, H - 6}, {1 + d, 6}, {6 + d, 1}, {W - 1, 1}, {W - 1, H - 1}, {6 + d, H - 1}});
 
     if (!Caption().empty()) {
         canvas.setFontColor(look.caption);

@@ -4,7 +4,9 @@
 #include "TCustomControl.h"
 #include "TNotifyEvent.h"
 
+#include <QPoint>
 #include <string>
+#include <vector>
 
 class Canvas;
 
@@ -114,6 +116,8 @@ protected:
     void MouseUp(Qt::MouseButton Button, int X, int Y) override;
 
 private:
+    // The tag's outline through the points, filled with the look's face.
+    void drawFace(Canvas& canvas, const Look& look, const std::vector<QPoint>& outline) const;
     void DrawHoriz(Canvas& canvas, const Look& look, TColor band) const;
     void DrawVert(Canvas& canvas, const Look& look, TColor band) const;
     void SetSelectedState(bool value);
