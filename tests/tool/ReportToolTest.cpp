@@ -238,7 +238,7 @@ TEST_F(ReportToolTest, ContentAndFileErrorsEndWithStatusOne)
          [this] { fs::create_symlink("loop", folder.appDir() / "loop"); },
          {"--data", q(folder.appDir() / "loop"), "--answers", yes, "-o", q(out / "r.html")},
          "нет папки с содержимым теста «" + (folder.appDir() / "loop").string() +
-             "»: Too many levels of symbolic links"},
+             "»: в пути слишком много символических ссылок"},
         {"no keys", [this] { folder.remove("keys.txt"); },
          base() + QStringList{"--answers", yes, "-o", q(out / "r.html")}, "нет файла keys.txt"},
         {"a bad key item",
@@ -710,7 +710,7 @@ TEST_F(ReportToolTest, AFileSizeLimitIsAnErrorNamingTheFile)
         runTool(base() + QStringList{"--answers", QString::fromStdString(answers()), "-o", q(out / "r.html")}, {}, {},
                 "ulimit -f 2");
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find("Не удалось записать файл «" + (out / "r.jpg").string() + "»: File too large"),
+    EXPECT_NE(run.err.find("Не удалось записать файл «" + (out / "r.jpg").string() + "»: файл слишком велик"),
               std::string::npos)
         << run.err;
     EXPECT_TRUE(filesIn(out).empty());
