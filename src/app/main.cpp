@@ -1,5 +1,6 @@
 #include "ContentDir.h"
 #include "Cp1251.h"
+#include "ErrorText.h"
 #include "FileSizeSignal.h"
 #include "FileStateStore.h"
 #include "FirstPaintExit.h"
@@ -14,7 +15,6 @@
 #include <QStyle>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         if (WriteStandardOutput(argument == "--help" ? usage : "kordinel " + std::string(ProgramVersion) + "\n"))
             return 0;
         std::fprintf(stderr, "kordinel: не удалось вывести %s: %s\n", argument == "--help" ? "справку" : "версию",
-                     std::strerror(errno));
+                     SystemErrorText(errno).c_str());
         return 1;
     }
 

@@ -1,7 +1,6 @@
 #include "ErrorBox.h"
 
-#include "PlatformError.h"
-#include "QtText.h"
+#include "ErrorText.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,22 +17,15 @@ ErrorBox::Sink& sink()
 
 QString ErrorBox::Caption() { return QStringLiteral("Кординель"); }
 
-QString ErrorBox::MessageOf(const std::exception& error)
+void ErrorBox::Show(const PlatformError& error)
 {
-    if (dynamic_cast<const PlatformError*>(&error))
-        return toQString(error.what());
-    return QString::fromUtf8(error.what());
-}
-
-QString ErrorBox::DetailsOf(const std::exception& error)
-{
-    const auto* platformError = dynamic_cast<const PlatformError*>(&error);
-    if (!platformError || platformError->File.empty())
-        return {};
-    QString details = QStringLiteral("Файл ") + QString::fromStdString(platformError->File.generic_string());
-    if (platformError->Line > 0)
-        details += QStringLiteral(", строка ") + QString::number(platformError->Line);
-    return details;
+    QString details;
+    if (!error.File.empty()) {
+        details = QStringLiteral("Файл ") + QString::fromStdString(error.File.generic_string());
+        if (error.Line > 0)
+            details += QStringLiteral(", строка ") + QString::number(error.Line);
+    }
+    Show(QString::fromUtf8(error.what()), details);
 }
 
 void ErrorBox::Show(const QString& message, const QString& details)
@@ -49,13 +41,7 @@ void ErrorBox::Show(const QString& message, const QString& details)
 
 void ErrorBox::ShowCurrentException()
 {
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        Show(MessageOf(error), DetailsOf(error));
-    } catch (...) {
-        Show(QStringLiteral("Unknown error"));
-    }
+    Show(CurrentError());
 }
 
 ErrorBox::Sink ErrorBox::SetSink(Sink sink) { return std::exchange(::sink(), std::move(sink)); }

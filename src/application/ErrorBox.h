@@ -1,7 +1,8 @@
 #pragma once
 
+#include "PlatformError.h"
+
 #include <QString>
-#include <exception>
 #include <functional>
 #include <utility>
 
@@ -13,13 +14,12 @@ public:
     using Sink = std::function<void(const QString& message, const QString& details)>;
 
     static QString Caption(); // "Кординель"
-    // The Windows toolkit's errors carry Windows-1251 text; other errors carry UTF-8.
-    static QString MessageOf(const std::exception& error);
-    // "Файл Data/keys.txt, строка 7" for an error in a content file, else empty.
-    static QString DetailsOf(const std::exception& error);
 
+    // The error's message, with "Файл Data/keys.txt, строка 7" as details for an error in a
+    // content file.
+    static void Show(const PlatformError& error);
     static void Show(const QString& message, const QString& details = {});
-    // Shows the exception being handled; call from a catch block.
+    // Shows the exception being handled as CurrentError() tells it; call from a catch block.
     static void ShowCurrentException();
 
     // Tests take the messages instead of a modal box; an empty sink brings the box back.

@@ -1,7 +1,8 @@
 #include "MarkupLayout.h"
 
 #include "ContentText.h"
-#include "Cp1251.h"
+#include "ErrorText.h"
+#include "FileMessage.h"
 #include "Fonts.h"
 #include "PlainBitmap.h"
 #include "PlatformError.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -23,9 +23,9 @@ constexpr std::int64_t MaxTextHeight = INT32_MAX;
 // A picture file larger than this is not read.
 constexpr std::uintmax_t MaxPictureBytes = 64u << 20;
 
-std::string pictureError(const std::filesystem::path& path, const char* reason)
+Utf8Message pictureError(const std::filesystem::path& path, const std::string& reason)
 {
-    return Cp1251::fromUtf8("Cannot open file \"" + path.string() + "\". " + reason);
+    return FileMessage("Не удалось открыть рисунок", path, reason);
 }
 
 // Only regular files of a sane size are read, so that a name such as /dev/zero cannot exhaust
@@ -35,18 +35,18 @@ QImage loadBitmap(const std::filesystem::path& path)
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (std::filesystem::is_directory(status))
-        throw EFOpenError(pictureError(path, std::strerror(EISDIR)));
+        throw EFOpenError(pictureError(path, SystemErrorText(EISDIR)));
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        throw EFOpenError(pictureError(path, "Not a regular file"));
+        throw EFOpenError(pictureError(path, "это не обычный файл"));
     const WholeFile file = readWholeFile(path, MaxPictureBytes);
     if (file.Error != 0)
-        throw EFOpenError(pictureError(path, std::strerror(file.Error)));
+        throw EFOpenError(pictureError(path, SystemErrorText(file.Error)));
     const std::string& bytes = file.Bytes;
     if (std::optional<QImage> plain = DecodePlainBitmap(bytes))
         return *plain;
     QImage bitmap;
     if (!bitmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), qsizetype(bytes.size()), "BMP"))
-        throw EInvalidGraphic("Bitmap image is not valid");
+        throw EInvalidGraphic(FileMessage("Не удалось открыть рисунок", path, "это не рисунок BMP"));
     return bitmap.convertToFormat(QImage::Format_RGB32);
 }
 

@@ -3,18 +3,19 @@
 #include "CachedTextWidths.h"
 #include "Canvas.h"
 #include "ContentText.h"
-#include "Cp1251.h"
+#include "ErrorText.h"
+#include "FileMessage.h"
 #include "MarkupLayout.h"
 #include "PlatformError.h"
 #include "QtText.h"
 #include "TKyScrollBar.h"
 #include "TextLines.h"
+#include "WholeFile.h"
 
 #include <QAccessible>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -71,10 +72,10 @@ void TKyViewer::LoadFromFile(const std::filesystem::path& path)
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw EFOpenError(Cp1251::fromUtf8("Cannot open file \"" + path.string() + "\"."));
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const WholeFile file = readWholeFile(path);
+    if (file.Error != 0)
+        throw EFOpenError(FileMessage("Не удалось открыть файл", path, SystemErrorText(file.Error)));
+    const std::string& text = file.Bytes;
     m_FileName = path;
     const std::string cp1251 = ContentText::toCp1251(text);
     const std::vector<std::string_view> lines = splitLines(cp1251);

@@ -1,6 +1,7 @@
 #include "ContentCheck.h"
 
 #include "ContentText.h"
+#include "ErrorText.h"
 #include "Cp1251.h"
 #include "PlatformError.h"
 #include "StrToInt.h"
@@ -73,7 +74,7 @@ private:
             return false;
         }
         if (whole.Error != 0) {
-            add(Severity::Error, file, 0, "файл не читается: " + std::string(std::strerror(whole.Error)));
+            add(Severity::Error, file, 0, "файл не читается: " + SystemErrorText(whole.Error));
             return false;
         }
         m_bytes[name] = whole.Bytes;
@@ -216,7 +217,7 @@ private:
         case 'S':
         case 'X': try { StrToInt(argument);
             } catch (const EConvertError& error) {
-                add(Severity::Error, file, line, Cp1251::toUtf8(error.what()));
+                add(Severity::Error, file, line, error.what());
             }
             return;
         case 'I': {

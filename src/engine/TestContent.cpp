@@ -55,7 +55,7 @@ template <typename Error> void TestContent::Fail(Error error, const std::filesys
     error.Line = line;
     if (!Problems)
         throw error;
-    Problems->push_back({ContentProblem::Severity::Error, file, line, Cp1251::toUtf8(error.what())});
+    Problems->push_back({ContentProblem::Severity::Error, file, line, error.what()});
 }
 
 // Runs the loading of one file; an error that ends it names the file.
@@ -68,7 +68,7 @@ template <typename Body> void TestContent::Guarded(const std::filesystem::path& 
             error.File = file;
         if (!Problems)
             throw;
-        Problems->push_back({ContentProblem::Severity::Error, error.File, error.Line, Cp1251::toUtf8(error.what())});
+        Problems->push_back({ContentProblem::Severity::Error, error.File, error.Line, error.what()});
     }
 }
 
@@ -98,7 +98,7 @@ void TestContent::LoadBlocks(const std::filesystem::path& file)
             block.First = first.value_or(0);
             block.Last = last.value_or(0);
             if (!first || !last)
-                Fail(EInOutError("Invalid numeric input"), file, line);
+                Fail(EInOutError(Utf8Message{"Invalid numeric input"}), file, line);
             while (!reader->eof()) {
                 const std::string text = reader->readLine();
                 if (text == "#")

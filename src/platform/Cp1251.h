@@ -27,7 +27,6 @@ public:
     static bool isValidUtf8(std::string_view utf8);
     static void appendUtf8(std::string& out, char32_t codePoint);
 
-private:
     struct Utf8Char {
         char32_t CodePoint;
         std::size_t Length;

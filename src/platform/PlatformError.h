@@ -4,11 +4,22 @@
 #include <stdexcept>
 #include <string>
 
-// The Windows toolkit's errors. Every error that reaches the top of an event carries the text that the
-// error box shows, in Windows-1251 like every other text of the program.
+// The text of a message in the encoding that its type names. An error is given its message as one
+// of them, never as bare bytes, so that Windows-1251 text is never taken for UTF-8 or the reverse.
+struct Utf8Message {
+    std::string Text;
+};
+struct Cp1251Message {
+    std::string Text;
+};
+
+// Every error that this program raises itself and shows its user: the error box of the window, a
+// line of the report tool. Its what() is UTF-8 whatever the message was given in, so whoever prints
+// it needs no guess; the Windows toolkit's kinds below keep their classic names and messages.
 class PlatformError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PlatformError(const Utf8Message& message);
+    explicit PlatformError(const Cp1251Message& message);
 
     // The content file and line that the error arose in, when it arose in one (line 0: the file
     // as a whole). The message stays the classic one; the place is told beside it.
@@ -32,7 +43,7 @@ public:
 class EInvalidOp : public PlatformError {
 public:
     EInvalidOp()
-        : PlatformError("Invalid floating point operation")
+        : PlatformError(Utf8Message{"Invalid floating point operation"})
     {
     }
 };

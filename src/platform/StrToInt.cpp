@@ -70,5 +70,5 @@ std::int32_t StrToInt(std::string_view text)
 {
     if (const auto value = TryStrToInt(text))
         return *value;
-    throw EConvertError("'" + EscapeControls(text) + "' is not a valid integer value");
+    throw EConvertError(Cp1251Message{"'" + EscapeControls(text) + "' is not a valid integer value"});
 }

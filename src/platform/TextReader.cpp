@@ -1,13 +1,14 @@
 #include "TextReader.h"
 
 #include "ContentText.h"
+#include "ErrorText.h"
+#include "FileMessage.h"
 #include "PlatformError.h"
 #include "StrToInt.h"
 #include "WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -26,9 +27,10 @@ std::optional<TextReader> TextReader::open(const std::filesystem::path& path)
     case ELOOP:
     case ENAMETOOLONG: return std::nullopt;
     case EACCES:
-    case EPERM: throw EFOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(file.Error));
+    case EPERM: throw EFOpenError(FileMessage("Не удалось открыть файл", path, SystemErrorText(file.Error)));
     default: {
         TextReader reader;
+        reader.m_path = path;
         reader.m_readError = file.Error;
         return reader;
     }
@@ -45,7 +47,7 @@ TextReader TextReader::fromText(std::string text)
 void TextReader::checkRead() const
 {
     if (m_readError != 0)
-        throw EInOutError("I/O error " + std::to_string(m_readError));
+        throw EInOutError(FileMessage("Не удалось прочитать файл", m_path, SystemErrorText(m_readError)));
 }
 
 int TextReader::peek()
@@ -106,5 +108,5 @@ std::int32_t TextReader::readInteger()
 {
     if (const auto value = tryReadInteger())
         return *value;
-    throw EInOutError("Invalid numeric input");
+    throw EInOutError(Utf8Message{"Invalid numeric input"});
 }

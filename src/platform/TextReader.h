@@ -36,6 +36,7 @@ private:
     int get();
     void checkRead() const;
 
+    std::filesystem::path m_path;
     std::string m_text;
     std::size_t m_pos = 0;
     int m_line = 1;

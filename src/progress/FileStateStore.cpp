@@ -1,5 +1,7 @@
 #include "FileStateStore.h"
 
+#include "ErrorText.h"
+#include "EscapeControls.h"
 #include "UnkeptStore.h"
 
 #include <QDir>
@@ -8,7 +10,7 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -68,13 +70,39 @@ std::optional<std::string> FileStateStore::Read()
     // Anything but a plain file (a pipe would block the start) is not read.
     if (!QFileInfo(m_path).isFile())
         return std::nullopt;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+    const QByteArray path = QFile::encodeName(m_path);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        // A kept test that is there but may not be read (another owner, mode 000) is somebody's:
+        // it is told and left as it is, never replaced by this run's test.
+        if (errno != ENOENT)
+            m_unreadable = "файл «" + path.toStdString() + "» есть, но не читается: " + SystemErrorText(errno);
         return std::nullopt;
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (bytes.size() > MaxFileSize || file.error() != QFileDevice::NoError)
+    }
+    std::string bytes(MaxFileSize + 1, '\0');
+    std::size_t done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += std::size_t(n);
+        else if (n == 0)
+            break;
+        else if (errno != EINTR) {
+            error = errno;
+            break;
+        }
+    }
+    ::close(fd);
+    if (error != 0) {
+        m_unreadable = "файл «" + path.toStdString() + "» есть, но не читается: " + SystemErrorText(error);
         return std::nullopt;
-    return bytes.toStdString();
+    }
+    // A larger file is no kept test.
+    if (done > std::size_t(MaxFileSize))
+        return std::nullopt;
+    bytes.resize(done);
+    return bytes;
 }
 
 bool FileStateStore::Write(std::string_view text)
@@ -86,6 +114,10 @@ bool FileStateStore::Write(std::string_view text)
     // at most the first answer is lost. Only the lock's owner writes, so the side file's name can
     // be fixed; whatever a crash left there goes first.
     const QByteArray path = QFile::encodeName(m_path);
+    if (!m_unreadable.empty()) {
+        tellOnce(m_unreadable);
+        return false;
+    }
     const QByteArray side = path + ".new";
     ::unlink(side.constData());
     int error = 0;
@@ -106,13 +138,19 @@ bool FileStateStore::Write(std::string_view text)
     if (!error)
         return true;
     ::unlink(side.constData());
-    m_problem = "не удалось записать файл «" + path.toStdString() + "»: " + std::strerror(error);
-    if (!m_warned) {
-        m_warned = true;
-        std::fprintf(stderr, "kordinel: the test in progress cannot be kept in %s: %s\n", path.constData(),
-                     std::strerror(error));
-    }
+    tellOnce("не удалось записать файл «" + path.toStdString() + "»: " + SystemErrorText(error));
     return false;
 }
 
-void FileStateStore::Remove() { QFile::remove(m_path); }
+void FileStateStore::tellOnce(const std::string& problem)
+{
+    m_problem = problem;
+    if (!std::exchange(m_warned, true))
+        std::fprintf(stderr, "kordinel: ход теста не сохраняется: %s\n", EscapeTerminalControls(problem).c_str());
+}
+
+void FileStateStore::Remove()
+{
+    if (m_unreadable.empty())
+        QFile::remove(m_path);
+}

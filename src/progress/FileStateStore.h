@@ -30,9 +30,13 @@ public:
 
 private:
     explicit FileStateStore(const QString& folder);
+    // Keeps the problem for WriteProblem and prints it on stderr the first time.
+    void tellOnce(const std::string& problem);
 
     QString m_path;
     QLockFile m_lock;
     bool m_warned = false;
     std::string m_problem;
+    // Why a kept test that is there could not be read; it is then neither replaced nor removed.
+    std::string m_unreadable;
 };

@@ -123,6 +123,6 @@ std::string EncodeJpeg(const QImage& picture)
         bytes.assign(reinterpret_cast<const char*>(dest.data), dest.capacity - dest.base.free_in_buffer);
     std::free(dest.data);
     if (!ok)
-        throw PlatformError(errors.message);
+        throw PlatformError(Utf8Message{std::string("рисунок не сжимается в JPEG (libjpeg: ") + errors.message + ")"});
     return bytes;
 }

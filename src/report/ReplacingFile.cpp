@@ -1,12 +1,12 @@
 #include "ReplacingFile.h"
 
+#include "ErrorText.h"
 #include "FileMessage.h"
 #include "PlatformError.h"
 #include "PositionalFile.h"
 #include "ReplacingFileWriter.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <system_error>
@@ -27,14 +27,14 @@ bool writeNewFile(const std::filesystem::path& path, std::string_view bytes)
     try {
         file.writeAt(0, bytes);
     } catch (const std::system_error& error) {
-        throw EInOutError(FileMessage("Не удалось записать файл", path, std::strerror(error.code().value())));
+        throw EInOutError(FileMessage("Не удалось записать файл", path, SystemErrorText(error.code())));
     }
     const std::string self = "/proc/self/fd/" + std::to_string(file.fd());
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return true;
     if (errno == EEXIST || errno == ENOENT)
         return false;
-    throw EInOutError(FileMessage("Не удалось записать файл", path, std::strerror(errno)));
+    throw EInOutError(FileMessage("Не удалось записать файл", path, SystemErrorText(errno)));
 }
 
 } // namespace
@@ -52,5 +52,5 @@ void FlushFileSystem(const std::filesystem::path& folder)
 {
     const PositionalFile directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.fd() < 0 || ::syncfs(directory.fd()) != 0)
-        throw EInOutError(FileMessage("Не удалось записать файлы на диск в папке", folder, std::strerror(errno)));
+        throw EInOutError(FileMessage("Не удалось записать файлы на диск в папке", folder, SystemErrorText(errno)));
 }

@@ -2,8 +2,10 @@
 
 #include "FileMessage.h"
 #include "PlatformError.h"
+#include "QtErrorText.h"
 
 #include <QFile>
+#include <cerrno>
 
 ReplacingFileWriter::ReplacingFileWriter(const std::filesystem::path& path)
     : m_path(path)
@@ -15,31 +17,35 @@ ReplacingFileWriter::ReplacingFileWriter(const std::filesystem::path& path)
         throw EFOpenError(FileMessage("Не удалось создать файл", path, "путь не в кодировке UTF-8"));
     // Unbuffered, so that every short write is seen here: a buffered QSaveFile can commit a file
     // cut short by a full disk or a file-size limit.
+    errno = 0;
     if (m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return;
+    const int error = errno;
     std::error_code ignored;
     if (std::filesystem::exists(path, ignored))
-        fail();
-    throw EFOpenError(FileMessage("Не удалось создать файл", path, m_file.errorString().toStdString()));
+        fail(error);
+    throw EFOpenError(FileMessage("Не удалось создать файл", path, FileDeviceErrorText(m_file.error(), error)));
 }
 
 void ReplacingFileWriter::write(std::string_view bytes)
 {
     while (!bytes.empty()) {
+        errno = 0;
         const qint64 written = m_file.write(bytes.data(), qint64(bytes.size()));
         if (written <= 0)
-            fail();
+            fail(errno);
         bytes.remove_prefix(std::size_t(written));
     }
 }
 
 void ReplacingFileWriter::commit()
 {
+    errno = 0;
     if (!m_file.commit())
-        fail();
+        fail(errno);
 }
 
-void ReplacingFileWriter::fail()
+void ReplacingFileWriter::fail(int systemError)
 {
-    throw EInOutError(FileMessage("Не удалось записать файл", m_path, m_file.errorString().toStdString()));
+    throw EInOutError(FileMessage("Не удалось записать файл", m_path, FileDeviceErrorText(m_file.error(), systemError)));
 }

@@ -18,7 +18,8 @@ public:
     void commit();
 
 private:
-    [[noreturn]] void fail();
+    // `systemError` is errno as the failing call of the file left it.
+    [[noreturn]] void fail(int systemError);
 
     std::filesystem::path m_path;
     QSaveFile m_file;

@@ -39,19 +39,39 @@ std::string pageRow(int i, const ReportIndicator& indicator)
     return "<tr>" + red + number + "</font></td>" + red + title + "</font></td>" + red + value + "</font></td></tr>";
 }
 
-// The page names its picture by a relative URL, in which "#" and "?" would end the path and a
-// ":" could be taken for a scheme; such characters of a file name are written percent-encoded.
-std::string urlPath(const std::string& fileName)
+// The page names its picture by a relative URL, which holds raw only what a URL path may: "#" and
+// "?" would end the path, ":" could be taken for a scheme, "\\" is read as "/", a space or a quote
+// ends the reference for some readers. Such characters are percent-encoded, as are the characters
+// that no URL holds raw (controls, U+0080 to U+009F, noncharacters, private use) and bytes that
+// are not UTF-8; the other letters stay readable, the page's encoding carries them.
+bool rawInUrlPath(char32_t c)
 {
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::u32string_view(U"-._~!$&'()*+,;=@").find(c) != std::u32string_view::npos;
+    const bool nonCharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+    const bool privateUse = (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000;
+    return c >= 0xA0 && !nonCharacter && !privateUse;
+}
+
+std::string urlPath(std::string_view fileName)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
     std::string path;
-    for (char c : fileName) {
-        switch (c) {
-        case '%': path += "%25"; break;
-        case '#': path += "%23"; break;
-        case '?': path += "%3F"; break;
-        case ':': path += "%3A"; break;
-        default: path += c;
+    while (!fileName.empty()) {
+        std::size_t length = 1;
+        bool raw = false;
+        if (const std::optional<Cp1251::Utf8Char> c = Cp1251::nextUtf8(fileName)) {
+            length = c->Length;
+            raw = rawInUrlPath(c->CodePoint);
         }
+        if (raw) {
+            path.append(fileName.substr(0, length));
+        } else {
+            for (unsigned char byte : fileName.substr(0, length))
+                path += {'%', hex[byte >> 4], hex[byte & 0xF]};
+        }
+        fileName.remove_prefix(length);
     }
     return path;
 }
@@ -137,7 +157,7 @@ void SaveReport(const ReportPaths& paths, const ReportContent& content, Flush fl
     try {
         picture = EncodeJpeg(content.Graph);
     } catch (const PlatformError& error) {
-        throw EInOutError(FileMessage("Не удалось записать файл", paths.Picture, Cp1251::toUtf8(error.what())));
+        throw EInOutError(FileMessage("Не удалось записать файл", paths.Picture, error.what()));
     }
     const std::string page = ReportPageText(content, paths.Picture.filename().string());
     const std::string summary = ReportSummaryText(content);

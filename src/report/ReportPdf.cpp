@@ -9,12 +9,20 @@
 #include "ResultGraph.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFontMetricsF>
+#include <QHashSeed>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -198,6 +206,91 @@ void drawPage(QPainter& painter, const ReportContent& content)
     drawTable(painter, QRectF(margin, y, contentWidth, pageSize.height() - margin - y), content.Indicators);
 }
 
+// Qt's PDF writer keeps a document's fonts in a QHash and writes them in its order, which follows
+// the process's random hash seed: the same page came out with its fonts in another order from run
+// to run. While a page is written the seed is Qt's fixed one, so that the order follows the fonts
+// alone. Hashes made elsewhere in that moment only go without a random seed for as long.
+class FixedHashOrder {
+public:
+    FixedHashOrder()
+    {
+        const std::lock_guard lock(s_lock);
+        if (s_writers++ == 0)
+            QHashSeed::setDeterministicGlobalSeed();
+    }
+    ~FixedHashOrder()
+    {
+        const std::lock_guard lock(s_lock);
+        if (--s_writers == 0)
+            QHashSeed::resetRandomGlobalSeed();
+    }
+    FixedHashOrder(const FixedHashOrder&) = delete;
+    FixedHashOrder& operator=(const FixedHashOrder&) = delete;
+
+private:
+    static inline std::mutex s_lock;
+    static inline int s_writers = 0;
+};
+
+// The latest second that PDF's four-digit year can write.
+constexpr std::int64_t LastPdfSecond = 253402300799;
+
+// SOURCE_DATE_EPOCH as the seconds it names; nothing when it is unset or not such a number.
+std::optional<std::int64_t> sourceDateEpoch()
+{
+    const char* value = std::getenv("SOURCE_DATE_EPOCH");
+    if (!value || !*value)
+        return std::nullopt;
+    std::int64_t seconds = 0;
+    const char* end = value + std::strlen(value);
+    const auto [rest, error] = std::from_chars(value, end, seconds);
+    if (error != std::errc() || rest != end || seconds < 0 || seconds > LastPdfSecond)
+        return std::nullopt;
+    return seconds;
+}
+
+// Qt dates the document by the clock, which would make every run's file differ. The date becomes
+// SOURCE_DATE_EPOCH's when it is set and is left out otherwise; what follows the entry moves by the
+// difference, and the cross-reference table, which holds every object's byte offset, with it.
+std::string withCreationDate(std::string pdf, std::optional<std::int64_t> epoch)
+{
+    const std::string key = "\n/CreationDate (D:";
+    const std::size_t start = pdf.find(key);
+    const std::size_t close = start == std::string::npos ? start : pdf.find(')', start);
+    const std::size_t table = pdf.rfind("\nxref\n");
+    const std::size_t startxref = pdf.rfind("\nstartxref\n");
+    if (close == std::string::npos || table == std::string::npos || startxref == std::string::npos || table < close)
+        return pdf;
+    std::string date;
+    if (epoch)
+        date = key + QDateTime::fromSecsSinceEpoch(*epoch, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() +
+               "Z)";
+    const std::size_t end = close + 1;
+    const std::ptrdiff_t shift = std::ptrdiff_t(date.size()) - std::ptrdiff_t(end - start);
+    pdf.replace(start, end - start, date);
+
+    // "xref", "0 N", then N entries of 20 bytes: a 10-digit offset, a generation and a flag.
+    const std::size_t counts = table + shift + 6;
+    const std::size_t entries = pdf.find('\n', counts) + 1;
+    std::size_t count = 0;
+    std::from_chars(pdf.data() + pdf.find(' ', counts) + 1, pdf.data() + entries, count);
+    constexpr std::size_t EntrySize = 20, OffsetDigits = 10;
+    for (std::size_t k = 0; k < count && entries + (k + 1) * EntrySize <= pdf.size(); ++k) {
+        char* offset = pdf.data() + entries + k * EntrySize;
+        std::int64_t value = 0;
+        std::from_chars(offset, offset + OffsetDigits, value);
+        if (offset[EntrySize - 3] == 'n' && value > std::int64_t(start)) {
+            char digits[OffsetDigits + 1];
+            std::snprintf(digits, sizeof digits, "%010lld", static_cast<long long>(value + shift));
+            std::memcpy(offset, digits, OffsetDigits);
+        }
+    }
+    const std::size_t number = startxref + shift + 11;
+    const std::size_t numberEnd = pdf.find('\n', number);
+    pdf.replace(number, numberEnd - number, std::to_string(std::int64_t(table) + 1 + shift));
+    return pdf;
+}
+
 } // namespace
 
 QTransform ReportPdfGraphPlacement(QSize graph)
@@ -215,6 +308,7 @@ std::string ReportPdfBytes(const ReportContent& content)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
+        const FixedHashOrder fixedOrder;
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageOrientation(QPageLayout::Portrait);
@@ -225,7 +319,7 @@ std::string ReportPdfBytes(const ReportContent& content)
         QPainter painter(&writer);
         drawPage(painter, content);
     }
-    return bytes.toStdString();
+    return withCreationDate(bytes.toStdString(), sourceDateEpoch());
 }
 
 void SaveReportPdf(const std::filesystem::path& path, const ReportContent& content, Flush flush)

@@ -10,7 +10,9 @@
 // The report as one A4 portrait page of PDF: the heading, the name and the date, the result graph
 // drawn as vector paths in the geometry of the content's picture and scaled to the page's width,
 // and the table of the 21 indicators with the marked ones in bold red, so that they survive a grey
-// printout. The text is Liberation Sans, embedded, and can be selected and searched.
+// printout. The text is Liberation Sans, embedded, and can be selected and searched. The bytes
+// follow from the content alone, in any process and thread; the document is dated only when
+// SOURCE_DATE_EPOCH is set, and then by it.
 std::string ReportPdfBytes(const ReportContent& content);
 
 // Where the page puts a graph of the given size: from the picture's pixel coordinates (a pixel

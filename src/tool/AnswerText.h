@@ -1,16 +1,20 @@
 #pragma once
 
+#include "PlatformError.h"
 #include "TestTypes.h"
 
 #include <optional>
-#include <stdexcept>
+#include <string>
 #include <string_view>
 
 // A respondent's answers written as one character per question: "1" or "y" for yes, "0" or
 // "n" for no, letters in either case.
-class AnswerError : public std::runtime_error {
+class AnswerError : public PlatformError {
 public:
-    using std::runtime_error::runtime_error; // the message is UTF-8
+    explicit AnswerError(const std::string& utf8)
+        : PlatformError(Utf8Message{utf8})
+    {
+    }
 };
 
 // Throws AnswerError saying what is wrong unless the text holds exactly 99 answers.

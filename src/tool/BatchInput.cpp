@@ -1,10 +1,10 @@
 #include "BatchInput.h"
 
+#include "ErrorText.h"
 #include "EscapeControls.h"
 #include "ReportToolError.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -29,9 +29,9 @@ BatchInput BatchInput::open(const std::filesystem::path& path)
     PositionalFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat status {};
     if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0)
-        throw ToolError(failure + ": " + std::strerror(errno));
+        throw ToolError(failure + ": " + SystemErrorText(errno));
     if (S_ISDIR(status.st_mode))
-        throw ToolError(failure + ": " + std::strerror(EISDIR));
+        throw ToolError(failure + ": " + SystemErrorText(EISDIR));
     if (!S_ISREG(status.st_mode))
         return spooled(file.fd(), std::move(failure));
     return BatchInput(std::move(file), std::uint64_t(status.st_size), std::move(failure));
@@ -46,7 +46,7 @@ BatchInput BatchInput::ofBytes(std::string_view bytes)
         file.writeAt(0, bytes);
         return BatchInput(std::move(file), bytes.size(), "не удалось прочитать файл пакета");
     } catch (const std::system_error& error) {
-        throw ToolError(std::string("временный файл пакета: ") + error.what());
+        throw ToolError("временный файл пакета: " + SystemErrorText(error.code()));
     }
 }
 
@@ -64,13 +64,13 @@ BatchInput BatchInput::spooled(int fd, std::string failure)
             if (got < 0) {
                 if (errno == EINTR)
                     continue;
-                throw ToolError(failure);
+                throw ToolError(failure + ": " + SystemErrorText(errno));
             }
             copy.writeAt(size, std::string_view(buffer.data(), std::size_t(got)));
             size += std::uint64_t(got);
         }
     } catch (const std::system_error& error) {
-        throw ToolError(failure + ": временный файл: " + error.what());
+        throw ToolError(failure + ": временный файл: " + SystemErrorText(error.code()));
     }
     return BatchInput(std::move(copy), size, std::move(failure));
 }
@@ -83,7 +83,7 @@ std::size_t BatchInput::read(std::uint64_t offset, char* into, std::size_t size)
         size = std::size_t(m_size - offset);
     try {
         return m_file.readAt(offset, into, size);
-    } catch (const std::system_error&) {
-        throw ToolError(m_failure);
+    } catch (const std::system_error& error) {
+        throw ToolError(m_failure + ": " + SystemErrorText(error.code()));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 #include "CsvText.h"
+#include "ErrorText.h"
 #include "EscapeControls.h"
 #include "PlatformError.h"
 #include "ProgressBar.h"
@@ -59,22 +60,12 @@ std::string summaryRow(const std::string& name, const std::string& date, const s
     return line + ";" + CsvText::field(marked) + ";" + answerLetters(answers) + "\r\n";
 }
 
-// What `action` returns; a failure of the report's files as the tool's, told in UTF-8.
-template <typename Action> auto asToolError(Action action)
-{
-    try {
-        return action();
-    } catch (const PlatformError& error) {
-        throw ToolError(Cp1251::toUtf8(error.what()));
-    }
-}
-
 // summary.csv, written as its rows come and put in place whole at the end: until then an earlier
 // summary stays as it was.
 class SummaryFile {
 public:
     explicit SummaryFile(const fs::path& path)
-        : m_file(asToolError([&] { return ReplacingFileWriter(path); }))
+        : m_file(path)
     {
     }
     void add(const std::string& text)
@@ -86,7 +77,7 @@ public:
     void commit()
     {
         flush();
-        asToolError([&] { m_file.commit(); });
+        m_file.commit();
     }
 
 private:
@@ -95,7 +86,7 @@ private:
 
     void flush()
     {
-        asToolError([&] { m_file.write(m_pending); });
+        m_file.write(m_pending);
         m_pending.clear();
     }
 
@@ -158,7 +149,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
     std::error_code error;
     fs::create_directories(outDir, error);
     if (error || !fs::is_directory(outDir))
-        throw ToolError("не удалось создать папку «" + EscapeControls(outDir.string()) + "»: " + error.message());
+        throw ToolError("не удалось создать папку «" + EscapeControls(outDir.string()) + "»: " + SystemErrorText(error));
 
     jobs = std::max(jobs, 1);
     // The reports reach the disk together at the end, before the summary that lists them: a
@@ -197,7 +188,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
                 const ReportIndicators indicators =
                     WriteToolReport(batchRequest, *task.Row.Answers, task.Row.Name, outDir / task.Page);
                 task.SummaryRow = summaryRow(task.Row.Name, request.Date, task.Page, indicators, *task.Row.Answers);
-            } catch (const ToolError& e) {
+            } catch (const PlatformError& e) {
                 task.Failure = e.what();
             }
         });
@@ -215,7 +206,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
             progress.update(++done);
         }
     }
-    asToolError([&] { FlushFileSystem(outDir); });
+    FlushFileSystem(outDir);
     summary.commit();
     return outcome;
 }

@@ -18,7 +18,7 @@ struct BatchOutcome {
 // (`source` names the file) and the batch goes on; a progress bar runs there when it is a
 // terminal. `jobs` reports are written at a time; the files are the same for any number. The
 // summary grows beside its place as the reports are written and takes it at the end, once the
-// reports are on the disk. Throws ToolError only when the folder or summary.csv cannot be
-// written, or the reports cannot be flushed to the disk.
+// reports are on the disk. Throws PlatformError when the batch has no respondent's row, when the
+// folder or summary.csv cannot be written, or when the reports cannot be flushed to the disk.
 BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch, const std::string& source,
                                const std::filesystem::path& outDir, int jobs = 1);

@@ -1,7 +1,9 @@
 #include "ContentCheckReport.h"
 
 #include "ContentCheck.h"
+#include "ErrorText.h"
 #include "EscapeControls.h"
+#include "QtErrorText.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -23,12 +25,12 @@ std::optional<std::string> pictureProblem(const fs::path& picture)
         return std::string(fs::exists(picture, error) ? "это не обычный файл" : "файла нет");
     const std::uintmax_t size = fs::file_size(picture, error);
     if (error)
-        return error.message();
+        return SystemErrorText(error);
     if (size > PictureSizeLimit)
         return std::string("файл больше 64 МБ");
     QImageReader reader(QFile::decodeName(QByteArray::fromStdString(picture.string())), "bmp");
     if (reader.read().isNull())
-        return std::string("это не рисунок BMP (") + reader.errorString().toStdString() + ")";
+        return ImageReaderErrorText(reader.error());
     return std::nullopt;
 }
 

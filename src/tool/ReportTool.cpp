@@ -7,6 +7,7 @@
 #include "ContentCheckReport.h"
 #include "ContentDir.h"
 #include "Cp1251.h"
+#include "ErrorText.h"
 #include "EscapeControls.h"
 #include "ReportDate.h"
 #include "ReportToolError.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -111,12 +111,12 @@ std::optional<Options> parseOptions(const QStringList& arguments)
         throw UsageError(parser.errorText().toStdString());
     if (parser.isSet(help)) {
         if (!WriteStandardOutput(parser.helpText().toStdString()))
-            throw ToolError(std::string("не удалось вывести справку: ") + std::strerror(errno));
+            throw ToolError("не удалось вывести справку: " + SystemErrorText(errno));
         return std::nullopt;
     }
     if (parser.isSet(version)) {
         if (!WriteStandardOutput("kordinel-report " + QCoreApplication::applicationVersion().toStdString() + "\n"))
-            throw ToolError(std::string("не удалось вывести версию: ") + std::strerror(errno));
+            throw ToolError("не удалось вывести версию: " + SystemErrorText(errno));
         return std::nullopt;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -230,13 +230,10 @@ int RunReportTool(const QStringList& arguments)
         print(error.what());
         print("справка: kordinel-report --help");
         return UsageFailure;
-    } catch (const ToolError& error) {
-        print(error.what());
-        return Failure;
-    } catch (const std::exception& error) {
+    } catch (...) {
         // What the system could not do (memory, threads, a file system's own error) ends the run
         // as a failure with its reason, never as a crash.
-        print(error.what());
+        print(CurrentError().what());
         return Failure;
     }
 }

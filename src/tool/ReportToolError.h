@@ -1,15 +1,24 @@
 #pragma once
 
-#include <stdexcept>
+#include "PlatformError.h"
 
-// The report tool's two kinds of failure; their messages are UTF-8 for the terminal.
-class UsageError : public std::runtime_error {
+#include <string>
+
+// The report tool's failures, errors of the program like any other: content that cannot be used
+// or a file that cannot be read or written (exit status 1). The message is UTF-8.
+class ToolError : public PlatformError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ToolError(const std::string& utf8)
+        : PlatformError(Utf8Message{utf8})
+    {
+    }
 };
 
-// Content that cannot be used or a file that cannot be read or written.
-class ToolError : public std::runtime_error {
+// A command line that the tool cannot follow (exit status 2). The message is UTF-8.
+class UsageError : public PlatformError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UsageError(const std::string& utf8)
+        : PlatformError(Utf8Message{utf8})
+    {
+    }
 };

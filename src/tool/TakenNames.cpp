@@ -1,5 +1,6 @@
 #include "TakenNames.h"
 
+#include "ErrorText.h"
 #include "ReportToolError.h"
 
 #include <bit>
@@ -18,7 +19,7 @@ template <class Work> auto onTemporaryFile(Work work)
     try {
         return work();
     } catch (const std::system_error& error) {
-        throw ToolError(std::string("временный файл для имен отчетов: ") + error.what());
+        throw ToolError("временный файл для имен отчетов: " + SystemErrorText(error.code()));
     }
 }
 

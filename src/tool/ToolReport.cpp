@@ -1,6 +1,6 @@
 #include "ToolReport.h"
 
-#include "Cp1251.h"
+#include "ErrorText.h"
 #include "EscapeControls.h"
 #include "PlatformError.h"
 #include "ReplacingFile.h"
@@ -13,8 +13,6 @@
 #include "WholeFile.h"
 
 #include <QBuffer>
-#include <cerrno>
-#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -38,7 +36,7 @@ TestContent LoadReportContent(const fs::path& dataDir)
 {
     // A folder that cannot be looked at (no right to enter, a loop of links) says why.
     std::error_code error;
-    const auto why = [&error] { return error ? ": " + error.message() : std::string(); };
+    const auto why = [&error] { return error ? ": " + SystemErrorText(error) : std::string(); };
     if (!fs::is_directory(dataDir, error))
         throw ToolError("нет папки с содержимым теста " + quoted(dataDir) + why());
     const fs::path keys = fs::path(TestContent::KeysFile).filename();
@@ -48,7 +46,7 @@ TestContent LoadReportContent(const fs::path& dataDir)
     try {
         content.LoadData(dataDir);
     } catch (const PlatformError& error) {
-        throw ToolError("ошибка в содержимом теста " + quoted(dataDir) + ": " + Cp1251::toUtf8(error.what()));
+        throw ToolError("ошибка в содержимом теста " + quoted(dataDir) + ": " + error.what());
     }
     return content;
 }
@@ -57,7 +55,7 @@ std::string AnswerFileText(const fs::path& file)
 {
     const WholeFile read = readWholeFile(file);
     if (read.Error != 0)
-        throw ToolError("не удалось прочитать файл ответов " + quoted(file) + ": " + std::strerror(read.Error));
+        throw ToolError("не удалось прочитать файл ответов " + quoted(file) + ": " + SystemErrorText(read.Error));
     return TrimmedAnswerText(read.Bytes);
 }
 
@@ -80,24 +78,20 @@ fs::path PdfPathBeside(const fs::path& page)
 ReportIndicators WriteToolReport(const ReportRequest& request, const TAnswers& answers, const std::string& name,
                                  const fs::path& page)
 {
-    try {
-        TResults results;
-        ComputeResults(answers, request.Content.Keys, results);
-        ReportContent report;
-        report.Name = name;
-        report.Date = request.Date;
-        report.Indicators = ReportIndicators(request.Content.Keys, results);
-        report.Graph = DrawGraph(GraphSize, report.Indicators);
-        SaveReport(ReportPaths(page), report, request.Files);
-        if (request.Png == PngPictures::Yes) {
-            const fs::path base = page.parent_path() / page.stem();
-            writePng(fs::path(base) += ".graph.png", report.Graph, request.Files);
-            writePng(fs::path(base) += ".table.png", DrawTable(TableSize, report.Indicators), request.Files);
-        }
-        if (request.Pdf == PdfPage::Yes)
-            SaveReportPdf(PdfPathBeside(page), report, request.Files);
-        return report.Indicators;
-    } catch (const PlatformError& error) {
-        throw ToolError(Cp1251::toUtf8(error.what()));
+    TResults results;
+    ComputeResults(answers, request.Content.Keys, results);
+    ReportContent report;
+    report.Name = name;
+    report.Date = request.Date;
+    report.Indicators = ReportIndicators(request.Content.Keys, results);
+    report.Graph = DrawGraph(GraphSize, report.Indicators);
+    SaveReport(ReportPaths(page), report, request.Files);
+    if (request.Png == PngPictures::Yes) {
+        const fs::path base = page.parent_path() / page.stem();
+        writePng(fs::path(base) += ".graph.png", report.Graph, request.Files);
+        writePng(fs::path(base) += ".table.png", DrawTable(TableSize, report.Indicators), request.Files);
     }
+    if (request.Pdf == PdfPage::Yes)
+        SaveReportPdf(PdfPathBeside(page), report, request.Files);
+    return report.Indicators;
 }

@@ -32,6 +32,6 @@ std::string TrimmedAnswerText(std::string text);
 std::filesystem::path PdfPathBeside(const std::filesystem::path& page);
 
 // Scores the answers and writes the report at `page` as the window does, then, when asked, the
-// graph and the table as PNG files and the PDF page beside it. Throws ToolError.
+// graph and the table as PNG files and the PDF page beside it. Throws PlatformError naming the file.
 ReportIndicators WriteToolReport(const ReportRequest& request, const TAnswers& answers, const std::string& name,
                                  const std::filesystem::path& page);

@@ -317,9 +317,10 @@ TEST_F(TKyViewerPictures, MissingOrInvalidPicturesRaise)
     v.viewer.LoadFromFile(dataPath("help.txt"));
     const std::string missing = dataPath("missing.bmp").string();
     EXPECT_THROW_MSG(v.viewer.SetLines({"bbb", "#I=missing.bmp", "ccc", ""}), EFOpenError,
-                     "Cannot open file \"" + missing + "\". No such file or directory");
+                     "Не удалось открыть рисунок «" + missing + "»: нет такого файла или папки");
     EXPECT_EQ(linesOf(v.viewer), (std::vector<Line>{{"bbb"}}));
-    EXPECT_THROW_MSG(v.viewer.SetLines({"#I=bad.bmp"}), EInvalidGraphic, "Bitmap image is not valid");
+    EXPECT_THROW_MSG(v.viewer.SetLines({"#I=bad.bmp"}), EInvalidGraphic,
+                     "Не удалось открыть рисунок «" + dataPath("bad.bmp").string() + "»: это не рисунок BMP");
     EXPECT_THROW(v.viewer.SetLines({"#I=folder.bmp"}), EFOpenError);
     EXPECT_THROW(v.viewer.SetLines({"#I="}), EFOpenError);
 }
@@ -390,10 +391,10 @@ TEST_F(TKyViewerPictures, OnlyRegularFilesOfASaneSizeAreRead)
     Viewer v(200);
     v.viewer.LoadFromFile(dataPath("help.txt"));
     EXPECT_THROW_MSG(v.viewer.SetLines({"#I=/../../../../../../../dev/zero"}), EFOpenError,
-                     "Cannot open file \"" + dataPath("").string() +
-                         "/../../../../../../../dev/zero\". Not a regular file");
+                     "Не удалось открыть рисунок «" + dataPath("").string() +
+                         "/../../../../../../../dev/zero»: это не обычный файл");
     EXPECT_THROW_MSG(v.viewer.SetLines({"#I=huge.bmp"}), EFOpenError,
-                     "Cannot open file \"" + dataPath("huge.bmp").string() + "\". File too large");
+                     "Не удалось открыть рисунок «" + dataPath("huge.bmp").string() + "»: файл слишком велик");
     v.viewer.SetLines({"#I=link.bmp"});
     ASSERT_EQ(v.viewer.Lines().size(), 1u);
     EXPECT_EQ(v.viewer.Lines()[0]->Height, 6);

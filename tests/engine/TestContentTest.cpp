@@ -48,7 +48,7 @@ TestContent loadedFrom(const TempDataFolder& folder)
 
 std::string keyError(int key, const std::string& token)
 {
-    return Cp1251::fromUtf8("Ключ " + std::to_string(key) + ": '" + token + "' не является номером вопроса от 1 до 99");
+    return "Ключ " + std::to_string(key) + ": '" + token + "' не является номером вопроса от 1 до 99";
 }
 
 } // namespace

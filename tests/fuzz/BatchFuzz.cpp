@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         checkOutput(folder, outDir, WriteBatchReports(request(), reader, "batch.csv", outDir, 2));
         FUZZ_CHECK(!file.Rows.empty());
-    } catch (const ToolError& error) {
+    } catch (const PlatformError& error) {
         if (!file.Rows.empty())
             std::fprintf(stderr, "batch stopped: %s\n", error.what());
         FUZZ_CHECK(file.Rows.empty() && !fs::exists(outDir));

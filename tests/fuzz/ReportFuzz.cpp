@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -107,6 +108,23 @@ void checkPage(const std::string& page, const std::string& plainPage)
 {
     for (char c : {'<', '>', '"'})
         FUZZ_CHECK(std::count(page.begin(), page.end(), c) == std::count(plainPage.begin(), plainPage.end(), c));
+    // The picture's reference holds raw only what a URL path may: whatever the file name holds is
+    // percent-encoded or a letter.
+    const std::string open = "<img src=\"";
+    const std::size_t start = page.find(open) + open.size();
+    const std::string src = page.substr(start, page.find('"', start) - start);
+    for (std::size_t k = 0; k < src.size(); ++k) {
+        const auto c = static_cast<unsigned char>(src[k]);
+        if (c == '&') { // a character reference: "&amp;", or a letter that Windows-1251 lacks
+            k = src.find(';', k);
+            FUZZ_CHECK(k != std::string::npos);
+            continue;
+        }
+        FUZZ_CHECK(c > 0x20 && c != 0x7F && std::string_view(" \"#<>?\\[]^`{|}:").find(char(c)) == std::string_view::npos);
+        if (c == '%')
+            FUZZ_CHECK(k + 2 < src.size() && std::isxdigit(static_cast<unsigned char>(src[k + 1])) &&
+                       std::isxdigit(static_cast<unsigned char>(src[k + 2])));
+    }
 }
 
 } // namespace

@@ -130,7 +130,8 @@ TEST(TextReader, ReadFailureIsAnInputOutputError)
     auto reader = TextReader::open("/proc/self/mem");
     if (!reader)
         GTEST_SKIP() << "/proc/self/mem cannot be opened here";
-    EXPECT_THROW(reader->readLine(), EInOutError);
+    EXPECT_THROW_MSG(reader->readLine(), EInOutError,
+                     "Не удалось прочитать файл «/proc/self/mem»: ошибка ввода-вывода на диске");
 }
 
 TEST(TextReader, LineNumbersFollowTheLineEnds)

@@ -1,6 +1,8 @@
 #include "ReportFiles.h"
 
+#include "AsUnprivilegedUser.h"
 #include "Cp1251.h"
+#include "ErrorText.h"
 #include "Files.h"
 #include "PlatformError.h"
 #include "ResultGraph.h"
@@ -133,7 +135,7 @@ std::string errorOf(const std::function<void()>& action)
     try {
         action();
     } catch (const PlatformError& error) {
-        return Cp1251::toUtf8(error.what());
+        return error.what();
     }
     return "no error";
 }
@@ -210,11 +212,21 @@ TEST(ReportFiles, PageRefersToThePictureByARelativeUrl)
         std::string picture, src;
     };
     const Case cases[] = {
-        {"plain name", "отчет 1.jpg", "отчет 1.jpg"},
-        {"fragment and query marks", "отчет #1?.jpg", "отчет %231%3F.jpg"},
+        {"plain name", "отчет1.jpg", "отчет1.jpg"},
+        {"a space", "отчет 1.jpg", "отчет%201.jpg"},
+        {"fragment and query marks", "отчет #1?.jpg", "отчет%20%231%3F.jpg"},
         {"what looks like a scheme", "a:b.jpg", "a%3Ab.jpg"},
         {"percent sign", "100%.jpg", "100%25.jpg"},
+        {"a backslash, which browsers read as a slash", "back\\slash.jpg", "back%5Cslash.jpg"},
+        {"quotes and angle brackets", "\"a\"<b>.jpg", "%22a%22%3Cb%3E.jpg"},
+        {"brackets, braces, bar, caret and backquote", "[a]{b}|c^d`e.jpg", "%5Ba%5D%7Bb%7D%7Cc%5Ed%60e.jpg"},
+        {"controls", "a\tb\x7F.jpg", "a%09b%7F.jpg"},
+        {"what a path holds raw", "a-b_c.d~e!$'()*+,;=@.jpg", "a-b_c.d~e!$'()*+,;=@.jpg"},
         {"markup characters", "a&b.jpg", "a&amp;b.jpg"},
+        {"a C1 control, which HTML would read as another letter", "a\u0085b.jpg", "a%C2%85b.jpg"},
+        {"letters outside the code page stay letters", "Łódź.jpg", "&#321;&#243;d&#378;.jpg"},
+        {"a noncharacter and private use", "a\uFFFEb\uE000.jpg", "a%EF%BF%BEb%EE%80%80.jpg"},
+        {"bytes that are not UTF-8", "a\xFF\xD0.jpg", "a%FF%D0.jpg"},
     };
     const ReportContent content = sampleContent("");
     for (const Case& c : cases) {
@@ -296,6 +308,23 @@ TEST(ReportFiles, AFailedSaveLeavesTheEarlierReportWhole)
     }
 }
 
+// A folder that may not be written stops the report with the system's reason in Russian, as an
+// ordinary user meets it (Qt's own text for it is English).
+TEST(ReportFiles, AFolderThatMayNotBeWrittenIsToldInRussian)
+{
+    QTemporaryDir folder;
+    const fs::path dir = folder.path().toStdString();
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    std::string message;
+    {
+        const AsUnprivilegedUser user;
+        message = errorOf([&] { SaveReport(ReportPaths(dir / "r.html"), sampleContent("Иванов")); });
+    }
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(message, "Не удалось создать файл «" + (dir / "r.jpg").string() + "»: нет прав доступа к файлу или папке");
+    EXPECT_EQ(filesIn(dir), std::set<std::string>{});
+}
+
 TEST(ReportFiles, EncoderErrorEndsTheSaveBeforeAnyFile)
 {
     QTemporaryDir folder;
@@ -347,7 +376,7 @@ TEST(ReportFiles, AFileSizeLimitIsAnErrorNamingTheFile)
     writeFile(paths.Picture, "old picture");
     const std::string message = errorUnderSizeLimit([&] { SaveReport(paths, sampleContent("Иванов")); });
 
-    EXPECT_EQ(message, "Не удалось записать файл «" + paths.Picture.string() + "»: " + std::strerror(EFBIG));
+    EXPECT_EQ(message, "Не удалось записать файл «" + paths.Picture.string() + "»: " + SystemErrorText(EFBIG));
     EXPECT_EQ(filesIn(dir), std::set<std::string>{"r.jpg"});
     EXPECT_EQ(readFile(paths.Picture), "old picture");
 }
@@ -387,13 +416,13 @@ TEST(ReportFiles, FilesFlushedLaterAreTheSameFilesWithTheSameErrors)
     fs::create_directories(dir / "limited");
     const ReportPaths big(dir / "limited" / "r.html");
     const std::string message = errorUnderSizeLimit([&] { SaveReport(big, sampleContent("Иванов"), Flush::Later); });
-    EXPECT_EQ(message, "Не удалось записать файл «" + big.Picture.string() + "»: " + std::strerror(EFBIG));
+    EXPECT_EQ(message, "Не удалось записать файл «" + big.Picture.string() + "»: " + SystemErrorText(EFBIG));
     EXPECT_EQ(filesIn(dir / "limited"), std::set<std::string>{});
 
     EXPECT_NO_THROW(FlushFileSystem(dir));
     EXPECT_EQ(errorOf([&] { FlushFileSystem(dir / "missing"); }), "Не удалось записать файлы на диск в папке «" +
                                                                       (dir / "missing").string() +
-                                                                      "»: " + std::strerror(ENOENT));
+                                                                      "»: " + SystemErrorText(ENOENT));
 }
 
 // Whatever the name holds, the summary is well-formed XML 1.0 in which every byte is a

@@ -7,11 +7,14 @@
 #include "PlatformError.h"
 #include "ResultGraph.h"
 
+#include <QHashSeed>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -198,7 +201,7 @@ TEST(ReportPdf, AFailedSaveNamesTheFileAndLeavesNothing)
         SaveReportPdf(missing, sampleContent());
         FAIL() << "no error";
     } catch (const PlatformError& error) {
-        EXPECT_NE(Cp1251::toUtf8(error.what()).find("отчет.pdf"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("отчет.pdf"), std::string::npos) << error.what();
     }
     EXPECT_TRUE(fs::is_empty(dir.path().toStdString()));
 
@@ -209,4 +212,98 @@ TEST(ReportPdf, AFailedSaveNamesTheFileAndLeavesNothing)
     SaveReportPdf(pdf, other);
     EXPECT_NE(pdfText(pdf).find("Сидоров"), std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path().toStdString()), fs::directory_iterator()), 1);
+}
+
+namespace {
+
+// Every object that the cross-reference table lists starts where the table says, and startxref
+// points at the table: the file needs no repair to be read.
+void expectSoundCrossReferences(const std::string& pdf)
+{
+    const std::size_t table = pdf.rfind("\nxref\n");
+    ASSERT_NE(table, std::string::npos);
+    const std::size_t startxref = pdf.rfind("\nstartxref\n");
+    ASSERT_NE(startxref, std::string::npos);
+    EXPECT_EQ(std::stoll(pdf.substr(startxref + 11)), static_cast<long long>(table + 1));
+    std::istringstream entries(pdf.substr(table + 6));
+    int first = 0, count = 0;
+    entries >> first >> count;
+    ASSERT_GT(count, 2);
+    for (int k = 0; k < count; ++k) {
+        std::string offset, generation, kind;
+        entries >> offset >> generation >> kind;
+        if (kind != "n")
+            continue;
+        const std::string object = std::to_string(first + k) + " 0 obj";
+        EXPECT_EQ(pdf.compare(std::size_t(std::stoll(offset)), object.size(), object), 0) << object;
+    }
+}
+
+struct SourceDateEpoch {
+    explicit SourceDateEpoch(const char* value)
+    {
+        if (const char* old = std::getenv("SOURCE_DATE_EPOCH"))
+            m_old = old;
+        if (value)
+            ::setenv("SOURCE_DATE_EPOCH", value, 1);
+        else
+            ::unsetenv("SOURCE_DATE_EPOCH");
+    }
+    ~SourceDateEpoch()
+    {
+        if (m_old)
+            ::setenv("SOURCE_DATE_EPOCH", m_old->c_str(), 1);
+        else
+            ::unsetenv("SOURCE_DATE_EPOCH");
+    }
+    std::optional<std::string> m_old;
+};
+
+} // namespace
+
+// The page is a function of the report: the same bytes whatever the process's hash seed (which
+// Qt's writer once let order the fonts) and whenever it is written.
+TEST(ReportPdf, TheSameReportGivesTheSameBytes)
+{
+    const SourceDateEpoch unset(nullptr);
+    const ReportContent content = sampleContent();
+    const std::string first = ReportPdfBytes(content);
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE(run);
+        QHashSeed::resetRandomGlobalSeed();
+        ASSERT_EQ(ReportPdfBytes(content), first);
+    }
+    expectSoundCrossReferences(first);
+    EXPECT_EQ(first.find("/CreationDate"), std::string::npos);
+}
+
+TEST(ReportPdf, TheCreationDateFollowsSourceDateEpoch)
+{
+    struct Case {
+        const char* name;
+        const char* epoch;
+        const char* date; // nullptr: no date in the file
+    };
+    const Case cases[] = {
+        {"unset", nullptr, nullptr},
+        {"the epoch", "0", "/CreationDate (D:19700101000000Z)"},
+        {"a release date", "1765800000", "/CreationDate (D:20251215120000Z)"},
+        {"not a number", "soon", nullptr},
+        {"negative", "-5", nullptr},
+    };
+    const ReportContent content = sampleContent();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceDateEpoch epoch(c.epoch);
+        const std::string pdf = ReportPdfBytes(content);
+        if (c.date)
+            EXPECT_NE(pdf.find(std::string(c.date) + "\n"), std::string::npos);
+        else
+            EXPECT_EQ(pdf.find("/CreationDate"), std::string::npos);
+        expectSoundCrossReferences(pdf);
+        QTemporaryDir dir;
+        const fs::path path = fs::path(dir.path().toStdString()) / "dated.pdf";
+        writeFile(path, pdf);
+        EXPECT_TRUE(std::regex_search(pdfInfo(path), std::regex("\nPages: +1\n")));
+    }
 }

@@ -238,7 +238,7 @@ TEST_F(ReportToolTest, ContentAndFileErrorsEndWithStatusOne)
          [this] { fs::create_symlink("loop", folder.appDir() / "loop"); },
          {"--data", q(folder.appDir() / "loop"), "--answers", yes, "-o", q(out / "r.html")},
          "нет папки с содержимым теста «" + (folder.appDir() / "loop").string() +
-             "»: Too many levels of symbolic links"},
+             "»: в пути слишком много символических ссылок"},
         {"no keys", [this] { folder.remove("keys.txt"); },
          base() + QStringList{"--answers", yes, "-o", q(out / "r.html")}, "нет файла keys.txt"},
         {"a bad key item",
@@ -317,6 +317,36 @@ TEST_F(ReportToolTest, BatchWritesEveryGoodRowAndReportsTheBadOnes)
                                                          "../../secret;03.04.2027;secret.html" + first +
                                                          "'=cmd|' /C calc'!A0;03.04.2027;cmd_' _C calc'!A0.html" +
                                                          first + ";03.04.2027;отчет.html" + first);
+}
+
+// A report's PDF is a function of the report: the same file in every run of the tool and at any
+// number of jobs, which once ordered its fonts by each process's hash seed.
+TEST_F(ReportToolTest, APdfIsTheSameFileInEveryRunAndAtAnyJobs)
+{
+    const QStringList report = base() + QStringList{"--pdf", "--date", "01.02.2027"};
+    std::vector<std::string> runs;
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        const fs::path page = out / ("run" + std::to_string(run)) / "Иванов.html";
+        fs::create_directories(page.parent_path());
+        const ToolRun tool =
+            runTool(report + QStringList{"--answers", QString::fromStdString(answers()), "--name", "Иванов", "-o", q(page)});
+        ASSERT_EQ(tool.status, 0) << tool.err;
+        runs.push_back(readFile(fs::path(page).replace_extension("pdf")));
+        EXPECT_EQ(runs.back(), runs.front());
+    }
+    std::ofstream(folder.appDir() / "batch.csv", std::ios::binary)
+        << "Иванов;" << answers() << "\nПетров;" << answers() << "\nСидоров;" << answers() << "\n";
+    for (const char* jobs : {"1", "3"}) {
+        SCOPED_TRACE(jobs);
+        const fs::path dir = out / (std::string("jobs") + jobs);
+        const ToolRun tool =
+            runTool(report + QStringList{"--batch", q(folder.appDir() / "batch.csv"), "--out-dir", q(dir), "--jobs", jobs});
+        ASSERT_EQ(tool.status, 0) << tool.err;
+        EXPECT_EQ(readFile(dir / "Иванов.pdf"), runs.front());
+        for (const char* name : {"Петров.pdf", "Сидоров.pdf"})
+            EXPECT_EQ(readFile(dir / name), readFile(out / "jobs1" / name)) << name;
+    }
 }
 
 TEST_F(ReportToolTest, BatchGoesOnPastAReportItCannotWrite)
@@ -552,7 +582,7 @@ TEST_F(ReportToolTest, ReadsBatchesFromPipesAsFromFiles)
         runTool(base() + QStringList{"--batch", q(folder.appDir()), "--out-dir", q(out / "folder")});
     EXPECT_EQ(folderGiven.status, 1);
     EXPECT_NE(
-        folderGiven.err.find("не удалось прочитать файл пакета «" + folder.appDir().string() + "»: Is a directory"),
+        folderGiven.err.find("не удалось прочитать файл пакета «" + folder.appDir().string() + "»: это папка, а не файл"),
         std::string::npos)
         << folderGiven.err;
 }
@@ -571,7 +601,7 @@ TEST_F(ReportToolTest, BatchWithoutBadRowsSucceeds)
         runTool(base() + QStringList{"--batch", q(folder.appDir() / "none.csv"), "--out-dir", q(out / "x")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("не удалось прочитать файл пакета «" + (folder.appDir() / "none.csv").string() +
-                               "»: No such file or directory"),
+                               "»: нет такого файла или папки"),
               std::string::npos)
         << missing.err;
     EXPECT_FALSE(fs::exists(out / "x"));
@@ -650,6 +680,17 @@ TEST(ReportToolCheck, ListsEveryProblemAndExitsByTheWorstOne)
     EXPECT_NE(quoted.err.find(":2: предупреждение: неизвестная команда «#\\x1B»"), std::string::npos) << quoted.err;
     EXPECT_EQ(quoted.err.find('\x1B'), std::string::npos) << quoted.err;
 
+    // Why a picture does not load is told in Russian, not in the picture reader's English.
+    folder.write("bad.bmp", "BM not really a bitmap");
+    folder.write("help.txt", "#I=bad.bmp\r\n");
+    const ToolRun badPicture = runTool({"--check", "--data", q(folder.dataDir())});
+    const std::string loads = ":1: ошибка: рисунок «bad.bmp» не загружается: ";
+    const std::size_t reason = badPicture.err.find(loads);
+    ASSERT_NE(reason, std::string::npos) << badPicture.err;
+    const std::string why = badPicture.err.substr(reason + loads.size(), badPicture.err.find('\n', reason) - reason - loads.size());
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(why.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << why; // "BMP" may stay
+
     folder.write("keys.txt", "Первый\r\n1 x\r\n");
     const ToolRun failed = runTool({"--check", "--data", q(folder.dataDir())});
     EXPECT_EQ(failed.status, 1);
@@ -669,7 +710,7 @@ TEST_F(ReportToolTest, AFileSizeLimitIsAnErrorNamingTheFile)
         runTool(base() + QStringList{"--answers", QString::fromStdString(answers()), "-o", q(out / "r.html")}, {}, {},
                 "ulimit -f 2");
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find("Не удалось записать файл «" + (out / "r.jpg").string() + "»: File too large"),
+    EXPECT_NE(run.err.find("Не удалось записать файл «" + (out / "r.jpg").string() + "»: файл слишком велик"),
               std::string::npos)
         << run.err;
     EXPECT_TRUE(filesIn(out).empty());

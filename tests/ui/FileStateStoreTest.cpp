@@ -1,5 +1,7 @@
 #include "FileStateStore.h"
 
+#include "AsUnprivilegedUser.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -133,4 +136,59 @@ TEST(FileStateStoreTest, AFolderThatCannotBeMadeKeepsNothing)
     EXPECT_EQ(unkept->WriteProblem(),
               "не удалось создать папку «" + pathIn(folder, "plain/kordinel").toStdString() + "»");
     EXPECT_FALSE(unkept->Read());
+}
+
+// A kept test that is there but may not be read (mode 000, another owner's private file) is told
+// as the reason why nothing is kept, and is neither written over nor removed.
+TEST(FileStateStoreTest, AKeptTestThatCannotBeReadIsToldAndLeftAlone)
+{
+    struct Case {
+        const char* name;
+        QFileDevice::Permissions permissions;
+        bool needsAnotherOwner;
+    };
+    const Case cases[] = {
+        {"mode 000", {}, false},
+        {"another owner's private file", QFileDevice::ReadOwner | QFileDevice::WriteOwner, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsAnotherOwner && ::geteuid() != 0)
+            continue;
+        QTemporaryDir folder;
+        ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                             QFileDevice::WriteOther | QFileDevice::ExeOther));
+        const QString path = pathIn(folder, FileStateStore::FileName());
+        writeText(path, "kept by somebody\n");
+        ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
+        {
+            const AsUnprivilegedUser user;
+            auto store = FileStateStore::Open(folder.path());
+            ASSERT_TRUE(store);
+            EXPECT_FALSE(store->Read());
+            EXPECT_FALSE(store->Write("max 2\n"));
+            EXPECT_EQ(store->WriteProblem(), "файл «" + QFile::encodeName(path).toStdString() +
+                                                 "» есть, но не читается: нет прав доступа к файлу или папке");
+            store->Remove();
+        }
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("kept by somebody\n"));
+        EXPECT_FALSE(QFileInfo::exists(path + ".new"));
+    }
+}
+
+// The reason a write fails is the system's, told in Russian.
+TEST(FileStateStoreTest, AWriteProblemIsToldInRussian)
+{
+    QTemporaryDir folder;
+    auto store = FileStateStore::Open(folder.path());
+    ASSERT_TRUE(store);
+    const QString path = pathIn(folder, FileStateStore::FileName());
+    ASSERT_TRUE(QDir().mkdir(path));
+    EXPECT_FALSE(store->Write("text\n"));
+    EXPECT_EQ(store->WriteProblem(),
+              "не удалось записать файл «" + QFile::encodeName(path).toStdString() + "»: это папка, а не файл");
 }

@@ -1,9 +1,12 @@
 #include "MainFormFixture.h"
 
+#include "AsUnprivilegedUser.h"
 #include "FileStateStore.h"
 #include "Scoring.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -312,6 +315,41 @@ TEST_F(KeptProgressTest, ABrokenKeptFileIsIgnoredSilentlyAndReplaced)
         ASSERT_TRUE(keptState());
         EXPECT_EQ(keptState()->MaxQuestion, 2);
     }
+}
+
+// A kept test that is there but may not be read is somebody's: the window says once that this
+// run's test is not kept, and the file stays as it was however far the test goes.
+TEST_F(KeptProgressTest, AKeptTestThatCannotBeReadIsToldOnceAndLeftAsItWas)
+{
+    const QString path = QDir(folder.path()).filePath(FileStateStore::FileName());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kordinel-progress 1\nsomebody's test\n");
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                         QFileDevice::WriteOther | QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(path, {}));
+    std::filesystem::permissions(data.appDir(), std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_exec);
+    {
+        const AsUnprivilegedUser user;
+        reopen();
+    }
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(errors.empty());
+    click(form->TestTag);
+    key(Qt::Key_Space, " ");
+    answerUpTo(5);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Ход теста не сохраняется: файл «" + QFile::encodeName(path).toStdString() +
+                             "» есть, но не читается: нет прав доступа к файлу или папке. Тест можно пройти до конца, "
+                             "но если закрыть программу раньше, продолжить его будет нельзя.");
+    form.reset();
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("kordinel-progress 1\nsomebody's test\n"));
+    EXPECT_FALSE(QFileInfo::exists(path + ".new"));
 }
 
 TEST_F(KeptProgressTest, ASecondCopyRunsWithoutKeepingItsTest)

@@ -1,5 +1,6 @@
 #include "MainFormFixture.h"
 
+#include "AsUnprivilegedUser.h"
 #include "Cp1251.h"
 #include "Files.h"
 #include "PdfTools.h"
@@ -294,14 +295,20 @@ TEST_F(MainFormTest, AContentErrorTellsItsFileAndLineBesideTheMessage)
     }
 }
 
+// The content is read as an ordinary user reads it, whoever runs the test: root reads every file.
 TEST_F(MainFormTest, AnUnreadableContentFileIsAnErrorNamingIt)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    std::filesystem::permissions(data.dataDir() / "keys.txt", std::filesystem::perms::none);
-    open();
+    namespace fs = std::filesystem;
+    fs::permissions(data.appDir(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(data.dataDir() / "keys.txt", fs::perms::none);
+    {
+        const AsUnprivilegedUser user;
+        open();
+    }
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("keys.txt"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].rfind("Не удалось открыть файл «", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find("keys.txt»: нет прав доступа к файлу или папке"), std::string::npos) << errors[0];
     EXPECT_EQ(errorDetails[0], "Файл Data/keys.txt");
     EXPECT_FALSE(form->TestTag->Enabled());
 }
