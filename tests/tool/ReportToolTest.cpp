@@ -380,7 +380,7 @@ TEST_F(ReportToolTest, BatchWithoutThreadsToSpareWritesEveryReport)
 }
 
 // A first line is a header only when it hardly holds answers, as letters or as words; a batch
-// left without a respondent fails and leaves the summary of an earlier batch as it was.
+// left without a respondent fails and writes no summary. An earlier summary is never replaced.
 TEST_F(ReportToolTest, BatchTellsAFirstRowFromAHeader)
 {
     std::string words;
@@ -408,7 +408,8 @@ TEST_F(ReportToolTest, BatchTellsAFirstRowFromAHeader)
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find((folder.appDir() / "batch.csv").string() + c.message), std::string::npos) << run.err;
         EXPECT_EQ(fs::exists(out / "Иванов.html"), c.written);
-        EXPECT_EQ(readFile(out / "summary.csv") == "earlier", !c.written);
+        EXPECT_EQ(readFile(out / "summary.csv"), "earlier");
+        EXPECT_EQ(fs::exists(out / "summary (2).csv"), c.written);
         fs::remove_all(out);
     }
 }
