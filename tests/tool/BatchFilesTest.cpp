@@ -73,13 +73,14 @@ protected:
         return runTool(batchArguments(file, into) + more);
     }
 
-    // Starts the batch, does `meanwhile` once its summary is there, and lets it end.
-    ToolRun interrupted(const fs::path& file, const fs::path& into, const std::function<void(QProcess&)>& meanwhile)
+    // Starts the batch, does `meanwhile` once the file `sign` is there, and lets it end.
+    ToolRun interrupted(const fs::path& file, const fs::path& into, const fs::path& sign,
+                        const std::function<void(QProcess&)>& meanwhile)
     {
         QProcess process;
         process.start(qEnvironmentVariable("KORDINEL_BUILD_DIR") + "/kordinel-report", batchArguments(file, into));
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!fs::exists(into / "summary.csv") && std::chrono::steady_clock::now() < end)
+        while (!fs::exists(sign) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         meanwhile(process);
         process.waitForFinished(60000);
@@ -205,7 +206,7 @@ TEST_F(BatchFilesTest, AKilledBatchIsEndedByRunningItAgain)
     const auto whole = contentsOf(out / "whole");
 
     const fs::path into = out / "killed";
-    interrupted(file, into, [](QProcess& process) { process.kill(); });
+    interrupted(file, into, into / "summary.csv", [](QProcess& process) { process.kill(); });
     const auto killed = contentsOf(into);
     ASSERT_LT(killed.size(), whole.size()) << "killed before its end";
     for (const auto& [name, bytes] : killed)
@@ -229,7 +230,7 @@ TEST_F(BatchFilesTest, AKilledBatchIsEndedByRunningItAgain)
 TEST_F(BatchFilesTest, AFolderThatVanishesStopsTheBatchWithOneMessage)
 {
     const fs::path into = out / "vanishing";
-    const ToolRun run = interrupted(batchOf(70), into, [&](QProcess&) {
+    const ToolRun run = interrupted(batchOf(70), into, into / "Респондент 1.html", [&](QProcess&) {
         for (int tries = 0; tries < 1000 && fs::exists(into); ++tries) {
             std::error_code ignored;
             fs::remove_all(into, ignored);
