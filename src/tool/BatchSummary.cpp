@@ -40,11 +40,8 @@ std::optional<std::filesystem::path> BatchSummary::finish()
     if (!m_file)
         return std::nullopt;
     // A summary taken up that lists more than this batch wrote is left as it was.
-    if (m_unchecked > 0) {
-        std::string bytes(m_size, '\0');
-        m_file->readAt(0, bytes.data(), bytes.size());
-        startAfresh(std::move(bytes));
-    }
+    if (m_unchecked > 0)
+        startAfresh(bytesSoFar());
     return m_folder.path() / m_name;
 }
 
@@ -96,9 +93,7 @@ void BatchSummary::append(std::string_view bytes)
             std::string there(compared, '\0');
             there.resize(m_file->readAt(m_size, there.data(), compared));
             if (there != bytes.substr(0, compared)) {
-                std::string bytesSoFar(m_size, '\0');
-                m_file->readAt(0, bytesSoFar.data(), bytesSoFar.size());
-                startAfresh(bytesSoFar + std::string(bytes));
+                startAfresh(bytesSoFar() + std::string(bytes));
                 return;
             }
             m_size += compared;
@@ -113,6 +108,18 @@ void BatchSummary::append(std::string_view bytes)
         throw EInOutError(FileMessage("Не удалось записать файл", m_folder.path() / m_name,
                                       std::strerror(error.code().value())));
     }
+}
+
+std::string BatchSummary::bytesSoFar() const
+{
+    std::string bytes(m_size, '\0');
+    try {
+        bytes.resize(m_file->readAt(0, bytes.data(), bytes.size()));
+    } catch (const std::system_error& error) {
+        throw EInOutError(FileMessage("Не удалось прочитать файл", m_folder.path() / m_name,
+                                      std::strerror(error.code().value())));
+    }
+    return bytes;
 }
 
 // The summary so far, under a name of its own.

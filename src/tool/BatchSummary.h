@@ -29,6 +29,7 @@ private:
     void start();
     bool takeUp(const std::string& name);
     void append(std::string_view bytes);
+    std::string bytesSoFar() const;
     void startAfresh(std::string bytes);
 
     const ReportFolder& m_folder;

@@ -1,9 +1,9 @@
 #include "ReportBatch.h"
 
+#include "BatchSummary.h"
 #include "Cp1251.h"
 #include "CsvText.h"
 #include "EscapeControls.h"
-#include "BatchSummary.h"
 #include "InOrderWindow.h"
 #include "PlatformError.h"
 #include "ReportFileNamer.h"
@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
