@@ -3,6 +3,7 @@
 #include "Fonts.h"
 #include "JpegEncoder.h"
 #include "ReportFiles.h"
+#include "ReportFolder.h"
 #include "ReportPdf.h"
 #include "ResultGraph.h"
 #include "ResultTable.h"
@@ -164,24 +165,27 @@ void ToolReportPerRespondent(benchmark::State& state)
 }
 BENCHMARK(ToolReportPerRespondent)->Unit(benchmark::kMicrosecond);
 
-// The same as a batch writes it: every respondent's files under new names, left to the page
-// cache, and the file system flushed once at the end (outside the timed loop).
+// The same as a batch writes it: every respondent's files under new names in the batch's folder,
+// left to the page cache, and the file system flushed once at the end (outside the timed loop).
 void BatchReportPerRespondent(benchmark::State& state)
 {
     QTemporaryDir dir;
     const char* source = std::getenv("KORDINEL_SOURCE_DIR");
-    ReportRequest request{LoadReportContent(fs::path(source ? source : "..") / "data" / "Data"), "15.12.2026",
-                          PngPictures::No};
-    request.Files = Flush::Later;
+    const TestContent content = LoadReportContent(fs::path(source ? source : "..") / "data" / "Data");
     TAnswers answers;
     for (int k = 1; k <= QuestionCount; ++k)
         answers[k] = k * 7 % 3 == 0;
-    const fs::path folder = dir.path().toStdString();
+    const ReportFolder folder(dir.path().toStdString());
     int n = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            WriteToolReport(request, answers, "Иванов", folder / ("Иванов (" + std::to_string(++n) + ").html")));
-    FlushFileSystem(folder);
+    for (auto _ : state) {
+        const std::string page = "Иванов (" + std::to_string(++n) + ").html";
+        std::vector<NamedBytes> files;
+        for (FileBytes& file : ToolReportFiles(ScoredReport(content, answers, "Иванов", "15.12.2026"),
+                                               PngPictures::No, PdfPage::No, page))
+            files.push_back({file.Path.string(), std::move(file.Bytes)});
+        benchmark::DoNotOptimize(folder.place(files, ExistingFiles::Keep));
+    }
+    folder.flush();
     state.counters["reports/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BatchReportPerRespondent)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <string>
 #include <system_error>
+#include <deque>
 #include <unistd.h>
 
 namespace {
@@ -53,4 +54,13 @@ void FlushFileSystem(const std::filesystem::path& folder)
     const PositionalFile directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.fd() < 0 || ::syncfs(directory.fd()) != 0)
         throw EInOutError(FileMessage("Не удалось записать файлы на диск в папке", folder, SystemErrorText(errno)));
+}
+
+void WriteReplacingFiles(std::span<const FileBytes> files)
+{
+    std::deque<ReplacingFileWriter> writers;
+    for (const FileBytes& file : files)
+        writers.emplace_back(file.Path).write(file.Bytes);
+    for (ReplacingFileWriter& writer : writers)
+        writer.commit();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
+#include <string>
 #include <string_view>
 
 // When the bytes of a file reach the disk. `Now`: before the file takes its name. `Later`: a file
@@ -19,3 +21,14 @@ void WriteReplacingFile(const std::filesystem::path& path, std::string_view byte
 // Writes everything the file system holding `folder` has in its cache to the disk; throws
 // EInOutError, naming the folder, when that fails.
 void FlushFileSystem(const std::filesystem::path& folder);
+
+// A file's path and its bytes.
+struct FileBytes {
+    std::filesystem::path Path;
+    std::string Bytes;
+};
+
+// Writes every file beside its place, flushed, and only when all are written lets them take their
+// places, one after another: a failure before that leaves every earlier file of these names
+// whole, as a report's files are saved together. Throws as WriteReplacingFile does.
+void WriteReplacingFiles(std::span<const FileBytes> files);

@@ -6,7 +6,6 @@
 #include "MarkupText.h"
 #include "PlatformError.h"
 #include "ReplacingFile.h"
-#include "ReplacingFileWriter.h"
 #include "ReportCaptions.h"
 
 namespace {
@@ -149,7 +148,7 @@ std::string ReportSummaryText(const ReportContent& content)
     return summary.take();
 }
 
-void SaveReport(const ReportPaths& paths, const ReportContent& content, Flush flush)
+std::vector<FileBytes> ReportFileBytes(const ReportPaths& paths, const ReportContent& content)
 {
     if (!paths.Page.has_filename())
         throw EFOpenError(FileMessage("Не удалось создать файл", paths.Page, "нет имени файла"));
@@ -159,19 +158,20 @@ void SaveReport(const ReportPaths& paths, const ReportContent& content, Flush fl
     } catch (const PlatformError& error) {
         throw EInOutError(FileMessage("Не удалось записать файл", paths.Picture, error.what()));
     }
-    const std::string page = ReportPageText(content, paths.Picture.filename().string());
-    const std::string summary = ReportSummaryText(content);
-    if (flush == Flush::Later) {
-        WriteReplacingFile(paths.Picture, picture, flush);
-        WriteReplacingFile(paths.Page, page, flush);
-        WriteReplacingFile(paths.Summary, summary, flush);
+    std::vector<FileBytes> files;
+    files.push_back({paths.Picture, std::move(picture)});
+    files.push_back({paths.Page, ReportPageText(content, paths.Picture.filename().string())});
+    files.push_back({paths.Summary, ReportSummaryText(content)});
+    return files;
+}
+
+void SaveReport(const ReportPaths& paths, const ReportContent& content, Flush flush)
+{
+    const std::vector<FileBytes> files = ReportFileBytes(paths, content);
+    if (flush == Flush::Now) {
+        WriteReplacingFiles(files);
         return;
     }
-    ReplacingFileWriter files[] = {ReplacingFileWriter(paths.Picture), ReplacingFileWriter(paths.Page),
-                                   ReplacingFileWriter(paths.Summary)};
-    files[0].write(picture);
-    files[1].write(page);
-    files[2].write(summary);
-    for (ReplacingFileWriter& file : files)
-        file.commit();
+    for (const FileBytes& file : files)
+        WriteReplacingFile(file.Path, file.Bytes, flush);
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The three files of one report. The page is written where the user chose; the picture and the
 // summary lie beside it under the same name with the extensions "jpg" and "xml".
@@ -31,6 +32,9 @@ struct ReportContent {
 // `pictureName` is the picture's file name in UTF-8; the page refers to it as a relative URL.
 std::string ReportPageText(const ReportContent& content, const std::string& pictureName);
 std::string ReportSummaryText(const ReportContent& content);
+
+// The picture, the page and the summary as the files to be written, in that order.
+std::vector<FileBytes> ReportFileBytes(const ReportPaths& paths, const ReportContent& content);
 
 // Writes the picture, the page and the summary, in that order, each beside its final place; it
 // throws EFOpenError or EInOutError with a message that names the file, and leaves no partial

@@ -14,6 +14,14 @@ namespace {
 
 constexpr std::size_t copyBlock = 64 * 1024;
 
+std::optional<FileId> regularFileOf(int fd)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileId{status.st_dev, status.st_ino};
+}
+
 } // namespace
 
 BatchInput::BatchInput(PositionalFile file, std::uint64_t size, std::string failure)
@@ -34,10 +42,17 @@ BatchInput BatchInput::open(const std::filesystem::path& path)
         throw ToolError(failure + ": " + SystemErrorText(EISDIR));
     if (!S_ISREG(status.st_mode))
         return spooled(file.fd(), std::move(failure));
-    return BatchInput(std::move(file), std::uint64_t(status.st_size), std::move(failure));
+    BatchInput input(std::move(file), std::uint64_t(status.st_size), std::move(failure));
+    input.m_identity = FileId{status.st_dev, status.st_ino};
+    return input;
 }
 
-BatchInput BatchInput::standardInput() { return spooled(STDIN_FILENO, "не удалось прочитать стандартный ввод"); }
+BatchInput BatchInput::standardInput()
+{
+    BatchInput input = spooled(STDIN_FILENO, "не удалось прочитать стандартный ввод");
+    input.m_identity = regularFileOf(STDIN_FILENO);
+    return input;
+}
 
 BatchInput BatchInput::ofBytes(std::string_view bytes)
 {

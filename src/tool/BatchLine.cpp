@@ -44,9 +44,59 @@ double wordShare(std::string_view field)
     return words == 0 ? 0 : double(answers) / words;
 }
 
+// A name that a quoted field spread over lines is one line again: each break is a space.
+std::string oneLine(std::string_view name)
+{
+    std::string line;
+    for (std::size_t at = 0; at <= name.size();) {
+        const std::size_t end = std::min(name.find('\n', at), name.size());
+        const std::string piece = trimmed(name.substr(at, end - at));
+        if (!piece.empty())
+            line += (line.empty() ? "" : " ") + piece;
+        at = end + 1;
+    }
+    return line;
+}
+
+// 99 answers of 1 and 0 that a spreadsheet took for a number show as one in exponent form,
+// "1,10110011100111E+095", and the answers themselves are lost.
+bool looksLikeNumber(std::string_view field)
+{
+    std::size_t i = field.starts_with('+') || field.starts_with('-') ? 1 : 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < field.size() && field[i] >= '0' && field[i] <= '9')
+            ++i;
+        return i > from;
+    };
+    if (!digits())
+        return false;
+    if (i < field.size() && (field[i] == ',' || field[i] == '.')) {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    if (i >= field.size() || (field[i] != 'E' && field[i] != 'e'))
+        return false;
+    ++i;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-'))
+        ++i;
+    return digits() && i == field.size();
+}
+
+std::string answersProblem(const std::string& field, const AnswerError& error)
+{
+    if (looksLikeNumber(field))
+        return "ответы «" + field +
+               "» — число, в которое их превратила электронная таблица: задайте столбцу ответов текстовый "
+               "формат (или начните каждую ячейку с апострофа ') и сохраните CSV заново";
+    return std::string("ответы: ") + error.what();
+}
+
 } // namespace
 
-bool BatchLine::isBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+// A row of separators alone is what a spreadsheet writes for an empty row.
+bool BatchLine::isBlank(std::string_view text) { return text.find_first_not_of(" \t;,") == std::string_view::npos; }
 
 BatchLine BatchLine::read(int number, std::string_view text, char separator)
 {
@@ -63,14 +113,14 @@ BatchLine BatchLine::read(int number, std::string_view text, char separator)
     // Separators after the last answer, as spreadsheets leave them, end nothing.
     while (fields->size() > 2 && fields->size() != 1 + QuestionCount && fields->back().empty())
         fields->pop_back();
-    row.Name = fields->front();
+    row.Name = oneLine(fields->front());
 
     if (fields->size() == 2) {
         reading.AnswerShare = std::max(letterShare((*fields)[1]), wordShare((*fields)[1]));
         try {
             row.Answers = ParseAnswers((*fields)[1]);
         } catch (const AnswerError& error) {
-            row.Problem = std::string("ответы: ") + error.what();
+            row.Problem = answersProblem((*fields)[1], error);
         }
         return reading;
     }

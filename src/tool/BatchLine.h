@@ -10,17 +10,18 @@
 // One line of a batch file: a respondent, or the reason the line cannot be one.
 struct BatchRow {
     int Line = 0; // counted from 1 in the file
-    std::string Name; // UTF-8, without the spaces around it
+    std::string Name; // UTF-8 on one line, without the spaces around it
     std::optional<TAnswers> Answers; // nothing when the row is rejected
     std::string Problem; // why it is rejected (UTF-8)
 };
 
-// A line of a batch file's text (UTF-8) read as a respondent under one of the separators.
+// A record of a batch file's text (UTF-8, its lines joined by LF) read as a respondent under one
+// of the separators.
 struct BatchLine {
     static constexpr std::array<char, 3> Separators = {';', '\t', ','}; // the preferred first when rows tie
 
     static BatchLine read(int number, std::string_view text, char separator);
-    // Nothing but spaces and tabs.
+    // Nothing but spaces, tabs and separators, as a spreadsheet's empty row.
     static bool isBlank(std::string_view text);
 
     BatchRow Row;

@@ -61,33 +61,33 @@ BatchReader::BatchReader(BatchInput input, std::size_t blockSize)
     blockSize = std::max<std::size_t>(blockSize, 1);
     const TextForm form = textForm(m_input, blockSize);
     m_encoding = form.Encoding;
-    survey(BatchLines(m_input, form.Form, form.Start, blockSize));
-    m_rows.emplace(m_input, form.Form, form.Start, blockSize);
+    survey(form.Form, form.Start, blockSize);
+    m_rows.emplace(BatchLines(m_input, form.Form, form.Start, blockSize), m_separator);
     if (m_headerLine != 0)
         m_rows->next();
 }
 
-// One pass finds what the rows need: the separator under which most lines are good rows (when
-// none is, the one that the first line uses most), whether the first line is a header, and how
-// many rows there are.
-void BatchReader::survey(BatchLines text)
+// One pass under each separator finds what the rows need: the separator under which most records
+// are good rows (when none is, the one that the first line uses most), whether the first record
+// is a header, and how many rows there are.
+void BatchReader::survey(BatchLines::Form form, std::uint64_t start, std::size_t blockSize)
 {
     constexpr std::size_t count = BatchLine::Separators.size();
     std::array<int, count> goodRows{};
+    std::array<int, count> records{};
     std::array<BatchLine, count> first;
-    std::string firstText;
-    int firstNumber = 0;
-    int lines = 0;
-    while (const std::optional<BatchLines::Line> line = text.next()) {
-        for (std::size_t s = 0; s < count; ++s) {
-            BatchLine reading = BatchLine::read(line->Number, line->Text, BatchLine::Separators[s]);
+    std::string firstLine;
+    for (std::size_t s = 0; s < count; ++s) {
+        const char separator = BatchLine::Separators[s];
+        BatchRecords text(BatchLines(m_input, form, start, blockSize), separator);
+        while (const std::optional<BatchRecords::Record> record = text.next()) {
+            BatchLine reading = BatchLine::read(record->Number, record->Text, separator);
             goodRows[s] += reading.Row.Answers.has_value();
-            if (lines == 0)
+            if (records[s]++ == 0) {
                 first[s] = std::move(reading);
-        }
-        if (lines++ == 0) {
-            firstText = line->Text;
-            firstNumber = line->Number;
+                if (s == 0)
+                    firstLine = record->Text.substr(0, record->Text.find('\n'));
+            }
         }
     }
 
@@ -98,7 +98,7 @@ void BatchReader::survey(BatchLines text)
     if (goodRows[best] == 0) {
         std::size_t most = 0;
         for (std::size_t s = 0; s < count; ++s) {
-            const auto uses = std::size_t(std::count(firstText.begin(), firstText.end(), BatchLine::Separators[s]));
+            const auto uses = std::size_t(std::count(firstLine.begin(), firstLine.end(), BatchLine::Separators[s]));
             if (uses > most) {
                 best = s;
                 most = uses;
@@ -106,19 +106,19 @@ void BatchReader::survey(BatchLines text)
         }
     }
     m_separator = BatchLine::Separators[best];
-    if (lines == 0)
+    if (records[best] == 0)
         return;
-    // A header names its columns: a first line that is no row and hardly holds answers.
+    // A header names its columns: a first record that is no row and hardly holds answers.
     const BatchLine& head = first[best];
     if (!head.Row.Answers && head.AnswerShare < 0.5)
-        m_headerLine = firstNumber;
-    m_rowCount = lines - (m_headerLine != 0);
+        m_headerLine = head.Row.Line;
+    m_rowCount = records[best] - (m_headerLine != 0);
 }
 
 std::optional<BatchRow> BatchReader::next()
 {
-    const std::optional<BatchLines::Line> line = m_rows->next();
-    if (!line)
+    const std::optional<BatchRecords::Record> record = m_rows->next();
+    if (!record)
         return std::nullopt;
-    return BatchLine::read(line->Number, line->Text, m_separator).Row;
+    return BatchLine::read(record->Number, record->Text, m_separator).Row;
 }

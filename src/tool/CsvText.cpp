@@ -37,6 +37,27 @@ std::optional<std::vector<std::string>> CsvText::split(std::string_view line, ch
     }
 }
 
+bool CsvText::endsInQuotes(std::string_view line, char separator, Start start)
+{
+    bool quoted = start == Start::InQuotes;
+    bool fieldStart = !quoted;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+                ++i;
+            else if (c == '"')
+                quoted = false;
+        } else if (fieldStart && c == '"') {
+            quoted = true;
+            fieldStart = false;
+        } else {
+            fieldStart = c == separator;
+        }
+    }
+    return quoted;
+}
+
 std::string CsvText::field(std::string_view text, FormulaGuard guard)
 {
     std::string value(text);

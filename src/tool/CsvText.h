@@ -14,6 +14,11 @@ public:
     // The fields of one line, or nothing when a quoted field is not closed.
     static std::optional<std::vector<std::string>> split(std::string_view line, char separator = Separator);
 
+    // Whether a quoted field is still open at the end of a line read from the start of a record,
+    // or from within a quoted field that an earlier line left open: the record then goes on.
+    enum class Start { AtField, InQuotes };
+    static bool endsInQuotes(std::string_view line, char separator, Start start = Start::AtField);
+
     enum class FormulaGuard { On, Off };
     // A field as a spreadsheet reads it back unchanged. With the guard on, a text that a
     // spreadsheet would take for a formula gets a leading apostrophe, so that a name never runs

@@ -18,10 +18,12 @@ bool unwanted(char32_t c)
            std::u32string_view(U"/\\:*?\"<>|").find(c) != std::u32string_view::npos;
 }
 
-// Names that differ only in case are one file on the file systems of removable drives.
-std::string folded(const std::string& name) { return QString::fromStdString(name).toCaseFolded().toStdString(); }
-
 } // namespace
+
+std::string ReportFileNamer::folded(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), qsizetype(name.size())).toCaseFolded().toStdString();
+}
 
 std::string ReportFileNamer::safeName(std::string_view name)
 {
@@ -60,7 +62,7 @@ std::string ReportFileNamer::safeName(std::string_view name)
     return safe.empty() ? "отчет" : safe;
 }
 
-std::string ReportFileNamer::take(std::string_view name)
+std::string ReportFileNamer::take(std::string_view name, const Claim& claim)
 {
     const std::string base = safeName(name);
     const std::string key = folded(base);
@@ -68,13 +70,14 @@ std::string ReportFileNamer::take(std::string_view name)
     // came, and names are never given back: the search goes on from there. Case folding leaves
     // " (N)" as it is.
     const std::optional<int> kept = m_next.find(key);
-    if (!kept && m_taken.insert(key))
+    if (!kept && m_taken.insert(key) && (!claim || claim(base)))
         return base;
     for (int next = kept.value_or(2);; ++next) {
         const std::string suffix = " (" + std::to_string(next) + ")";
         if (m_taken.insert(key + suffix)) {
             m_next.keep(key, next + 1);
-            return base + suffix;
+            if (!claim || claim(base + suffix))
+                return base + suffix;
         }
     }
 }

@@ -33,7 +33,8 @@ const char* const description = R"(Пишет отчет программы «К
 ответам, собранным вне программы, точно такой же, какой пишет ее окно.
 
   kordinel-report [--data DIR] [--name NAME] [--date DATE] [--png] [--pdf] --answers ANSWERS -o PAGE.html
-  kordinel-report [--data DIR] [--date DATE] [--png] [--pdf] [--jobs N] --batch FILE.csv --out-dir DIR
+  kordinel-report [--data DIR] [--date DATE] [--png] [--pdf] [--jobs N]
+                  [--replace] --batch FILE.csv --out-dir DIR
   kordinel-report [--data DIR] --check
 
 Ответы: 99 символов подряд, по одному на вопрос: 1 или y — да, 0 или n — нет (буквы любого
@@ -46,6 +47,11 @@ const char* const description = R"(Пишет отчет программы «К
 отмеченных показателей и ответы (y/n) каждого записанного отчета. Строка с ошибкой и отчет,
 который не удалось записать, сообщаются с номером строки, и пакет идет дальше. Отчеты пакета
 пишутся в N потоков (--jobs, по умолчанию по числу ядер); файлы те же при любом N.
+Пакет не заменяет файлы, которые уже есть в DIR: новый отчет с занятым именем
+получает номер, как повтор ФИО в пакете («Иванова Анна (2)»), а сводка — имя
+summary (2).csv и т. д.; имя записанной сводки выводится. Прерванный пакет,
+запущенный снова с теми же данными и датой, дописывает свои отчеты и сводку.
+С --replace файлы тех же имен заменяются.
 С --check ничего не пишется: проверяются файлы содержимого (вопросы, блоки, ключи, справка),
 и каждая найденная неточность выводится строкой ФАЙЛ:СТРОКА: сообщение. Код 1 — есть ошибки,
 меняющие работу программы; 0 — ошибок нет (предупреждения только выводятся).
@@ -66,6 +72,7 @@ struct Options {
     QString Batch;
     fs::path OutDir;
     int Jobs = 1;
+    ExistingFiles Existing = ExistingFiles::Keep;
     bool BatchMode = false;
     bool Check = false;
 };
@@ -79,42 +86,96 @@ void print(const std::string& message)
     std::fprintf(stderr, "kordinel-report: %s\n", EscapeTerminalControls(message).c_str());
 }
 
+// Every option of the tool with its line of help.
+struct OptionTable {
+    QCommandLineOption Help{{"h", "help"}, QStringLiteral("Показать эту справку.")};
+    QCommandLineOption Version{"version", QStringLiteral("Показать версию программы.")};
+    QCommandLineOption Data{"data", QStringLiteral("Папка с содержимым теста (по умолчанию Data программы)."), "DIR"};
+    QCommandLineOption Name{"name", QStringLiteral("ФИО респондента (по умолчанию пусто)."), "NAME"};
+    QCommandLineOption Date{
+        "date", QStringLiteral("Дата отчета (по умолчанию сегодняшняя, в кратком формате системы)."), "DATE"};
+    QCommandLineOption Png{"png", QStringLiteral("Записать также график и таблицу в PNG (без потерь).")};
+    QCommandLineOption Pdf{"pdf", QStringLiteral("Записать также отчет PDF на одной странице A4.")};
+    QCommandLineOption Answers{
+        "answers", QStringLiteral("99 ответов, @FILE с ними или - (стандартный ввод)."), "ANSWERS"};
+    QCommandLineOption Output{
+        {"o", "output"}, QStringLiteral("Путь страницы отчета; график .jpg и сводка .xml ложатся рядом."), "PAGE.html"};
+    QCommandLineOption Batch{
+        "batch", QStringLiteral("Файл CSV с ФИО и ответами респондентов, по одному в строке, или -."), "FILE.csv"};
+    QCommandLineOption OutDir{
+        "out-dir", QStringLiteral("Папка для отчетов пакета и summary.csv (создается при необходимости)."), "DIR"};
+    QCommandLineOption Jobs{
+        "jobs", QStringLiteral("Сколько отчетов пакета писать одновременно (по умолчанию по числу ядер)."), "N"};
+    QCommandLineOption Replace{
+        "replace", QStringLiteral("Заменять в DIR файлы отчетов и summary.csv с теми же именами, а не нумеровать "
+                                  "новые.")};
+    QCommandLineOption Check{
+        "check", QStringLiteral("Проверить файлы содержимого и перечислить все найденные неточности.")};
+
+    QList<QCommandLineOption> all() const
+    {
+        return {Help, Version, Data, Name, Date, Png, Pdf, Answers, Output, Batch, OutDir, Jobs, Replace, Check};
+    }
+};
+
+std::string optionName(const QCommandLineOption& option) { return "--" + option.names().last().toStdString(); }
+
+// Whether the options ask for a check, a report or a batch, and fit it; throws UsageError.
+void checkMode(const QCommandLineParser& parser, const OptionTable& t, Options& o)
+{
+    if (parser.isSet(t.Check)) {
+        for (const auto* other : {&t.Name, &t.Date, &t.Png, &t.Pdf, &t.Answers, &t.Output, &t.Batch, &t.OutDir,
+                                  &t.Jobs, &t.Replace})
+            if (parser.isSet(*other))
+                throw UsageError(optionName(*other) + " не используется с --check");
+        o.Check = true;
+        return;
+    }
+    o.BatchMode = parser.isSet(t.Batch);
+    if (o.BatchMode == parser.isSet(t.Answers))
+        throw UsageError(o.BatchMode ? "--answers и --batch не используются вместе" : "укажите --answers или --batch");
+    const auto require = [&](const QCommandLineOption& option, bool wanted, const char* why) {
+        if (parser.isSet(option) != wanted)
+            throw UsageError(optionName(option) + " " + why);
+        if (wanted && parser.value(option).isEmpty())
+            throw UsageError(optionName(option) + ": пустое значение");
+    };
+    require(t.Output, !o.BatchMode, o.BatchMode ? "не используется с --batch" : "обязателен с --answers");
+    require(t.OutDir, o.BatchMode, o.BatchMode ? "обязателен с --batch" : "используется только с --batch");
+    if (o.BatchMode && parser.isSet(t.Name))
+        throw UsageError("--name не используется с --batch: ФИО берутся из файла пакета");
+    for (const auto* batchOnly : {&t.Jobs, &t.Replace})
+        if (parser.isSet(*batchOnly) && !o.BatchMode)
+            throw UsageError(optionName(*batchOnly) + " используется только с --batch");
+}
+
+int jobsOf(const QCommandLineParser& parser, const QCommandLineOption& jobs)
+{
+    if (!parser.isSet(jobs))
+        return std::max(int(std::thread::hardware_concurrency()), 1);
+    bool number = false;
+    const int count = parser.value(jobs).toInt(&number);
+    if (!number || count < 1 || count > MaxJobs)
+        throw UsageError("--jobs: ожидается число от 1 до " + std::to_string(MaxJobs) + ", а не «" +
+                         ArgumentText(parser.value(jobs)) + "»");
+    return count;
+}
+
 // Returns nothing when the help or the version has been printed.
 std::optional<Options> parseOptions(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(description));
-    const QCommandLineOption help({"h", "help"}, QStringLiteral("Показать эту справку."));
-    const QCommandLineOption version("version", QStringLiteral("Показать версию программы."));
-    const QCommandLineOption data("data", QStringLiteral("Папка с содержимым теста (по умолчанию Data программы)."),
-                                  "DIR");
-    const QCommandLineOption name("name", QStringLiteral("ФИО респондента (по умолчанию пусто)."), "NAME");
-    const QCommandLineOption date(
-        "date", QStringLiteral("Дата отчета (по умолчанию сегодняшняя, в кратком формате системы)."), "DATE");
-    const QCommandLineOption png("png", QStringLiteral("Записать также график и таблицу в PNG (без потерь)."));
-    const QCommandLineOption pdf("pdf", QStringLiteral("Записать также отчет PDF на одной странице A4."));
-    const QCommandLineOption answers("answers", QStringLiteral("99 ответов, @FILE с ними или - (стандартный ввод)."),
-                                     "ANSWERS");
-    const QCommandLineOption output(
-        {"o", "output"}, QStringLiteral("Путь страницы отчета; график .jpg и сводка .xml ложатся рядом."), "PAGE.html");
-    const QCommandLineOption batch(
-        "batch", QStringLiteral("Файл CSV с ФИО и ответами респондентов, по одному в строке, или -."), "FILE.csv");
-    const QCommandLineOption outDir(
-        "out-dir", QStringLiteral("Папка для отчетов пакета и summary.csv (создается при необходимости)."), "DIR");
-    const QCommandLineOption jobs(
-        "jobs", QStringLiteral("Сколько отчетов пакета писать одновременно (по умолчанию по числу ядер)."), "N");
-    const QCommandLineOption check(
-        "check", QStringLiteral("Проверить файлы содержимого и перечислить все найденные неточности."));
-    parser.addOptions({help, version, data, name, date, png, pdf, answers, output, batch, outDir, jobs, check});
-
+    const OptionTable t;
+    parser.addOptions(t.all());
     if (!parser.parse(arguments))
         throw UsageError(parser.errorText().toStdString());
-    if (parser.isSet(help)) {
+    if (parser.isSet(t.Help)) {
         if (!WriteStandardOutput(parser.helpText().toStdString()))
             throw ToolError("не удалось вывести справку: " + SystemErrorText(errno));
         return std::nullopt;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(t.Version)) {
         if (!WriteStandardOutput("kordinel-report " + QCoreApplication::applicationVersion().toStdString() + "\n"))
             throw ToolError("не удалось вывести версию: " + SystemErrorText(errno));
         return std::nullopt;
@@ -123,46 +184,20 @@ std::optional<Options> parseOptions(const QStringList& arguments)
         throw UsageError("лишний аргумент «" + ArgumentText(parser.positionalArguments().first()) + "»");
 
     Options o;
-    o.Data = parser.isSet(data) ? pathOf(parser.value(data)) : ContentDir() / TestContent::DataFolder;
-    if (parser.isSet(check)) {
-        for (const auto* other : {&name, &date, &png, &pdf, &answers, &output, &batch, &outDir, &jobs})
-            if (parser.isSet(*other))
-                throw UsageError("--" + other->names().last().toStdString() + " не используется с --check");
-        o.Check = true;
+    o.Data = parser.isSet(t.Data) ? pathOf(parser.value(t.Data)) : ContentDir() / TestContent::DataFolder;
+    checkMode(parser, t, o);
+    if (o.Check)
         return o;
-    }
-    o.BatchMode = parser.isSet(batch);
-    if (o.BatchMode == parser.isSet(answers))
-        throw UsageError(o.BatchMode ? "--answers и --batch не используются вместе" : "укажите --answers или --batch");
-    const auto require = [&](const QCommandLineOption& option, bool wanted, const char* why) {
-        if (parser.isSet(option) != wanted)
-            throw UsageError("--" + option.names().last().toStdString() + " " + why);
-        if (wanted && parser.value(option).isEmpty())
-            throw UsageError("--" + option.names().last().toStdString() + ": пустое значение");
-    };
-    require(output, !o.BatchMode, o.BatchMode ? "не используется с --batch" : "обязателен с --answers");
-    require(outDir, o.BatchMode, o.BatchMode ? "обязателен с --batch" : "используется только с --batch");
-    if (o.BatchMode && parser.isSet(name))
-        throw UsageError("--name не используется с --batch: ФИО берутся из файла пакета");
-    if (parser.isSet(jobs) && !o.BatchMode)
-        throw UsageError("--jobs используется только с --batch");
-    o.Jobs = std::max(int(std::thread::hardware_concurrency()), 1);
-    if (parser.isSet(jobs)) {
-        bool number = false;
-        o.Jobs = parser.value(jobs).toInt(&number);
-        if (!number || o.Jobs < 1 || o.Jobs > MaxJobs)
-            throw UsageError("--jobs: ожидается число от 1 до " + std::to_string(MaxJobs) + ", а не «" +
-                             ArgumentText(parser.value(jobs)) + "»");
-    }
-
-    o.Date = parser.isSet(date) ? ArgumentText(parser.value(date)) : ReportDateToday();
-    o.Name = ArgumentText(parser.value(name));
-    o.Png = parser.isSet(png) ? PngPictures::Yes : PngPictures::No;
-    o.Pdf = parser.isSet(pdf) ? PdfPage::Yes : PdfPage::No;
-    o.Answers = parser.value(answers);
-    o.Page = pathOf(parser.value(output));
-    o.Batch = parser.value(batch);
-    o.OutDir = pathOf(parser.value(outDir));
+    o.Jobs = jobsOf(parser, t.Jobs);
+    o.Date = parser.isSet(t.Date) ? ArgumentText(parser.value(t.Date)) : ReportDateToday();
+    o.Name = ArgumentText(parser.value(t.Name));
+    o.Png = parser.isSet(t.Png) ? PngPictures::Yes : PngPictures::No;
+    o.Pdf = parser.isSet(t.Pdf) ? PdfPage::Yes : PdfPage::No;
+    o.Existing = parser.isSet(t.Replace) ? ExistingFiles::Replace : ExistingFiles::Keep;
+    o.Answers = parser.value(t.Answers);
+    o.Page = pathOf(parser.value(t.Output));
+    o.Batch = parser.value(t.Batch);
+    o.OutDir = pathOf(parser.value(t.OutDir));
     return o;
 }
 
@@ -198,6 +233,25 @@ BatchInput batchInput(const QString& batch)
     return BatchInput::open(pathOf(batch));
 }
 
+int runBatch(const ReportRequest& request, BatchReader& batch, const Options& options)
+{
+    const std::string source = options.Batch == "-" ? "<stdin>" : pathOf(options.Batch).string();
+    const BatchOutcome outcome = WriteBatchReports(request, batch, source, options.OutDir, options.Jobs, options.Existing);
+    if (!outcome.Stopped.empty()) {
+        print(outcome.Stopped + ": пакет остановлен, записано отчетов " + std::to_string(outcome.Written) + " из " +
+              std::to_string(outcome.Rows));
+        return Failure;
+    }
+    if (outcome.Summary && !WriteStandardOutput("сводка: " + EscapeTerminalControls(outcome.Summary->string()) + "\n"))
+        throw ToolError(std::string("не удалось вывести имя сводки: ") + SystemErrorText(errno));
+    const int missing = outcome.Rejected + outcome.Unwritten;
+    if (missing == 0)
+        return Success;
+    print("без отчета строк: " + std::to_string(missing) + " из " + std::to_string(outcome.Rows) + " (отклонено " +
+          std::to_string(outcome.Rejected) + ", не записано " + std::to_string(outcome.Unwritten) + ")");
+    return Failure;
+}
+
 } // namespace
 
 int RunReportTool(const QStringList& arguments)
@@ -218,14 +272,7 @@ int RunReportTool(const QStringList& arguments)
             return Success;
         }
         BatchReader batch(batchInput(options->Batch));
-        const std::string source = options->Batch == "-" ? "<stdin>" : pathOf(options->Batch).string();
-        const BatchOutcome outcome = WriteBatchReports(request, batch, source, options->OutDir, options->Jobs);
-        const int missing = outcome.Rejected + outcome.Unwritten;
-        if (missing == 0)
-            return Success;
-        print("без отчета строк: " + std::to_string(missing) + " из " + std::to_string(outcome.Rows) + " (отклонено " +
-              std::to_string(outcome.Rejected) + ", не записано " + std::to_string(outcome.Unwritten) + ")");
-        return Failure;
+        return runBatch(request, batch, *options);
     } catch (const UsageError& error) {
         print(error.what());
         print("справка: kordinel-report --help");

@@ -63,6 +63,20 @@ bool TakenNames::insertInto(std::string_view name, std::uint64_t hash)
     }
 }
 
+bool TakenNames::contains(std::string_view name) const
+{
+    return onTemporaryFile([&] {
+        const std::uint64_t hash = m_hash(name);
+        for (std::uint64_t index = hash & (m_slots - 1);; index = (index + 1) & (m_slots - 1)) {
+            const Slot slot = slotAt(index);
+            if (slot.Place == 0)
+                return false;
+            if (slot.Hash == hash && holds(slot, name))
+                return true;
+        }
+    });
+}
+
 bool TakenNames::holds(const Slot& slot, std::string_view name) const
 {
     const std::uint64_t place = slot.Place - 1;

@@ -18,6 +18,7 @@ public:
 
     // Adds the name; false when it was there already.
     bool insert(std::string_view name);
+    bool contains(std::string_view name) const;
 
 private:
     struct Slot {

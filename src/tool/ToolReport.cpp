@@ -2,6 +2,7 @@
 
 #include "ErrorText.h"
 #include "EscapeControls.h"
+#include "FileMessage.h"
 #include "PlatformError.h"
 #include "ReplacingFile.h"
 #include "ReportFiles.h"
@@ -20,14 +21,14 @@ namespace {
 
 std::string quoted(const fs::path& path) { return "«" + EscapeControls(path.string()) + "»"; }
 
-void writePng(const fs::path& path, const QImage& picture, Flush flush)
+std::string pngBytes(const fs::path& path, const QImage& picture)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG"))
-        throw ToolError("не удалось закодировать PNG " + quoted(path));
-    WriteReplacingFile(path, std::string_view(bytes.constData(), std::size_t(bytes.size())), flush);
+        throw EInOutError(FileMessage("Не удалось закодировать PNG", path, "ошибка кодировщика"));
+    return bytes.toStdString();
 }
 
 } // namespace
@@ -75,23 +76,59 @@ fs::path PdfPathBeside(const fs::path& page)
     return fs::path(page).replace_extension("pdf");
 }
 
+ReportContent ScoredReport(const TestContent& content, const TAnswers& answers, const std::string& name,
+                           const std::string& date)
+{
+    TResults results;
+    ComputeResults(answers, content.Keys, results);
+    ReportContent report;
+    report.Name = name;
+    report.Date = date;
+    report.Indicators = ReportIndicators(content.Keys, results);
+    return report;
+}
+
+std::vector<fs::path> ToolReportPaths(const fs::path& page, PngPictures png, PdfPage pdf)
+{
+    const ReportPaths three(page);
+    std::vector<fs::path> paths{three.Picture, three.Page, three.Summary};
+    const fs::path base = page.parent_path() / page.stem();
+    if (png == PngPictures::Yes) {
+        paths.push_back(fs::path(base) += ".graph.png");
+        paths.push_back(fs::path(base) += ".table.png");
+    }
+    if (pdf == PdfPage::Yes)
+        paths.push_back(PdfPathBeside(page));
+    return paths;
+}
+
+std::vector<FileBytes> ToolReportFiles(ReportContent report, PngPictures png, PdfPage pdf, const fs::path& page)
+{
+    const std::vector<fs::path> paths = ToolReportPaths(page, png, pdf);
+    report.Graph = DrawGraph(GraphSize, report.Indicators);
+    std::vector<std::string> bytes;
+    for (FileBytes& file : ReportFileBytes(ReportPaths(page), report))
+        bytes.push_back(std::move(file.Bytes));
+    if (png == PngPictures::Yes) {
+        bytes.push_back(pngBytes(paths[3], report.Graph));
+        bytes.push_back(pngBytes(paths[4], DrawTable(TableSize, report.Indicators)));
+    }
+    if (pdf == PdfPage::Yes)
+        bytes.push_back(ReportPdfBytes(report));
+    std::vector<FileBytes> files;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        files.push_back({paths[i], std::move(bytes[i])});
+    return files;
+}
+
 ReportIndicators WriteToolReport(const ReportRequest& request, const TAnswers& answers, const std::string& name,
                                  const fs::path& page)
 {
-    TResults results;
-    ComputeResults(answers, request.Content.Keys, results);
-    ReportContent report;
-    report.Name = name;
-    report.Date = request.Date;
-    report.Indicators = ReportIndicators(request.Content.Keys, results);
-    report.Graph = DrawGraph(GraphSize, report.Indicators);
-    SaveReport(ReportPaths(page), report, request.Files);
-    if (request.Png == PngPictures::Yes) {
-        const fs::path base = page.parent_path() / page.stem();
-        writePng(fs::path(base) += ".graph.png", report.Graph, request.Files);
-        writePng(fs::path(base) += ".table.png", DrawTable(TableSize, report.Indicators), request.Files);
+    try {
+        const ReportContent report = ScoredReport(request.Content, answers, name, request.Date);
+        WriteReplacingFiles(ToolReportFiles(report, request.Png, request.Pdf, page));
+        return report.Indicators;
+    } catch (const PlatformError& error) {
+        throw ToolError(error.what());
     }
-    if (request.Pdf == PdfPage::Yes)
-        SaveReportPdf(PdfPathBeside(page), report, request.Files);
-    return report.Indicators;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ReplacingFile.h"
+#include "ReportFiles.h"
 #include "ReportIndicators.h"
 #include "TestContent.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 enum class PngPictures { No, Yes };
 enum class PdfPage { No, Yes };
@@ -16,7 +18,6 @@ struct ReportRequest {
     std::string Date; // UTF-8
     PngPictures Png = PngPictures::No;
     PdfPage Pdf = PdfPage::No;
-    Flush Files = Flush::Now; // Later in a batch, which flushes the file system once at its end
 };
 
 // Reads the content files from the folder; throws ToolError when it has no keys or a file is bad.
@@ -31,7 +32,20 @@ std::string TrimmedAnswerText(std::string text);
 // when the page itself ends in ".pdf".
 std::filesystem::path PdfPathBeside(const std::filesystem::path& page);
 
+// The report of these answers without its picture, which ToolReportFiles draws.
+ReportContent ScoredReport(const TestContent& content, const TAnswers& answers, const std::string& name,
+                           const std::string& date);
+
+// The paths of the files that ToolReportFiles gives, in its order.
+std::vector<std::filesystem::path> ToolReportPaths(const std::filesystem::path& page, PngPictures png, PdfPage pdf);
+
+// The files of a report whose page is `page`: the picture, the page and the summary, then, when
+// asked, the graph and the table as PNG files and the PDF page. Throws EInOutError.
+std::vector<FileBytes> ToolReportFiles(ReportContent report, PngPictures png, PdfPage pdf,
+                                       const std::filesystem::path& page);
+
 // Scores the answers and writes the report at `page` as the window does, then, when asked, the
-// graph and the table as PNG files and the PDF page beside it. Throws PlatformError naming the file.
+// graph and the table as PNG files and the PDF page beside it, all of them taking their places
+// together once all are written. Throws ToolError.
 ReportIndicators WriteToolReport(const ReportRequest& request, const TAnswers& answers, const std::string& name,
                                  const std::filesystem::path& page);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -43,8 +44,16 @@ bool isUtf8(const std::string& text)
     return again == text;
 }
 
-// Every non-blank line after the header is one row, in file order, taken with 99 answers of 0
-// or 1 or rejected with a reason; its name is UTF-8 of one line.
+std::map<std::string, std::string> filesOf(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = fileText(entry.path());
+    return files;
+}
+
+// Every record after the header is one row, in file order, taken with 99 answers of 0 or 1 or
+// rejected with a reason; its name is UTF-8 of one line without spaces around it.
 void checkRows(const BatchFile& file)
 {
     FUZZ_CHECK(file.Separator == ';' || file.Separator == ',' || file.Separator == '\t');
@@ -56,6 +65,7 @@ void checkRows(const BatchFile& file)
         FUZZ_CHECK(row.Answers.has_value() == row.Problem.empty());
         FUZZ_CHECK(isUtf8(row.Name) && isUtf8(row.Problem));
         FUZZ_CHECK(row.Name.find_first_of("\r\n") == std::string::npos);
+        FUZZ_CHECK(row.Name.empty() || (row.Name.front() != ' ' && row.Name.back() != ' '));
         if (row.Answers)
             for (int answer : *row.Answers)
                 FUZZ_CHECK(answer == 0 || answer == 1);
@@ -124,8 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Rows are reported and the batch goes on; only the folder or the summary could stop it,
     // and both are writable here. A file without a row stops it before anything is written.
     try {
-        checkOutput(folder, outDir, WriteBatchReports(request(), reader, "batch.csv", outDir, 2));
+        const BatchOutcome first = WriteBatchReports(request(), reader, "batch.csv", outDir, 2);
+        checkOutput(folder, outDir, first);
         FUZZ_CHECK(!file.Rows.empty());
+        // Run again, the batch finds every report of its own and its summary, and writes nothing.
+        const std::map<std::string, std::string> written = filesOf(outDir);
+        BatchReader again(BatchInput::ofBytes(bytes));
+        const BatchOutcome second = WriteBatchReports(request(), again, "batch.csv", outDir, 3);
+        FUZZ_CHECK(second.Written == first.Written && second.Summary == first.Summary);
+        FUZZ_CHECK(filesOf(outDir) == written);
     } catch (const PlatformError& error) {
         if (!file.Rows.empty())
             std::fprintf(stderr, "batch stopped: %s\n", error.what());

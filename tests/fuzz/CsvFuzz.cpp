@@ -38,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(back && back->size() == 1 && back->front() == shown(text));
 
     const auto fields = CsvText::split(text);
+    // A line ends within quotes exactly when its quoted field is not closed, and the record then
+    // goes on over the next line.
+    for (char separator : {';', ',', '\t'})
+        FUZZ_CHECK(CsvText::endsInQuotes(text, separator) == !CsvText::split(text, separator).has_value());
     if (!fields)
         return 0;
     FUZZ_CHECK(!fields->empty());

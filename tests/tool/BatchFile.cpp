@@ -2,6 +2,7 @@
 
 #include "ContentText.h"
 #include "Cp1251.h"
+#include "CsvText.h"
 #include "WholeFile.h"
 
 #include <QString>
@@ -51,46 +52,67 @@ std::string utf8Text(std::string bytes, BatchFile::Encoding& encoding)
     return Cp1251::toUtf8(bytes);
 }
 
-// The next line that is not blank, from `at` on, or nothing at the end. Lines end in LF, CR LF or
-// CR alone; `number` counts every line, blank or not.
-std::optional<Line> nextLine(std::string_view text, std::size_t& at, int& number)
+// The lines that are not blank. Lines end in LF, CR LF or CR alone; numbers count every line.
+std::vector<Line> linesOf(std::string_view text)
 {
-    while (at < text.size()) {
+    std::vector<Line> lines;
+    int number = 1;
+    for (std::size_t at = 0; at < text.size(); ++number) {
         const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
         const Line line{number, text.substr(at, end - at)};
         at = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
-        ++number;
         if (!BatchLine::isBlank(line.Text))
-            return line;
+            lines.push_back(line);
     }
-    return std::nullopt;
+    return lines;
 }
 
-// The separator under which most lines are good rows; when none is, the one that the first line
-// uses most.
-char separatorOf(std::string_view text)
+struct Record {
+    int Number = 0;
+    std::string Text;
+};
+
+// A quoted field goes on over the following lines until it closes, within BatchRecords::MaxLines
+// lines; a quote that does not close there is its line's alone.
+std::vector<Record> recordsOf(const std::vector<Line>& lines, char separator)
+{
+    std::vector<Record> records;
+    for (std::size_t i = 0; i < lines.size();) {
+        Record record{lines[i].Number, std::string(lines[i].Text)};
+        std::size_t end = i + 1;
+        while (!CsvText::split(record.Text, separator) && end < lines.size() && end - i < BatchRecords::MaxLines)
+            (record.Text += '\n') += lines[end++].Text;
+        if (CsvText::split(record.Text, separator)) {
+            i = end;
+        } else {
+            record.Text = lines[i].Text;
+            ++i;
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+// The separator under which most records are good rows; when none is, the one that the first
+// line uses most.
+char separatorOf(const std::vector<Line>& lines)
 {
     char best = BatchLine::Separators.front();
     int bestRows = 0;
     for (char separator : BatchLine::Separators) {
         int rows = 0;
-        std::size_t at = 0;
-        int number = 1;
-        while (const std::optional<Line> line = nextLine(text, at, number))
-            rows += BatchLine::read(line->Number, line->Text, separator).Row.Answers.has_value();
+        for (const Record& record : recordsOf(lines, separator))
+            rows += BatchLine::read(record.Number, record.Text, separator).Row.Answers.has_value();
         if (rows > bestRows) {
             best = separator;
             bestRows = rows;
         }
     }
-    std::size_t at = 0;
-    int number = 1;
-    const std::optional<Line> first = nextLine(text, at, number);
-    if (bestRows > 0 || !first)
+    if (bestRows > 0 || lines.empty())
         return best;
     std::size_t most = 0;
     for (char separator : BatchLine::Separators) {
-        const auto count = std::size_t(std::count(first->Text.begin(), first->Text.end(), separator));
+        const auto count = std::size_t(std::count(lines[0].Text.begin(), lines[0].Text.end(), separator));
         if (count > most) {
             best = separator;
             most = count;
@@ -105,14 +127,13 @@ BatchFile BatchFile::parse(std::string_view bytes)
 {
     BatchFile file;
     const std::string text = utf8Text(std::string(bytes), file.TextEncoding);
-    file.Separator = separatorOf(text);
-    std::size_t at = 0;
-    int number = 1;
-    while (const std::optional<Line> line = nextLine(text, at, number)) {
-        BatchLine reading = BatchLine::read(line->Number, line->Text, file.Separator);
-        // A header names its columns: a first line that is no row and hardly holds answers.
+    const std::vector<Line> lines = linesOf(text);
+    file.Separator = separatorOf(lines);
+    for (const Record& record : recordsOf(lines, file.Separator)) {
+        BatchLine reading = BatchLine::read(record.Number, record.Text, file.Separator);
+        // A header names its columns: a first record that is no row and hardly holds answers.
         if (file.Rows.empty() && file.HeaderLine == 0 && !reading.Row.Answers && reading.AnswerShare < 0.5) {
-            file.HeaderLine = line->Number;
+            file.HeaderLine = record.Number;
             continue;
         }
         file.Rows.push_back(std::move(reading.Row));

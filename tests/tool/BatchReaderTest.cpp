@@ -158,3 +158,55 @@ TEST(BatchReader, ReadsRandomFilesInBlocksAsWhole)
             return;
     }
 }
+
+// What spreadsheets write: line breaks in quoted fields, empty rows as lines of separators, and
+// answers that the spreadsheet took for a number.
+TEST(BatchReader, ReadsCsvAsSpreadsheetsWriteIt)
+{
+    const std::string bits = std::string(50, '1') + std::string(49, '0');
+    const std::string number = "ответы «%» — число, в которое их превратила электронная таблица: задайте столбцу "
+                               "ответов текстовый формат (или начните каждую ячейку с апострофа ') и сохраните CSV "
+                               "заново";
+    const auto numberProblem = [&](const std::string& cell) {
+        std::string text = number;
+        return text.replace(text.find('%'), 1, cell);
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int header;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"a line break in a quoted name", "\"Иванова\r\nАнна\";" + answers + "\r\nПетров;" + answers + "\r\n", 0,
+         {"1 «Иванова Анна» «» " + bits, "3 «Петров» «» " + bits}},
+        {"breaks with spaces around them, a comma file", "\"  Сидоров \n\n Пётр\n\"," + answers + "\n", 0,
+         {"1 «Сидоров Пётр» «» " + bits}},
+        {"a header whose titles hold line breaks", "\"ФИО\nреспондента\";\"Ответы\n(99)\"\nИванов;" + answers, 1,
+         {"4 «Иванов» «» " + bits}},
+        {"an empty spreadsheet row", "Иванов;" + answers + "\n" + std::string(99, ';') + "\nПетров;" + answers, 0,
+         {"1 «Иванов» «» " + bits, "3 «Петров» «» " + bits}},
+        {"empty rows of a comma file, with spaces", std::string(99, ',') + "\r\nИванов," + answers + "\r\n , ,\r\n", 0,
+         {"2 «Иванов» «» " + bits}},
+        {"a quote that never closes is its line's alone", "\"Иванов;" + answers + "\nПетров;" + answers + "\n", 0,
+         {"1 «» «кавычка поля не закрыта» ", "2 «Петров» «» " + bits}},
+        {"answers made a number, Russian style", "Иванов;1,10110011100111E+095\nПетров;" + answers, 0,
+         {"1 «Иванов» «" + numberProblem("1,10110011100111E+095") + "» ", "2 «Петров» «» " + bits}},
+        {"answers made a number, English style", "Петров;" + answers + "\nИванов;1.1011001110011e+98\n", 0,
+         {"1 «Петров» «» " + bits, "2 «Иванов» «" + numberProblem("1.1011001110011e+98") + "» "}},
+        {"a number without an exponent is only too short", "Петров;" + answers + "\nИванов;1,1011\n", 0,
+         {"1 «Петров» «» " + bits, "2 «Иванов» «ответы: ожидается 99 ответов (1/0 или y/n), а символов 6» "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BatchReader reader(BatchInput::ofBytes(c.bytes));
+        EXPECT_EQ(reader.HeaderLine(), c.header);
+        EXPECT_EQ(reader.RowCount(), int(c.rows.size()));
+        std::vector<std::string> rows;
+        while (const std::optional<BatchRow> row = reader.next())
+            rows.push_back(describe(*row));
+        EXPECT_EQ(rows, c.rows);
+        for (std::size_t blockSize : {1, 5})
+            expectAsWhole(c.bytes, blockSize);
+    }
+}

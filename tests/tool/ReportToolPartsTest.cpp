@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -188,6 +190,19 @@ TEST(ReportFileNamer, KeepsNamesUniqueIgnoringCase)
                                             "отчет",  "отчет (2)",  "Петров"};
     for (std::size_t i = 0; i < given.size(); ++i)
         EXPECT_EQ(names.take(given[i]), taken[i]) << i;
+}
+
+// Names that the claim refuses (held by files outside the batch) stay taken: the search goes on
+// past them, for this name and for the next of the same name, in any case.
+TEST(ReportFileNamer, GoesOnPastNamesItMayNotGive)
+{
+    ReportFileNamer names;
+    const std::set<std::string> held = {"иванов", "иванов (2)", "петров"};
+    const auto claim = [&](const std::string& name) { return !held.contains(ReportFileNamer::folded(name)); };
+    const std::vector<std::string> given = {"Иванов", "ИВАНОВ", "Петров", "Петров", "Сидоров"};
+    const std::vector<std::string> taken = {"Иванов (3)", "ИВАНОВ (4)", "Петров (2)", "Петров (3)", "Сидоров"};
+    for (std::size_t i = 0; i < given.size(); ++i)
+        EXPECT_EQ(names.take(given[i], claim), taken[i]) << i;
 }
 
 // The search for a free number goes on where it stopped for the same name; a numbered name taken

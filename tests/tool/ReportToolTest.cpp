@@ -4,6 +4,7 @@
 #include "Files.h"
 #include "PdfTools.h"
 #include "ReportFiles.h"
+#include "ReportToolRun.h"
 #include "ResultGraph.h"
 #include "ResultTable.h"
 #include "TempDataFolder.h"
@@ -24,84 +25,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// The tool's arguments and standard input; `shell` is run before the tool in a shell, for limits
-// such as "ulimit -f 2".
-ToolRun runTool(const QStringList& arguments, const QStringList& environment = {}, const std::string& input = {},
-                const QString& shell = {})
-{
-    const QString build = qEnvironmentVariable("KORDINEL_BUILD_DIR");
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    for (const QString& setting : environment)
-        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
-    process.setProcessEnvironment(env);
-    if (shell.isEmpty())
-        process.start(build + "/kordinel-report", arguments);
-    else
-        process.start("/bin/sh",
-                      QStringList{"-c", shell + " && exec \"$0\" \"$@\"", build + "/kordinel-report"} + arguments);
-    process.write(input.data(), qint64(input.size()));
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    ToolRun run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
-
-QString q(const fs::path& path) { return QString::fromStdString(path.string()); }
-
-// Key i (1 to 21) is question i alone, titled "Показатель i"; key 22 holds questions 22 and 23,
-// which count for indicator 21 when answered no.
-class ReportToolTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::vector<std::string> keys;
-        for (int i = 1; i <= 21; ++i) {
-            keys.push_back("Показатель " + std::to_string(i));
-            keys.push_back(std::to_string(i));
-        }
-        keys.push_back("Обратный");
-        keys.push_back("22 23");
-        folder.writeLines("keys.txt", keys);
-        folder.writeLines("questions.txt", {"Вопрос"});
-        out = folder.appDir() / "out";
-        fs::create_directory(out);
-    }
-
-    // Yes to questions 1 to 10 and 22: indicators 1 to 10 at 100, the rest 0, 21 at 1 of 3.
-    static std::string answers() { return std::string(10, 'y') + std::string(11, 'n') + "Y" + std::string(77, 'N'); }
-
-    ReportIndicators expected() const
-    {
-        ReportIndicators indicators;
-        for (int i = 1; i <= 21; ++i)
-            indicators[i] = {Cp1251::fromUtf8("Показатель " + std::to_string(i)), i <= 10 ? 100 : 0, i <= 10};
-        indicators[21].Percent = 33;
-        return indicators;
-    }
-
-    QStringList base() const { return {"--data", q(folder.dataDir())}; }
-
-    TempDataFolder folder;
-    fs::path out;
-};
-
-} // namespace
 
 TEST_F(ReportToolTest, WritesTheReportTheWindowWrites)
 {
@@ -410,7 +333,7 @@ TEST_F(ReportToolTest, BatchWithoutThreadsToSpareWritesEveryReport)
 }
 
 // A first line is a header only when it hardly holds answers, as letters or as words; a batch
-// left without a respondent fails and leaves the summary of an earlier batch as it was.
+// left without a respondent fails and writes no summary. An earlier summary is never replaced.
 TEST_F(ReportToolTest, BatchTellsAFirstRowFromAHeader)
 {
     std::string words;
@@ -438,7 +361,8 @@ TEST_F(ReportToolTest, BatchTellsAFirstRowFromAHeader)
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find((folder.appDir() / "batch.csv").string() + c.message), std::string::npos) << run.err;
         EXPECT_EQ(fs::exists(out / "Иванов.html"), c.written);
-        EXPECT_EQ(readFile(out / "summary.csv") == "earlier", !c.written);
+        EXPECT_EQ(readFile(out / "summary.csv"), "earlier");
+        EXPECT_EQ(fs::exists(out / "summary (2).csv"), c.written);
         fs::remove_all(out);
     }
 }
