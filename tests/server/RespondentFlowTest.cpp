@@ -185,6 +185,9 @@ TEST_F(RespondentFlow, UnknownAndMalformedTokensGetTheSameNotFoundPage)
         EXPECT_EQ(response.Status, 404);
         EXPECT_TRUE(contains(response.Body, "data-page=\"notfound\""));
     }
+    // Nothing tells a malformed token from one that could have been issued.
+    EXPECT_EQ(request("GET", "/t/abc").Body, notFound);
+    EXPECT_EQ(request("GET", "/t/" + known.substr(1)).Body, notFound);
     EXPECT_EQ(pageName(known), "about");
 }
 
