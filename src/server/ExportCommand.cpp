@@ -1,0 +1,61 @@
+#include "ServerCommands.h"
+
+#include "EscapeControls.h"
+#include "ReportBatch.h"
+#include "ReportDate.h"
+#include "ReportToolError.h"
+#include "SqliteStorage.h"
+#include "StandardOutput.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+void tell(const std::string& utf8)
+{
+    std::fprintf(stderr, "kordinel-server: %s\n", EscapeTerminalControls(utf8).c_str());
+}
+
+} // namespace
+
+int RunExport(const ExportOptions& options)
+{
+    SqliteStorage storage(options.Db, SqliteStorage::Creation::Refused);
+    const int count = storage.finishedCount();
+    if (count == 0)
+        throw ToolError("в базе нет респондентов, завершивших тест");
+    const TestContent content = LoadReportContent(options.Data);
+    ReportBatchOptions batch;
+    batch.Png = options.Png;
+    batch.Pdf = options.Pdf;
+    batch.Existing = options.Existing;
+    batch.Jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    // Each report is dated the day its respondent finished, as the tool dates a batch by --date.
+    const std::string today = ReportDateToday();
+    auto next = storage.finished();
+    const auto rows = [&]() -> std::optional<ReportBatchRow> {
+        std::optional<Respondent> respondent = next();
+        if (!respondent)
+            return std::nullopt;
+        return ReportBatchRow{int(respondent->Id), respondent->Name, respondent->Answers, {},
+                              ReportDateOf(respondent->FinishedDate).value_or(today)};
+    };
+    const auto told = [](const ReportBatchRow& row, const std::string& page, const std::string& problem) {
+        if (!problem.empty())
+            tell("респондент " + std::to_string(row.Line) + ": отчет «" + page + "» не записан: " + problem);
+    };
+    const BatchOutcome outcome = WriteReportBatch(content, rows, options.OutDir, batch, told);
+    if (!outcome.Stopped.empty()) {
+        tell(outcome.Stopped + ": выгрузка остановлена, записано отчетов " + std::to_string(outcome.Written) + " из " +
+             std::to_string(count));
+        return 1;
+    }
+    if (outcome.Summary && !WriteStandardOutput("сводка: " + EscapeTerminalControls(outcome.Summary->string()) + "\n"))
+        throw ToolError("не удалось вывести имя сводки");
+    if (outcome.Unwritten == 0)
+        return 0;
+    tell("без отчета респондентов: " + std::to_string(outcome.Unwritten) + " из " + std::to_string(count));
+    return 1;
+}

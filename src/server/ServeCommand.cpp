@@ -1,0 +1,60 @@
+#include "ServerCommands.h"
+
+#include "Dispatcher.h"
+#include "GroupCommit.h"
+#include "HttpServer.h"
+#include "ServerSite.h"
+#include "SqliteStorage.h"
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr unsigned ServeThreads = 32;
+
+} // namespace
+
+int RunServe(const ServeOptions& options)
+{
+    const ServerSite site = ServerSite::load(options.Data, options.HideResults ? ResultsShown::No : ResultsShown::Yes,
+                                             options.BaseUrl);
+    // The file is made and its schema brought up to date once, before any request.
+    SqliteStorage(options.Db);
+    const Dispatcher dispatcher(site);
+
+    // Every connection is a descriptor: take all the system allows this process.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+
+    // The server's threads inherit a mask that leaves SIGINT and SIGTERM to this one.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+
+    const std::filesystem::path db = options.Db;
+    GroupCommit writer([db] { return std::make_unique<SqliteStorage>(db); });
+    HttpServer::Options http;
+    http.Host = options.Host;
+    http.Port = options.Port;
+    // Threads wait for the group commit rather than for the processor: the more of them, the
+    // more answers one flush to the disk acknowledges.
+    http.Threads = ServeThreads;
+    HttpServer server(
+        dispatcher, [db, &writer] { return std::make_unique<GroupCommitStorage>(std::make_unique<SqliteStorage>(db), writer); },
+        http);
+    const bool v6 = options.Host.find(':') != std::string::npos;
+    std::printf("kordinel-server: http://%s%s%s:%u/\n", v6 ? "[" : "", options.Host.c_str(), v6 ? "]" : "",
+                unsigned(server.port()));
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stops, &signal);
+    return 0;
+}
