@@ -87,8 +87,8 @@ class Respondent:
         else:
             self.driver.find_element(By.CSS_SELECTOR, f'button[name="action"][value="{action}"]').click()
         try:
-            WebDriverWait(self.driver, 20).until(lambda driver: gone(page))
-            WebDriverWait(self.driver, 20).until(
+            WebDriverWait(self.driver, 20, poll_frequency=0.02).until(lambda driver: gone(page))
+            WebDriverWait(self.driver, 20, poll_frequency=0.02).until(
                 lambda driver: driver.execute_script("return document.readyState") == "complete"
                 if self.javascript else driver.find_elements(By.TAG_NAME, "body"))
         except TimeoutException:
@@ -216,7 +216,7 @@ def get_bytes(url):
 
 
 def same_report_file(one, other):
-    """Byte for byte, but for the time to the second that every PDF carries as its creation date."""
+    """Byte for byte, but for the time to the second that a PDF carries as its creation date."""
     with open(one, "rb") as file:
         first = file.read()
     with open(other, "rb") as file:

@@ -103,7 +103,10 @@ class Scratch:
         return server
 
     def run(self, *arguments, binary=None):
-        done = subprocess.run([binary or self.server_binary, *arguments], capture_output=True)
+        # Qt writes a PDF's fonts in the order of a hash whose seed changes from run to run; a fixed
+        # seed lets two programs' PDFs be compared byte for byte (but for their creation time).
+        done = subprocess.run([binary or self.server_binary, *arguments], capture_output=True,
+                              env=dict(os.environ, QT_HASH_SEED="0"))
         if done.returncode != 0:
             fail(f"{' '.join(arguments)} ended with {done.returncode}: {done.stderr.decode('utf-8', 'replace')}")
         return done.stdout.decode("utf-8")
