@@ -3,7 +3,18 @@
 #include <QDate>
 #include <QLocale>
 
-std::string ReportDateToday()
+namespace {
+
+std::string shortDate(const QDate& day) { return QLocale::system().toString(day, QLocale::ShortFormat).toStdString(); }
+
+} // namespace
+
+std::string ReportDateToday() { return shortDate(QDate::currentDate()); }
+
+std::optional<std::string> ReportDateOf(const std::string& isoDay)
 {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    const QDate day = QDate::fromString(QString::fromStdString(isoDay), Qt::ISODate);
+    if (!day.isValid())
+        return std::nullopt;
+    return shortDate(day);
 }

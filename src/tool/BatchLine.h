@@ -13,6 +13,7 @@ struct BatchRow {
     std::string Name; // UTF-8, without the spaces around it
     std::optional<TAnswers> Answers; // nothing when the row is rejected
     std::string Problem; // why it is rejected (UTF-8)
+    std::string Date; // the report's date (UTF-8); empty for the date of the whole batch
 };
 
 // A line of a batch file's text (UTF-8) read as a respondent under one of the separators.

@@ -149,10 +149,17 @@ void runAll(int jobs, std::size_t count, const std::function<void(std::size_t)>&
 BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch, const std::string& source,
                                const fs::path& outDir, int jobs)
 {
+    return WriteBatchReports(request, BatchRows{batch.RowCount(), batch.HeaderLine(), [&batch] { return batch.next(); }},
+                             source, outDir, jobs);
+}
+
+BatchOutcome WriteBatchReports(const ReportRequest& request, BatchRows batch, const std::string& source,
+                               const fs::path& outDir, int jobs)
+{
     // A batch without a respondent is a mistake to tell, and it leaves an earlier summary alone.
-    if (batch.RowCount() == 0) {
+    if (batch.RowCount == 0) {
         const std::string header =
-            batch.HeaderLine() != 0 ? " (строка " + std::to_string(batch.HeaderLine()) + " взята за заголовок)" : "";
+            batch.HeaderLine != 0 ? " (строка " + std::to_string(batch.HeaderLine) + " взята за заголовок)" : "";
         throw ToolError(EscapeControls(source) + ": нет строк с ответами" + header);
     }
     std::error_code error;
@@ -166,7 +173,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
     ReportRequest batchRequest = request;
     batchRequest.Files = Flush::Later;
     BatchOutcome outcome;
-    outcome.Rows = batch.RowCount();
+    outcome.Rows = batch.RowCount;
     SummaryFile summary(outDir / "summary.csv");
     summary.add(std::string(Utf8ByteOrderMark) + summaryHeader(request.Content.Keys));
     ReportFileNamer names(std::size_t(outcome.Rows));
@@ -179,7 +186,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
     for (;;) {
         window.clear();
         while (window.size() < windowSize) {
-            std::optional<BatchRow> row = batch.next();
+            std::optional<BatchRow> row = batch.Next();
             if (!row)
                 break;
             Task& task = window.emplace_back();
@@ -194,9 +201,15 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
             if (!task.Row.Answers)
                 return;
             try {
+                std::optional<ReportRequest> dated;
+                if (!task.Row.Date.empty()) {
+                    dated = batchRequest;
+                    dated->Date = task.Row.Date;
+                }
+                const ReportRequest& rowRequest = dated ? *dated : batchRequest;
                 const ReportIndicators indicators =
-                    WriteToolReport(batchRequest, *task.Row.Answers, task.Row.Name, outDir / task.Page);
-                task.SummaryRow = summaryRow(task.Row.Name, request.Date, task.Page, indicators, *task.Row.Answers);
+                    WriteToolReport(rowRequest, *task.Row.Answers, task.Row.Name, outDir / task.Page);
+                task.SummaryRow = summaryRow(task.Row.Name, rowRequest.Date, task.Page, indicators, *task.Row.Answers);
             } catch (const ToolError& e) {
                 task.Failure = e.what();
             }

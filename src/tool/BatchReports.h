@@ -4,6 +4,8 @@
 #include "ToolReport.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 struct BatchOutcome {
@@ -21,4 +23,14 @@ struct BatchOutcome {
 // reports are on the disk. Throws ToolError only when the folder or summary.csv cannot be
 // written, or the reports cannot be flushed to the disk.
 BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch, const std::string& source,
+                               const std::filesystem::path& outDir, int jobs = 1);
+
+// The rows of a batch from anywhere: a batch file, or respondents kept by the server. A row with
+// a date of its own is dated by it, in its report and in the summary.
+struct BatchRows {
+    int RowCount = 0;
+    int HeaderLine = 0;
+    std::function<std::optional<BatchRow>()> Next;
+};
+BatchOutcome WriteBatchReports(const ReportRequest& request, BatchRows rows, const std::string& source,
                                const std::filesystem::path& outDir, int jobs = 1);

@@ -1,0 +1,45 @@
+#include "Dispatcher.h"
+
+#include "Token.h"
+
+namespace {
+
+constexpr int ServiceUnavailable = 503;
+// A write that lost a race is taken again from the state the winner left; a third loss in a row
+// means something keeps writing this respondent, and the step is refused.
+constexpr int Attempts = 3;
+
+} // namespace
+
+Dispatcher::Outcome Dispatcher::dispatch(const HttpRequest& request, Storage& storage) const
+{
+    const Route route = Route::of(request.Path);
+    Outcome outcome;
+    outcome.Label = route.label();
+    if (std::optional<HttpResponse> response = m_handler.withoutRespondent(request, route)) {
+        outcome.Response = std::move(*response);
+        return outcome;
+    }
+    try {
+        outcome.Response = respondent(request, route, storage);
+    } catch (const StorageError&) {
+        outcome.Response.Status = ServiceUnavailable;
+        outcome.Response.Body = RespondentPages::failure(
+            ServiceUnavailable, "Сервер не смог сохранить или прочитать ответы. Попробуйте еще раз немного позже.");
+    }
+    return outcome;
+}
+
+HttpResponse Dispatcher::respondent(const HttpRequest& request, const Route& route, Storage& storage) const
+{
+    const std::string hash = Token::hash(route.Token);
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        std::optional<Respondent> stored = storage.findByTokenHash(hash);
+        if (stored && !Token::sameHash(stored->TokenHash, hash))
+            stored.reset();
+        HandlerResult result = m_handler.withRespondent(request, route, stored);
+        if (!result.Write || storage.update(*result.Write))
+            return result.Response;
+    }
+    throw StorageError("запись респондента не удалась: другие запросы опережали ее");
+}

@@ -1,0 +1,226 @@
+#include "HelpHtml.h"
+
+#include "ContentText.h"
+#include "HtmlText.h"
+#include "StrToInt.h"
+#include "WholeFile.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <map>
+#include <tuple>
+
+namespace {
+
+enum class Align { Left, Center, Justify };
+
+struct Style {
+    int Size = 10;
+    bool Bold = false;
+    std::uint32_t Color = 0;
+    Align Alignment = Align::Left;
+    int Indent = 0;
+
+    auto key() const { return std::tie(Size, Bold, Color, Alignment, Indent); }
+    bool operator<(const Style& other) const { return key() < other.key(); }
+};
+
+// Sizes are points of a 10-point text; the page scales them from the browser's own text size.
+constexpr int MinSize = 4;
+constexpr int MaxSize = 72;
+constexpr int MaxIndent = 200;
+
+std::string cssColor(std::uint32_t bgr)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    return text;
+}
+
+std::string cssRule(const std::string& name, const Style& s)
+{
+    static const char* const aligns[] = {"left", "center", "justify"};
+    char size[16];
+    std::snprintf(size, sizeof size, "%.1f", s.Size / 10.0);
+    return "." + name + "{font-size:" + size + "em;font-weight:" + (s.Bold ? "bold" : "normal") +
+           ";color:" + cssColor(s.Color) + ";text-align:" + aligns[int(s.Alignment)] +
+           ";margin-left:" + std::to_string(s.Indent) + "px}\n";
+}
+
+std::vector<std::string> wordsOf(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start < line.size()) {
+        if (line[start] == ' ') {
+            ++start;
+            continue;
+        }
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        words.push_back(line.substr(start, end - start));
+        start = end;
+    }
+    return words;
+}
+
+std::string pngOf(const std::filesystem::path& file)
+{
+    QImage image;
+    if (!image.load(QString::fromStdString(file.string())))
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return {};
+    return bytes.toStdString();
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+class Builder {
+public:
+    explicit Builder(const std::filesystem::path& folder)
+        : m_folder(folder)
+    {
+    }
+
+    void line(const std::string& text)
+    {
+        if (text.empty()) {
+            endParagraph();
+            blank();
+            return;
+        }
+        if (text[0] != '#') {
+            for (std::string& word : wordsOf(text))
+                m_words.push_back(std::move(word));
+            return;
+        }
+        endParagraph();
+        const char letter = text.size() > 1 ? text[1] : 0;
+        const std::string argument = text.size() > 3 ? text.substr(3) : std::string();
+        const std::optional<std::int32_t> number = TryStrToInt(argument);
+        switch (letter) {
+        case 'A': blank(); break;
+        case 'B': m_style.Bold = text.size() > 2 && text[2] == '+'; break;
+        case 'C':
+            if (number)
+                m_style.Color = std::uint32_t(*number) & 0xFFFFFF;
+            break;
+        case 'I': picture(argument); break;
+        case 'L': m_style.Alignment = Align::Left; break;
+        case 'M': m_style.Alignment = Align::Center; break;
+        case 'S':
+            if (number)
+                m_style.Size = std::clamp(*number, MinSize, MaxSize);
+            break;
+        case 'W': m_style.Alignment = Align::Justify; break;
+        case 'X':
+            if (number)
+                m_style.Indent = std::clamp(*number, 0, MaxIndent);
+            break;
+        default: break;
+        }
+    }
+
+    HelpHtml finish()
+    {
+        // The words still waiting when the text ends are not shown, as in the window.
+        for (const auto& [style, name] : m_classes)
+            m_help.Css += cssRule(name, style);
+        return std::move(m_help);
+    }
+
+private:
+    std::string classOf(const Style& style)
+    {
+        const auto [at, added] = m_classes.emplace(style, "h" + std::to_string(m_classes.size() + 1));
+        return at->second;
+    }
+
+    void endParagraph()
+    {
+        if (m_words.empty())
+            return;
+        std::string text;
+        for (const std::string& word : m_words)
+            text += (text.empty() ? "" : " ") + htmlTextOfCp1251(word);
+        body() += "<p class=\"" + classOf(m_style) + "\">" + text + "</p>\n";
+        m_words.clear();
+    }
+
+    void blank() { body() += "<p class=\"blank\"></p>\n"; }
+
+    std::string& body()
+    {
+        if (m_help.BodyParts.empty())
+            m_help.BodyParts.emplace_back();
+        return m_help.BodyParts.back();
+    }
+
+    void picture(const std::string& name)
+    {
+        if (m_folder.empty())
+            return;
+        std::string png = pngOf(ContentText::picturePath(m_folder, name));
+        if (png.empty())
+            return;
+        m_help.Pictures.push_back(std::move(png));
+        body() += "<p class=\"" + classOf(m_style) + "\"><img src=\"";
+        m_help.BodyParts.push_back("static/help-" + std::to_string(m_help.Pictures.size()) + ".png\" alt=\"\"></p>\n");
+    }
+
+    std::filesystem::path m_folder;
+    Style m_style;
+    std::vector<std::string> m_words;
+    std::map<Style, std::string> m_classes;
+    HelpHtml m_help;
+};
+
+} // namespace
+
+HelpHtml HelpHtml::fromLines(const std::vector<std::string>& lines, const std::filesystem::path& folder)
+{
+    Builder builder(folder);
+    for (const std::string& line : lines)
+        builder.line(line);
+    return builder.finish();
+}
+
+HelpHtml HelpHtml::fromFile(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return {};
+    const WholeFile whole = readWholeFile(file);
+    if (whole.Error != 0)
+        throw std::runtime_error("не удалось прочитать «" + file.string() + "»: " + std::strerror(whole.Error));
+    return fromLines(splitLines(ContentText::toCp1251(whole.Bytes)), file.parent_path());
+}
+
+std::string HelpHtml::body(const std::string& root) const
+{
+    std::string html;
+    for (std::size_t i = 0; i < BodyParts.size(); ++i)
+        html += (i == 0 ? "" : root) + BodyParts[i];
+    return html;
+}

@@ -1,0 +1,189 @@
+#include "RequestHandler.h"
+
+#include "FormData.h"
+#include "ReportIndicators.h"
+#include "ResultGraph.h"
+#include "ResultTable.h"
+#include "Scoring.h"
+#include "StaticFiles.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QImage>
+
+namespace {
+
+constexpr int Ok = 200;
+constexpr int SeeOther = 303;
+constexpr int BadRequest = 400;
+constexpr int NotFound = 404;
+constexpr int MethodNotAllowed = 405;
+constexpr int PayloadTooLarge = 413;
+
+HttpResponse notFound(const Route& route)
+{
+    HttpResponse response;
+    response.Status = NotFound;
+    response.Body = RespondentPages::notFound(route.Root);
+    return response;
+}
+
+HttpResponse failure(int status, const std::string& message)
+{
+    HttpResponse response;
+    response.Status = status;
+    response.Body = RespondentPages::failure(status, message);
+    return response;
+}
+
+HttpResponse methodNotAllowed(const char* allowed)
+{
+    HttpResponse response = failure(MethodNotAllowed, "Такой запрос здесь не принимается.");
+    response.Headers.emplace_back("Allow", allowed);
+    return response;
+}
+
+bool isReading(const HttpRequest& request) { return request.Method == "GET" || request.Method == "HEAD"; }
+
+// The media type without its parameters, in lower case.
+std::string mediaType(const std::string& contentType)
+{
+    std::string type = contentType.substr(0, contentType.find(';'));
+    while (!type.empty() && type.back() == ' ')
+        type.pop_back();
+    for (char& c : type)
+        c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return type;
+}
+
+std::string pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+std::string dayOf(std::int64_t seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds).date().toString(Qt::ISODate).toStdString();
+}
+
+} // namespace
+
+std::optional<HttpResponse> RequestHandler::withoutRespondent(const HttpRequest& request, const Route& route) const
+{
+    if (request.BodyTooLarge || request.Body.size() > MaxBody)
+        return failure(PayloadTooLarge, "Запрос слишком велик.");
+    if (!isReading(request) && request.Method != "POST")
+        return methodNotAllowed("GET, HEAD, POST");
+    if (route.Target == Route::Kind::Respondent)
+        return std::nullopt;
+    if (route.Target == Route::Kind::NotFound)
+        return notFound(route);
+    HttpResponse response;
+    if (route.File == "kordinel.css") {
+        response.ContentType = "text/css; charset=utf-8";
+        response.Body = m_site.StyleSheet;
+    } else if (route.File == "keys.js") {
+        response.ContentType = "text/javascript; charset=utf-8";
+        response.Body = std::string(keysScript());
+    } else {
+        const std::vector<std::string>& pictures = m_site.Help.Pictures;
+        std::size_t found = 0;
+        for (std::size_t i = 1; i <= pictures.size() && found == 0; ++i) {
+            if (route.File == "help-" + std::to_string(i) + ".png")
+                found = i;
+        }
+        if (found == 0)
+            return notFound(route);
+        response.ContentType = "image/png";
+        response.Body = pictures[found - 1];
+    }
+    if (!isReading(request))
+        return methodNotAllowed("GET, HEAD");
+    return response;
+}
+
+HandlerResult RequestHandler::withRespondent(const HttpRequest& request, const Route& route,
+                                             const std::optional<Respondent>& stored) const
+{
+    if (!stored)
+        return {notFound(route), std::nullopt};
+    if (route.Piece != Route::Part::Page && !isReading(request))
+        return {methodNotAllowed("GET, HEAD"), std::nullopt};
+    switch (route.Piece) {
+    case Route::Part::About: {
+        HttpResponse response;
+        response.Body = m_pages.about(RespondentPages::AboutKind::Again, route.Token);
+        response.NoStore = true;
+        return {response, std::nullopt};
+    }
+    case Route::Part::Graph:
+    case Route::Part::Table: return {picture(*stored, route), std::nullopt};
+    case Route::Part::Page: break;
+    }
+    if (isReading(request))
+        return {page(*stored, route), std::nullopt};
+    if (mediaType(request.ContentType) != "application/x-www-form-urlencoded")
+        return {failure(BadRequest, "Ожидалась форма страницы."), std::nullopt};
+    const auto form = parseFormData(request.Body);
+    if (!form)
+        return {failure(BadRequest, "Форма страницы испорчена."), std::nullopt};
+    const auto field = [&](const char* name) {
+        const auto at = form->find(name);
+        return at == form->end() ? std::string() : at->second;
+    };
+    return {redirect(route), m_steps.take(*stored, field("action"), field("at"), request.Now, dayOf(request.Now))};
+}
+
+HttpResponse RequestHandler::page(const Respondent& respondent, const Route& route) const
+{
+    HttpResponse response;
+    response.NoStore = true;
+    switch (RespondentSteps::pageOf(respondent)) {
+    case PageKind::About: response.Body = m_pages.about(RespondentPages::AboutKind::First, route.Token); break;
+    case PageKind::Intro: response.Body = m_pages.intro(respondent, route.Token); break;
+    case PageKind::Question:
+        response.Body = m_pages.question(respondent, m_steps.view(respondent), route.Token);
+        break;
+    case PageKind::Result: response.Body = m_pages.result(respondent, route.Token); break;
+    }
+    return response;
+}
+
+HttpResponse RequestHandler::picture(const Respondent& respondent, const Route& route) const
+{
+    if (!respondent.Finished() || m_site.Results == ResultsShown::No)
+        return notFound(route);
+    TResults results;
+    ComputeResults(respondent.Answers, m_site.Content.Keys, results);
+    const ReportIndicators indicators(m_site.Content.Keys, results);
+    HttpResponse response;
+    response.ContentType = "image/png";
+    response.NoStore = true;
+    response.Body = pngOf(route.Piece == Route::Part::Graph ? DrawGraph(GraphSize, indicators)
+                                                            : DrawTable(TableSize, indicators));
+    return response;
+}
+
+HttpResponse RequestHandler::redirect(const Route& route) const
+{
+    HttpResponse response;
+    response.Status = SeeOther;
+    response.Headers.emplace_back("Location", m_site.BaseUrl + "/t/" + route.Token);
+    return response;
+}
+
+std::vector<std::pair<std::string, std::string>> RequestHandler::headersOf(const HttpResponse& response)
+{
+    std::vector<std::pair<std::string, std::string>> headers = response.Headers;
+    headers.emplace_back("Content-Type", response.ContentType);
+    headers.emplace_back("Content-Security-Policy", "default-src 'self'");
+    headers.emplace_back("X-Content-Type-Options", "nosniff");
+    headers.emplace_back("Referrer-Policy", "no-referrer");
+    if (response.NoStore || response.Status != Ok)
+        headers.emplace_back("Cache-Control", "no-store");
+    return headers;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ProgressRecorder.h"
+#include "Respondent.h"
+#include "ServerSite.h"
+
+#include <string>
+
+// The respondent's pages as HTML. `token` is only ever put into relative links to the
+// respondent's own pictures and pages; every text goes through htmlText.
+class RespondentPages {
+public:
+    explicit RespondentPages(const ServerSite& site)
+        : m_site(site)
+    {
+    }
+
+    // The "О программе" page: the first page of a new respondent (with its "Начать тест" form),
+    // or the one a started respondent opens from the test (with a link back).
+    enum class AboutKind { First, Again };
+    std::string about(AboutKind kind, const std::string& token) const;
+    std::string intro(const Respondent& respondent, const std::string& token) const;
+    std::string question(const Respondent& respondent, const ProgressRecorder& view, const std::string& token) const;
+    std::string result(const Respondent& respondent, const std::string& token) const;
+    // `root` leads from the page's path to the server's root.
+    static std::string notFound(const std::string& root);
+    static std::string failure(int status, const std::string& message);
+
+private:
+    const ServerSite& m_site;
+};

@@ -1,0 +1,82 @@
+#include "Route.h"
+
+#include "Token.h"
+
+namespace {
+
+constexpr std::string_view RespondentPrefix = "/t/";
+constexpr std::string_view StaticPrefix = "/static/";
+
+// "../" for every folder the path goes down, so that relative links work below a proxy's path.
+std::string rootOf(std::string_view path)
+{
+    std::string root;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        if (path[i] == '/')
+            root += "../";
+    }
+    return root.empty() ? "./" : root;
+}
+
+// Only the names of the server's own files go into the log as they are.
+bool isAssetName(std::string_view name)
+{
+    if (name == "kordinel.css" || name == "keys.js")
+        return true;
+    constexpr std::string_view prefix = "help-", suffix = ".png";
+    if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - suffix.size()) != suffix)
+        return false;
+    const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return digits.size() <= 6 && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+} // namespace
+
+Route Route::of(std::string_view path)
+{
+    Route route;
+    route.Root = rootOf(path);
+    if (path.substr(0, StaticPrefix.size()) == StaticPrefix) {
+        route.Target = Kind::Static;
+        route.File = std::string(path.substr(StaticPrefix.size()));
+        return route;
+    }
+    if (path.substr(0, RespondentPrefix.size()) != RespondentPrefix)
+        return route;
+    std::string_view rest = path.substr(RespondentPrefix.size());
+    const std::size_t slash = rest.find('/');
+    const std::string_view token = rest.substr(0, slash);
+    const std::string_view piece = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (!Token::isWellFormed(token))
+        return route;
+    if (slash == std::string_view::npos)
+        route.Piece = Part::Page;
+    else if (piece == "about")
+        route.Piece = Part::About;
+    else if (piece == "graph.png")
+        route.Piece = Part::Graph;
+    else if (piece == "table.png")
+        route.Piece = Part::Table;
+    else
+        return route;
+    route.Target = Kind::Respondent;
+    route.Token = std::string(token);
+    return route;
+}
+
+std::string Route::label() const
+{
+    switch (Target) {
+    case Kind::Static: return isAssetName(File) ? "/static/" + File : "?";
+    case Kind::NotFound: return "?";
+    case Kind::Respondent: break;
+    }
+    switch (Piece) {
+    case Part::About: return "/t/*/about";
+    case Part::Graph: return "/t/*/graph.png";
+    case Part::Table: return "/t/*/table.png";
+    case Part::Page: break;
+    }
+    return "/t/*";
+}

@@ -1,0 +1,24 @@
+#include "ServerSite.h"
+
+#include "StaticFiles.h"
+#include "ToolReport.h"
+
+ServerSite ServerSite::load(const std::filesystem::path& dataDir, ResultsShown results, const std::string& baseUrl)
+{
+    TestContent content = LoadReportContent(dataDir);
+    HelpHtml help = HelpHtml::fromFile(dataDir / std::filesystem::path(TestContent::HelpFile).filename());
+    return of(std::move(content), std::move(help), results, baseUrl);
+}
+
+ServerSite ServerSite::of(TestContent content, HelpHtml help, ResultsShown results, const std::string& baseUrl)
+{
+    ServerSite site;
+    site.Content = std::move(content);
+    site.Help = std::move(help);
+    site.StyleSheet = std::string(baseStyleSheet()) + site.Help.Css;
+    site.Results = results;
+    site.BaseUrl = baseUrl;
+    while (!site.BaseUrl.empty() && site.BaseUrl.back() == '/')
+        site.BaseUrl.pop_back();
+    return site;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "HelpHtml.h"
+#include "TestContent.h"
+
+#include <filesystem>
+#include <string>
+
+enum class ResultsShown { Yes, No };
+
+// What every request of one server shares and nothing changes: the content, the help page, the
+// style sheet and the options.
+struct ServerSite {
+    TestContent Content;
+    HelpHtml Help;
+    std::string StyleSheet;
+    ResultsShown Results = ResultsShown::Yes;
+    std::string BaseUrl; // without a trailing '/'; empty: redirects name the path alone
+
+    // Reads the content folder; throws ToolError (bad content) or std::runtime_error (help).
+    static ServerSite load(const std::filesystem::path& dataDir, ResultsShown results, const std::string& baseUrl);
+    // The same from content already read.
+    static ServerSite of(TestContent content, HelpHtml help, ResultsShown results, const std::string& baseUrl);
+};

@@ -1,0 +1,235 @@
+#include "ServerTool.h"
+
+#include "ArgumentBytes.h"
+#include "ContentDir.h"
+#include "EscapeControls.h"
+#include "ReportToolError.h"
+#include "ServerCommands.h"
+#include "Storage.h"
+#include "StrToInt.h"
+#include "TestContent.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum ExitStatus { Success = 0, Failure = 1, UsageFailure = 2 };
+
+constexpr int MaxInvitations = 100000;
+
+const char* const overview = R"(Сервер программы «Кординель»: респондент проходит тест в браузере по своей ссылке,
+каждый ответ сохраняется сразу, а отчеты выгружаются такими же, как пишет kordinel-report.
+
+  kordinel-server serve --db FILE [--listen HOST:PORT] [--data DIR] [--base-url URL] [--hide-results]
+  kordinel-server invite --db FILE [--name NAME] [--count N] [--base-url URL]
+  kordinel-server export --db FILE --out-dir DIR [--pdf] [--png] [--replace] [--data DIR]
+
+serve   — принимать респондентов (по умолчанию на 127.0.0.1:8080) до SIGINT или SIGTERM;
+invite  — создать N приглашений и вывести по ссылке в строке;
+export  — записать отчеты всех завершивших тест и summary.csv, как kordinel-report --batch.
+Справка по команде: kordinel-server КОМАНДА --help.
+
+Код завершения: 0 — готово; 1 — ошибка; 2 — ошибка в командной строке.)";
+
+void print(const std::string& message)
+{
+    std::fprintf(stderr, "kordinel-server: %s\n", EscapeTerminalControls(message).c_str());
+}
+
+fs::path pathOf(const QString& text) { return fs::path(ArgumentBytes(text)); }
+
+// The base of the links: http or https, and nothing that could end a header line or a link.
+std::string baseUrlOf(const QString& text)
+{
+    const std::string url = ArgumentText(text);
+    const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    bool printable = true;
+    for (unsigned char c : url)
+        printable = printable && c > ' ' && c < 0x7F && c != '"' && c != '<' && c != '>' && c != '\\';
+    if (!scheme || !printable || url.find_first_of("?#") != std::string::npos)
+        throw UsageError("--base-url: нужен адрес вида http://HOST[:PORT][/PATH] или https://…, без пробелов");
+    return url;
+}
+
+class Parser {
+public:
+    Parser(const char* usage, const char* description)
+    {
+        m_parser.setApplicationDescription(QString::fromUtf8(description));
+        m_usage = usage;
+        m_parser.addOption(m_help);
+    }
+    void add(const QCommandLineOption& option) { m_parser.addOption(option); }
+    // False when the help has been printed.
+    bool parse(QStringList arguments)
+    {
+        if (!m_parser.parse(arguments))
+            throw UsageError(ArgumentText(m_parser.errorText()));
+        if (m_parser.isSet(m_help)) {
+            std::printf("%s\n\n%s", m_usage, qPrintable(m_parser.helpText().section('\n', 1)));
+            if (std::fflush(stdout) != 0)
+                throw ToolError("не удалось вывести справку");
+            return false;
+        }
+        if (!m_parser.positionalArguments().isEmpty())
+            throw UsageError("лишний аргумент «" + ArgumentText(m_parser.positionalArguments().front()) + "»");
+        return true;
+    }
+    bool isSet(const QCommandLineOption& option) const { return m_parser.isSet(option); }
+    QString value(const QCommandLineOption& option) const { return m_parser.value(option); }
+    fs::path required(const QCommandLineOption& option) const
+    {
+        if (!m_parser.isSet(option) || m_parser.value(option).isEmpty())
+            throw UsageError("не указан --" + option.names().front().toStdString());
+        return pathOf(m_parser.value(option));
+    }
+
+private:
+    QCommandLineParser m_parser;
+    const char* m_usage;
+    const QCommandLineOption m_help{{"h", "help"}, QStringLiteral("Показать эту справку.")};
+};
+
+const QCommandLineOption dbOption("db", QStringLiteral("Файл базы данных SQLite (создается, если его нет)."), "FILE");
+const QCommandLineOption dataOption("data", QStringLiteral("Папка с содержимым теста (по умолчанию Data программы)."),
+                                    "DIR");
+const QCommandLineOption baseUrlOption("base-url", QStringLiteral("Адрес сервера, каким его видят респонденты."),
+                                       "URL");
+
+fs::path dataOf(const Parser& parser)
+{
+    return parser.isSet(dataOption) ? pathOf(parser.value(dataOption)) : ContentDir() / TestContent::DataFolder;
+}
+
+void parseListen(const QString& text, ServeOptions& options)
+{
+    const std::string listen = ArgumentText(text);
+    const std::size_t colon = listen.rfind(':');
+    std::string host = colon == std::string::npos ? std::string() : listen.substr(0, colon);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    const std::string port = colon == std::string::npos ? std::string() : listen.substr(colon + 1);
+    const bool digits = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+    if (host.empty() || !digits || std::stoi(port) > 65535)
+        throw UsageError("--listen: нужен адрес вида HOST:PORT, например 127.0.0.1:8080 или [::1]:8080");
+    options.Host = host;
+    options.Port = std::uint16_t(std::stoi(port));
+}
+
+int serve(const QStringList& arguments)
+{
+    Parser parser("kordinel-server serve --db FILE [--listen HOST:PORT] [--data DIR] [--base-url URL] [--hide-results]",
+                  "Принимает респондентов по их ссылкам, пока не получит SIGINT или SIGTERM.");
+    const QCommandLineOption listen("listen", QStringLiteral("Адрес и порт (по умолчанию 127.0.0.1:8080)."),
+                                    "HOST:PORT");
+    const QCommandLineOption hide("hide-results", QStringLiteral("Не показывать респонденту результат, только благодарность."));
+    for (const auto* option : {&dbOption, &listen, &dataOption, &baseUrlOption, &hide})
+        parser.add(*option);
+    if (!parser.parse(arguments))
+        return Success;
+    ServeOptions options;
+    options.Db = parser.required(dbOption);
+    if (parser.isSet(listen))
+        parseListen(parser.value(listen), options);
+    options.Data = dataOf(parser);
+    if (parser.isSet(baseUrlOption))
+        options.BaseUrl = baseUrlOf(parser.value(baseUrlOption));
+    options.HideResults = parser.isSet(hide);
+    return RunServe(options);
+}
+
+int invite(const QStringList& arguments)
+{
+    Parser parser("kordinel-server invite --db FILE [--name NAME] [--count N] [--base-url URL]",
+                  "Создает приглашения и выводит по ссылке в строке.");
+    const QCommandLineOption name("name", QStringLiteral("ФИО респондента (по умолчанию пусто)."), "NAME");
+    const QCommandLineOption count("count", QStringLiteral("Сколько приглашений создать (по умолчанию 1)."), "N");
+    for (const auto* option : {&dbOption, &name, &count, &baseUrlOption})
+        parser.add(*option);
+    if (!parser.parse(arguments))
+        return Success;
+    InviteOptions options;
+    options.Db = parser.required(dbOption);
+    options.Name = ArgumentText(parser.value(name));
+    if (parser.isSet(count)) {
+        const std::optional<std::int32_t> n = TryStrToInt(ArgumentText(parser.value(count)));
+        if (!n || *n < 1 || *n > MaxInvitations)
+            throw UsageError("--count: нужно число от 1 до " + std::to_string(MaxInvitations));
+        options.Count = *n;
+    }
+    if (parser.isSet(baseUrlOption))
+        options.BaseUrl = baseUrlOf(parser.value(baseUrlOption));
+    return RunInvite(options);
+}
+
+int exportReports(const QStringList& arguments)
+{
+    Parser parser("kordinel-server export --db FILE --out-dir DIR [--pdf] [--png] [--replace] [--data DIR]",
+                  "Записывает отчеты всех завершивших тест и summary.csv в папку DIR, как kordinel-report "
+                  "--batch; дата отчета — день, когда респондент закончил тест.");
+    const QCommandLineOption outDir("out-dir", QStringLiteral("Папка для отчетов."), "DIR");
+    const QCommandLineOption png("png", QStringLiteral("Записать также график и таблицу в PNG."));
+    const QCommandLineOption pdf("pdf", QStringLiteral("Записать также отчеты PDF."));
+    const QCommandLineOption replace("replace", QStringLiteral("Разрешить заменять файлы, которые уже есть в папке."));
+    for (const auto* option : {&dbOption, &outDir, &png, &pdf, &replace, &dataOption})
+        parser.add(*option);
+    if (!parser.parse(arguments))
+        return Success;
+    ExportOptions options;
+    options.Db = parser.required(dbOption);
+    options.OutDir = parser.required(outDir);
+    options.Data = dataOf(parser);
+    options.Png = parser.isSet(png) ? PngPictures::Yes : PngPictures::No;
+    options.Pdf = parser.isSet(pdf) ? PdfPage::Yes : PdfPage::No;
+    options.Replace = parser.isSet(replace) ? ReplaceFiles::Yes : ReplaceFiles::No;
+    return RunExport(options);
+}
+
+int run(const QStringList& arguments)
+{
+    const QString command = arguments.size() > 1 ? arguments[1] : QString();
+    QStringList rest = arguments;
+    if (rest.size() > 1)
+        rest.removeAt(1);
+    if (command == "serve")
+        return serve(rest);
+    if (command == "invite")
+        return invite(rest);
+    if (command == "export")
+        return exportReports(rest);
+    if (command == "-h" || command == "--help") {
+        std::printf("%s\n", overview);
+        if (std::fflush(stdout) != 0)
+            throw ToolError("не удалось вывести справку");
+        return Success;
+    }
+    if (command == "--version") {
+        std::printf("kordinel-server %s\n", qPrintable(QCoreApplication::applicationVersion()));
+        if (std::fflush(stdout) != 0)
+            throw ToolError("не удалось вывести версию");
+        return Success;
+    }
+    if (command.isEmpty())
+        throw UsageError("укажите команду: serve, invite или export");
+    throw UsageError("неизвестная команда «" + ArgumentText(command) + "»");
+}
+
+} // namespace
+
+int RunServerTool(const QStringList& arguments)
+{
+    try {
+        return run(arguments);
+    } catch (const UsageError& error) {
+        print(error.what());
+        print("справка: kordinel-server --help");
+        return UsageFailure;
+    } catch (const std::exception& error) {
+        print(error.what());
+        return Failure;
+    }
+}

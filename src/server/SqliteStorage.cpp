@@ -1,0 +1,218 @@
+#include "SqliteStorage.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <atomic>
+#include <memory>
+
+namespace {
+
+// Each step brings the schema from the version before it to its own number (its index + 1).
+const char* const migrations[] = {
+    R"(CREATE TABLE respondents (
+         id INTEGER PRIMARY KEY,
+         token_hash BLOB NOT NULL UNIQUE,
+         name TEXT NOT NULL,
+         created_at INTEGER NOT NULL,
+         started INTEGER NOT NULL DEFAULT 0,
+         answers TEXT NOT NULL,
+         cur_question INTEGER NOT NULL,
+         max_question INTEGER NOT NULL,
+         cur_block INTEGER NOT NULL,
+         intro_shown INTEGER NOT NULL,
+         finished_at INTEGER NOT NULL DEFAULT 0,
+         finished_date TEXT NOT NULL DEFAULT '',
+         revision INTEGER NOT NULL DEFAULT 0);
+       CREATE INDEX respondents_finished ON respondents (finished_at, id) WHERE finished_at > 0;)",
+};
+constexpr int migrationCount = int(std::size(migrations));
+static_assert(migrationCount == SqliteStorage::SchemaVersion);
+
+constexpr const char* columns =
+    "id, token_hash, name, created_at, started, answers, cur_question, max_question, cur_block, intro_shown, "
+    "finished_at, finished_date, revision";
+
+constexpr int busyTimeoutMs = 10000;
+
+std::string sqlError(const std::string& what, const QSqlError& error)
+{
+    return "база данных: " + what + ": " + error.text().toStdString();
+}
+
+QString answerDigits(const TAnswers& answers)
+{
+    QString digits;
+    for (int k = 1; k <= QuestionCount; ++k)
+        digits += answers[k] == 1 ? '1' : '0';
+    return digits;
+}
+
+Respondent respondentOf(const QSqlQuery& q)
+{
+    Respondent r;
+    r.Id = q.value(0).toLongLong();
+    r.TokenHash = q.value(1).toByteArray().toStdString();
+    r.Name = q.value(2).toString().toStdString();
+    r.CreatedAt = q.value(3).toLongLong();
+    r.Started = q.value(4).toInt() != 0;
+    const QString digits = q.value(5).toString();
+    if (digits.size() != QuestionCount)
+        throw StorageError("база данных: испорчена запись респондента " + std::to_string(r.Id));
+    for (int k = 1; k <= QuestionCount; ++k)
+        r.Answers[k] = digits[k - 1] == '1' ? 1 : 0;
+    r.CurQuestion = q.value(6).toInt();
+    r.MaxQuestion = q.value(7).toInt();
+    r.CurBlock = q.value(8).toInt();
+    r.IntroShown = q.value(9).toInt() != 0;
+    r.FinishedAt = q.value(10).toLongLong();
+    r.FinishedDate = q.value(11).toString().toStdString();
+    r.Revision = q.value(12).toLongLong();
+    const bool inRange = r.CurQuestion >= 1 && r.CurQuestion <= QuestionCount && r.MaxQuestion >= 1 &&
+                         r.MaxQuestion <= QuestionCount + 1 && r.CurQuestion <= r.MaxQuestion && r.CurBlock >= 1 &&
+                         r.CurBlock <= BlockCount;
+    if (!inRange)
+        throw StorageError("база данных: испорчена запись респондента " + std::to_string(r.Id));
+    return r;
+}
+
+void run(QSqlQuery& q, const std::string& what)
+{
+    if (!q.exec())
+        throw StorageError(sqlError(what, q.lastError()));
+}
+
+void runText(QSqlDatabase db, const QString& text, const std::string& what)
+{
+    QSqlQuery q(db);
+    if (!q.exec(text))
+        throw StorageError(sqlError(what, q.lastError()));
+}
+
+} // namespace
+
+SqliteStorage::SqliteStorage(const std::filesystem::path& file, Creation creation)
+{
+    static std::atomic<int> connections{0};
+    m_connection = QStringLiteral("kordinel-%1").arg(++connections);
+    std::error_code error;
+    if (creation == Creation::Refused && !std::filesystem::is_regular_file(file, error))
+        throw StorageError("нет файла базы данных «" + file.string() + "»");
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    QSqlDatabase& db = m_db;
+    if (!db.isValid())
+        throw StorageError("нет драйвера SQLite для Qt (пакет libqt6sql6-sqlite)");
+    db.setDatabaseName(QString::fromStdString(file.string()));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!db.open())
+        throw StorageError(sqlError("не удалось открыть «" + file.string() + "»", db.lastError()));
+    runText(db, QStringLiteral("PRAGMA journal_mode=WAL"), "журнал WAL");
+    runText(db, QStringLiteral("PRAGMA synchronous=FULL"), "synchronous=FULL");
+    migrate();
+}
+
+SqliteStorage::~SqliteStorage()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+void SqliteStorage::migrate()
+{
+    QSqlDatabase& db = m_db;
+    // BEGIN IMMEDIATE: two processes opening a new file together migrate it once.
+    runText(db, QStringLiteral("BEGIN IMMEDIATE"), "начало обновления схемы");
+    try {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+            throw StorageError(sqlError("версия схемы", q.lastError()));
+        const int version = q.value(0).toInt();
+        q.finish();
+        if (version > SchemaVersion)
+            throw StorageError("база данных сделана более новой версией программы (схема " + std::to_string(version) +
+                               ")");
+        for (int step = version; step < migrationCount; ++step) {
+            for (const QString& statement : QString::fromUtf8(migrations[step]).split(';', Qt::SkipEmptyParts)) {
+                if (!statement.trimmed().isEmpty())
+                    runText(db, statement, "обновление схемы до " + std::to_string(step + 1));
+            }
+            runText(db, QStringLiteral("PRAGMA user_version=%1").arg(step + 1), "версия схемы");
+        }
+        runText(db, QStringLiteral("COMMIT"), "обновление схемы");
+    } catch (...) {
+        QSqlQuery rollback(db);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+std::int64_t SqliteStorage::add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
+                             "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, 1, 1, 2, 0)"));
+    q.addBindValue(QByteArray::fromStdString(tokenHash));
+    q.addBindValue(QString::fromStdString(name));
+    q.addBindValue(qlonglong(createdAt));
+    q.addBindValue(answerDigits(TAnswers{}));
+    run(q, "новое приглашение");
+    return q.lastInsertId().toLongLong();
+}
+
+std::optional<Respondent> SqliteStorage::findByTokenHash(const std::string& tokenHash)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT %1 FROM respondents WHERE token_hash = ?").arg(QLatin1String(columns)));
+    q.addBindValue(QByteArray::fromStdString(tokenHash));
+    run(q, "поиск по ссылке");
+    if (!q.next())
+        return std::nullopt;
+    return respondentOf(q);
+}
+
+bool SqliteStorage::update(const Respondent& r)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE respondents SET started = ?, answers = ?, cur_question = ?, max_question = ?, "
+                             "cur_block = ?, intro_shown = ?, finished_at = ?, finished_date = ?, "
+                             "revision = revision + 1 WHERE id = ? AND revision = ?"));
+    q.addBindValue(r.Started ? 1 : 0);
+    q.addBindValue(answerDigits(r.Answers));
+    q.addBindValue(r.CurQuestion);
+    q.addBindValue(r.MaxQuestion);
+    q.addBindValue(r.CurBlock);
+    q.addBindValue(r.IntroShown ? 1 : 0);
+    q.addBindValue(qlonglong(r.FinishedAt));
+    q.addBindValue(QString::fromStdString(r.FinishedDate));
+    q.addBindValue(qlonglong(r.Id));
+    q.addBindValue(qlonglong(r.Revision));
+    run(q, "запись ответа");
+    return q.numRowsAffected() == 1;
+}
+
+int SqliteStorage::finishedCount()
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM respondents WHERE finished_at > 0")) || !q.next())
+        throw StorageError(sqlError("число завершивших", q.lastError()));
+    return q.value(0).toInt();
+}
+
+std::function<std::optional<Respondent>()> SqliteStorage::finished()
+{
+    auto q = std::make_shared<QSqlQuery>(m_db);
+    q->setForwardOnly(true);
+    if (!q->exec(QStringLiteral("SELECT %1 FROM respondents WHERE finished_at > 0 ORDER BY finished_at, id")
+                     .arg(QLatin1String(columns))))
+        throw StorageError(sqlError("список завершивших", q->lastError()));
+    return [q]() -> std::optional<Respondent> {
+        if (!q->next()) {
+            if (q->lastError().isValid())
+                throw StorageError(sqlError("список завершивших", q->lastError()));
+            return std::nullopt;
+        }
+        return respondentOf(*q);
+    };
+}

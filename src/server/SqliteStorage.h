@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Storage.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <filesystem>
+
+// Respondents in an SQLite file through Qt SQL: WAL journal and synchronous=FULL, so a write
+// that returned survives a killed process and a power cut. The schema carries its version in
+// user_version and is brought up to date when the file is opened. One object is one connection
+// and must be used from the thread that made it.
+class SqliteStorage : public Storage {
+public:
+    enum class Creation { Allowed, Refused };
+
+    // Throws StorageError.
+    explicit SqliteStorage(const std::filesystem::path& file, Creation creation = Creation::Allowed);
+    ~SqliteStorage() override;
+    SqliteStorage(const SqliteStorage&) = delete;
+    SqliteStorage& operator=(const SqliteStorage&) = delete;
+
+    static constexpr int SchemaVersion = 1;
+
+    std::int64_t add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt) override;
+    std::optional<Respondent> findByTokenHash(const std::string& tokenHash) override;
+    bool update(const Respondent& respondent) override;
+    int finishedCount() override;
+    std::function<std::optional<Respondent>()> finished() override;
+
+private:
+    void migrate();
+
+    QString m_connection;
+    QSqlDatabase m_db;
+};

@@ -1,0 +1,55 @@
+#include "ServerFixture.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <fstream>
+
+using SqliteStorageTest = ServerFixture;
+
+TEST_F(SqliteStorageTest, ARacingWriteDoesNotLand)
+{
+    const std::string token = invite();
+    Respondent first = stored(token);
+    Respondent second = first;
+    first.Started = true;
+    second.Answers[1] = 1;
+    EXPECT_TRUE(m_storage->update(first));
+    EXPECT_FALSE(m_storage->update(second));
+    const Respondent now = stored(token);
+    EXPECT_TRUE(now.Started);
+    EXPECT_EQ(now.Answers[1], 0);
+    EXPECT_EQ(now.Revision, first.Revision + 1);
+}
+
+TEST_F(SqliteStorageTest, TheFileIsInWalModeAndCarriesItsSchemaVersion)
+{
+    m_storage.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+        db.setDatabaseName(QString::fromStdString(dbPath().string()));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA journal_mode") && q.next());
+        EXPECT_EQ(q.value(0).toString(), "wal");
+        ASSERT_TRUE(q.exec("PRAGMA user_version") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), SqliteStorage::SchemaVersion);
+        // A file from a newer program is refused, not changed.
+        ASSERT_TRUE(q.exec("PRAGMA user_version = 99"));
+    }
+    QSqlDatabase::removeDatabase("check");
+    EXPECT_THROW(SqliteStorage{dbPath()}, StorageError);
+}
+
+TEST_F(SqliteStorageTest, ACopyOfTheDatabaseHoldsNoLink)
+{
+    const std::string token = invite("Иванов");
+    m_storage.reset();
+    std::string bytes;
+    for (const char* suffix : {"", "-wal"}) {
+        std::ifstream file(dbPath().string() + suffix, std::ios::binary);
+        bytes += std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(bytes.find("Иванов"), std::string::npos);
+    EXPECT_EQ(bytes.find(token), std::string::npos);
+    EXPECT_NE(bytes.find(Token::hash(token)), std::string::npos);
+}
