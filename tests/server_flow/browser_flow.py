@@ -12,6 +12,7 @@ import random
 import re
 import subprocess
 import sys
+import time
 
 from harness import Scratch, fail, get, need
 
@@ -26,6 +27,7 @@ AXE_VERSION = "4.14.1"
 BLOCK_STARTS = {1, 26, 51, 76}
 # What axe-core and the narrow screen find is gathered, so that one run tells every page's faults.
 PROBLEMS = []
+STARTED = time.monotonic()
 NAME = "О'Брайен <b>\"Иван\"</b> & Ко; DROP TABLE respondents;--"
 
 
@@ -134,7 +136,7 @@ def check_page(driver, axe, kind):
             PROBLEMS.append(f"the {kind} page scrolls sideways at 320 px: {widths[0]} px wide in {widths[1]} px")
     finally:
         driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-    print(f"  {kind}: checked by axe-core and at 320 px")
+    print(f"  {time.monotonic() - STARTED:5.1f} s: {kind} checked by axe-core and at 320 px")
 
 
 def take_test(respondent, answers):
@@ -146,6 +148,7 @@ def take_test(respondent, answers):
     moved_back = reloaded = reopened = False
     while question <= 99:
         if question in BLOCK_STARTS:
+            print(f"  {time.monotonic() - STARTED:5.1f} s: block {sorted(BLOCK_STARTS).index(question) + 1}", flush=True)
             respondent.expect("intro")
             respondent.step("continue", " ")
         respondent.expect("question", question)
@@ -249,7 +252,7 @@ def check_export(scratch, answers):
     for name in made:
         if not same_report_file(os.path.join(exported, name), os.path.join(told, name)):
             fail(f"{name} of the export differs from the tool's (kept in {scratch.work} with KORDINEL_KEEP_SCRATCH)")
-    print(f"  export: {', '.join(made)} byte for byte the tool's")
+    print(f"  {time.monotonic() - STARTED:5.1f} s: export: {', '.join(made)} byte for byte the tool's")
 
 
 def main():
@@ -277,8 +280,10 @@ def main():
         server.stop()
         server = scratch.serve("--hide-results")
         respondent.driver.get(link.replace(link.split("/t/")[0], server.url))
-        respondent.checked_kinds.discard("result")
-        respondent.expect("result")
+        if respondent.kind() != "result":
+            fail(f"a finished link with --hide-results shows the {respondent.kind()!r} page")
+        if axe:
+            check_page(respondent.driver, axe, "result with --hide-results")
         if respondent.driver.find_elements(By.TAG_NAME, "img"):
             fail("--hide-results shows the result pictures")
         if respondent.driver.find_element(By.ID, "thanks").text != "Спасибо! Ваши ответы сохранены.":

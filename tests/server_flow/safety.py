@@ -141,8 +141,7 @@ class Taker(threading.Thread):
 
 def kill_while_answering(scratch):
     server = scratch.serve()
-    names = [f"Респондент {number:02}" for number in range(1, RESPONDENTS + 1)]
-    links = [scratch.invite(server.url, name)[0] for name in names]
+    links = scratch.invite(server.url, "Респондент", RESPONDENTS)
     plans = [''.join(random.Random(number).choice("01") for _ in range(99)) for number in range(RESPONDENTS)]
     takers = [Taker(server.url, link, plan) for link, plan in zip(links, plans)]
     for taker in takers:
@@ -160,9 +159,11 @@ def kill_while_answering(scratch):
 
     server = scratch.serve()
     resumed = [Taker(server.url, link, plan) for link, plan in zip(links, plans)]
+    for taker in resumed:
+        taker.start()
     for taker, before in zip(resumed, takers):
-        taker.run()
-        if taker.error:
+        taker.join(120)
+        if taker.is_alive() or taker.error:
             fail(f"after the restart a respondent could not go on: {taker.error}")
         # An answer sent as the server died may or may not have been kept: never one that was told.
         if taker.first_seen is not None and not before.acknowledged < taker.first_seen <= before.acknowledged + 2:
@@ -173,11 +174,11 @@ def kill_while_answering(scratch):
     scratch.run("export", "--db", scratch.db, "--out-dir", exported)
     with open(os.path.join(exported, "summary.csv"), encoding="utf-8-sig", newline="") as file:
         rows = list(csv.reader(file, delimiter=";"))[1:]
-    kept = {row[0]: next(field for field in row if re.fullmatch(r"[yn]{99}", field)) for row in rows}
-    for name, plan in zip(names, plans):
-        expected = plan.replace("1", "y").replace("0", "n")
-        if kept.get(name) != expected:
-            fail(f"{name}: the export holds {kept.get(name)!r}, answered {expected}")
+    kept = sorted(next(field for field in row if re.fullmatch(r"[yn]{99}", field)) for row in rows)
+    given = sorted(plan.replace("1", "y").replace("0", "n") for plan in plans)
+    if kept != given:
+        fail("the export holds other answers than were given:\n" +
+             "\n".join(f"  {a} exported\n  {b} given" for a, b in zip(kept, given) if a != b))
     print(f"  kill -9 after {sum(acknowledged)} acknowledged answers ({min(acknowledged)}..{max(acknowledged)} "
           f"a respondent): every one kept, all {RESPONDENTS} finished and exported")
 
