@@ -24,7 +24,7 @@ public:
         std::string Host = "127.0.0.1";
         std::uint16_t Port = 8080; // 0: any free port
         unsigned Threads = 4;
-        unsigned ConnectionLimit = 1000;
+        unsigned ConnectionLimit = 4000; // shared out among the threads
         unsigned TimeoutSeconds = 10;
     };
     using StorageFactory = std::function<std::unique_ptr<Storage>()>;

@@ -1,6 +1,7 @@
 #include "ServerCommands.h"
 
 #include "Dispatcher.h"
+#include "GroupCommit.h"
 #include "HttpServer.h"
 #include "ServerSite.h"
 #include "SqliteStorage.h"
@@ -8,6 +9,13 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr unsigned ServeThreads = 32;
+
+} // namespace
 
 int RunServe(const ServeOptions& options)
 {
@@ -17,6 +25,13 @@ int RunServe(const ServeOptions& options)
     SqliteStorage(options.Db);
     const Dispatcher dispatcher(site);
 
+    // Every connection is a descriptor: take all the system allows this process.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+
     // The server's threads inherit a mask that leaves SIGINT and SIGTERM to this one.
     sigset_t stops;
     sigemptyset(&stops);
@@ -24,11 +39,17 @@ int RunServe(const ServeOptions& options)
     sigaddset(&stops, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 
+    const std::filesystem::path db = options.Db;
+    GroupCommit writer([db] { return std::make_unique<SqliteStorage>(db); });
     HttpServer::Options http;
     http.Host = options.Host;
     http.Port = options.Port;
-    const std::filesystem::path db = options.Db;
-    HttpServer server(dispatcher, [db] { return std::make_unique<SqliteStorage>(db); }, http);
+    // Threads wait for the group commit rather than for the processor: the more of them, the
+    // more answers one flush to the disk acknowledges.
+    http.Threads = ServeThreads;
+    HttpServer server(
+        dispatcher, [db, &writer] { return std::make_unique<GroupCommitStorage>(std::make_unique<SqliteStorage>(db), writer); },
+        http);
     const bool v6 = options.Host.find(':') != std::string::npos;
     std::printf("kordinel-server: http://%s%s%s:%u/\n", v6 ? "[" : "", options.Host.c_str(), v6 ? "]" : "",
                 unsigned(server.port()));

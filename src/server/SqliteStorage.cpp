@@ -100,16 +100,23 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, Creation creatio
     if (creation == Creation::Refused && !std::filesystem::is_regular_file(file, error))
         throw StorageError("нет файла базы данных «" + file.string() + "»");
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    QSqlDatabase& db = m_db;
-    if (!db.isValid())
-        throw StorageError("нет драйвера SQLite для Qt (пакет libqt6sql6-sqlite)");
-    db.setDatabaseName(QString::fromStdString(file.string()));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
-    if (!db.open())
-        throw StorageError(sqlError("не удалось открыть «" + file.string() + "»", db.lastError()));
-    runText(db, QStringLiteral("PRAGMA journal_mode=WAL"), "журнал WAL");
-    runText(db, QStringLiteral("PRAGMA synchronous=FULL"), "synchronous=FULL");
-    migrate();
+    try {
+        QSqlDatabase& db = m_db;
+        if (!db.isValid())
+            throw StorageError("нет драйвера SQLite для Qt (пакет libqt6sql6-sqlite)");
+        db.setDatabaseName(QString::fromStdString(file.string()));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+        if (!db.open())
+            throw StorageError(sqlError("не удалось открыть «" + file.string() + "»", db.lastError()));
+        runText(db, QStringLiteral("PRAGMA journal_mode=WAL"), "журнал WAL");
+        runText(db, QStringLiteral("PRAGMA synchronous=FULL"), "synchronous=FULL");
+        migrate();
+    } catch (...) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+        throw;
+    }
 }
 
 SqliteStorage::~SqliteStorage()
@@ -190,6 +197,24 @@ bool SqliteStorage::update(const Respondent& r)
     q.addBindValue(qlonglong(r.Revision));
     run(q, "запись ответа");
     return q.numRowsAffected() == 1;
+}
+
+std::vector<bool> SqliteStorage::updateAll(const std::vector<const Respondent*>& respondents)
+{
+    if (respondents.size() == 1)
+        return {update(*respondents.front())};
+    runText(m_db, QStringLiteral("BEGIN IMMEDIATE"), "начало записи ответов");
+    std::vector<bool> stored;
+    try {
+        for (const Respondent* respondent : respondents)
+            stored.push_back(update(*respondent));
+        runText(m_db, QStringLiteral("COMMIT"), "запись ответов");
+    } catch (...) {
+        QSqlQuery rollback(m_db);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    return stored;
 }
 
 int SqliteStorage::finishedCount()

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <filesystem>
+#include <vector>
 
 // Respondents in an SQLite file through Qt SQL: WAL journal and synchronous=FULL, so a write
 // that returned survives a killed process and a power cut. The schema carries its version in
@@ -25,6 +26,9 @@ public:
     std::int64_t add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt) override;
     std::optional<Respondent> findByTokenHash(const std::string& tokenHash) override;
     bool update(const Respondent& respondent) override;
+    // Several updates in one transaction, each as update() would take it alone; all are stored,
+    // or none when the transaction fails (StorageError).
+    std::vector<bool> updateAll(const std::vector<const Respondent*>& respondents);
     int finishedCount() override;
     std::function<std::optional<Respondent>()> finished() override;
 

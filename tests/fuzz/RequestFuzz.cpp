@@ -64,11 +64,16 @@ const std::string& token(int n)
     return tokens[n];
 }
 
-// The four respondents in their states, made afresh for each input by the server's own steps.
+// The four respondents in their states, made once by the server's own steps and put back for
+// each input.
 MemoryStorage& freshStorage(const Dispatcher& dispatcher)
 {
     static MemoryStorage storage;
-    storage.m_rows.clear();
+    static std::map<std::string, Respondent> initial;
+    if (!initial.empty()) {
+        storage.m_rows = initial;
+        return storage;
+    }
     for (int n = 0; n < 4; ++n)
         storage.add(Token::hash(token(n)), "Имя <" + std::to_string(n) + ">", 0);
     const auto step = [&](int n, const std::string& body) {
@@ -85,6 +90,7 @@ MemoryStorage& freshStorage(const Dispatcher& dispatcher)
             step(n, "action=" + std::string(k % 3 ? "yes" : "no") + "&at=q" + std::to_string(k));
         }
     }
+    initial = storage.m_rows;
     return storage;
 }
 

@@ -1,4 +1,9 @@
+#include "GroupCommit.h"
 #include "ServerFixture.h"
+
+#include <atomic>
+#include <latch>
+#include <thread>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -52,4 +57,38 @@ TEST_F(SqliteStorageTest, ACopyOfTheDatabaseHoldsNoLink)
     EXPECT_NE(bytes.find("Иванов"), std::string::npos);
     EXPECT_EQ(bytes.find(token), std::string::npos);
     EXPECT_NE(bytes.find(Token::hash(token)), std::string::npos);
+}
+
+TEST_F(SqliteStorageTest, AGroupCommitStoresEveryWriteOfManyThreadsAndOneOfARace)
+{
+    constexpr int Respondents = 12;
+    std::vector<std::string> tokens;
+    for (int i = 0; i < Respondents; ++i)
+        tokens.push_back(invite());
+    const std::filesystem::path db = dbPath();
+    GroupCommit writer([db] { return std::make_unique<SqliteStorage>(db); });
+    std::atomic<int> landed{0};
+    std::latch allRead(2 * Respondents);
+    std::vector<std::thread> threads;
+    // Two threads for each respondent write the same revision: one of each pair may land.
+    for (int i = 0; i < 2 * Respondents; ++i) {
+        threads.emplace_back([&, i] {
+            GroupCommitStorage storage(std::make_unique<SqliteStorage>(db), writer);
+            Respondent r = *storage.findByTokenHash(Token::hash(tokens[std::size_t(i / 2)]));
+            r.Answers[1 + i % 2] = 1;
+            r.Started = true;
+            allRead.arrive_and_wait();
+            if (storage.update(r))
+                ++landed;
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(landed, Respondents);
+    for (const std::string& token : tokens) {
+        const Respondent r = stored(token);
+        EXPECT_TRUE(r.Started);
+        EXPECT_EQ(r.Answers[1] + r.Answers[2], 1);
+        EXPECT_EQ(r.Revision, 1);
+    }
 }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "SqliteStorage.h"
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Commits the writes of many requests together: each waits while one thread of its own puts every
+// write that came meanwhile into one transaction, so that one flush to the disk acknowledges them
+// all. A flush takes milliseconds; one per answer would cap the server at a few hundred answers a
+// second however many cores it had.
+class GroupCommit {
+public:
+    using Opener = std::function<std::unique_ptr<SqliteStorage>()>;
+
+    explicit GroupCommit(Opener open);
+    ~GroupCommit();
+    GroupCommit(const GroupCommit&) = delete;
+    GroupCommit& operator=(const GroupCommit&) = delete;
+
+    // As Storage::update, once the transaction that holds it is committed. Throws StorageError.
+    bool update(const Respondent& respondent);
+
+private:
+    struct Job {
+        const Respondent* Write = nullptr;
+        bool Done = false;
+        bool Stored = false;
+        std::exception_ptr Error;
+    };
+
+    void run(const Opener& open);
+
+    std::mutex m_lock;
+    std::condition_variable m_wake; // the writer: work or the end
+    std::condition_variable m_done; // the waiting requests
+    std::vector<Job*> m_pending;
+    bool m_stop = false;
+    std::thread m_writer;
+};
+
+// A storage for one thread of the server: its own connection for reading, the shared group
+// commit for writing.
+class GroupCommitStorage : public Storage {
+public:
+    GroupCommitStorage(std::unique_ptr<SqliteStorage> reader, GroupCommit& writer)
+        : m_reader(std::move(reader))
+        , m_writer(writer)
+    {
+    }
+
+    std::int64_t add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt) override
+    {
+        return m_reader->add(tokenHash, name, createdAt);
+    }
+    std::optional<Respondent> findByTokenHash(const std::string& tokenHash) override
+    {
+        return m_reader->findByTokenHash(tokenHash);
+    }
+    bool update(const Respondent& respondent) override { return m_writer.update(respondent); }
+    int finishedCount() override { return m_reader->finishedCount(); }
+    std::function<std::optional<Respondent>()> finished() override { return m_reader->finished(); }
+
+private:
+    std::unique_ptr<SqliteStorage> m_reader;
+    GroupCommit& m_writer;
+};
