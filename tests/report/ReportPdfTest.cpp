@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -187,6 +188,26 @@ TEST(ReportPdf, MarkedRowsAreRedAndTheOthersBlack)
         const bool marked = i > 0 && content.Indicators[i].Marked;
         EXPECT_EQ(red > 20, marked) << red;
         EXPECT_EQ(dark > 20, !marked) << dark;
+    }
+}
+
+// Bold carries the mark where the red does not: on a grey printout.
+TEST(ReportPdf, MarkedRowsAndTheHeaderAreBoldAndTheOthersNot)
+{
+    QTemporaryDir dir;
+    const ReportContent content = sampleContent();
+    const std::vector<PdfTextPiece> pieces = pdfTextPieces(writePdf(dir, content));
+    const auto boldOf = [&](const std::string& text) -> std::optional<bool> {
+        for (const PdfTextPiece& piece : pieces)
+            if (piece.text == text)
+                return piece.bold;
+        return std::nullopt;
+    };
+    EXPECT_EQ(boldOf("N Показатель"), true);
+    for (int i = 1; i <= ReportIndicators::Count; ++i) {
+        SCOPED_TRACE(i);
+        const std::string row = std::to_string(i) + " " + Cp1251::toUtf8(content.Indicators[i].Title);
+        EXPECT_EQ(boldOf(row), content.Indicators[i].Marked);
     }
 }
 
