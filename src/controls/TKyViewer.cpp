@@ -8,12 +8,12 @@
 #include "PlatformError.h"
 #include "QtText.h"
 #include "TKyScrollBar.h"
+#include "WholeFile.h"
 
 #include <QAccessible>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -34,8 +34,11 @@ std::vector<std::string> splitLines(const std::string& text)
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
+        // A plain loop: find_first_of looks for each byte in the set, a call per byte.
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        if (end == text.size()) {
             lines.push_back(text.substr(start));
             break;
         }
@@ -62,7 +65,7 @@ void TKyViewer::SetLines(std::vector<std::string> lines)
     m_Lines.clear();
     update();
     MarkupLayout layout(m_Lines, font(), width(), m_FileName.parent_path(), *m_widths);
-    layout.Run(m_Source);
+    layout.run(m_Source);
     m_DataLen = std::int32_t(std::clamp<std::int64_t>(layout.CurY() - height(), 0, INT32_MAX));
     SyncScrollBar();
     SetValue(0);
@@ -88,12 +91,11 @@ void TKyViewer::LoadFromFile(const std::filesystem::path& path)
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const WholeFile file = readWholeFile(path);
+    if (file.Error != 0)
         throw EFOpenError(Cp1251::fromUtf8("Cannot open file \"" + path.string() + "\"."));
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     m_FileName = path;
-    SetLines(splitLines(ContentText::toCp1251(text)));
+    SetLines(splitLines(ContentText::toCp1251(file.Bytes)));
 }
 
 void TKyViewer::SetValue(std::int32_t value)
