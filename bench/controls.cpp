@@ -1,19 +1,27 @@
-// The self-drawn controls: one paint of each, the viewer's layout of the shipped help text and
-// of generated mark-up up to 1 MB (it should grow linearly), and a viewer paint in the middle of
-// such texts (it should not grow with the text). The paints run at scale 1 and 2 (a screen of
-// twice the density: four times the pixels).
+// The self-drawn controls: one paint of each, the viewer's layout of the shipped help text, of a
+// long help made of its shuffled paragraphs and of generated mark-up up to 10 MB (it should grow
+// linearly), and a viewer paint in the middle of such texts (it should not grow with the text).
+// The paints run at scale 1 and 2 (a screen of twice the density: four times the pixels).
+// Each layout runs cold, with a new viewer and so a new width cache in every iteration as at a
+// start of the program, and warm, one viewer laying the same text out again. Qt's own font caches
+// stay warm after the first iteration in both; bench/help_size.sh measures whole starts.
 #include "Canvas.h"
 #include "Fonts.h"
 #include "MarkupLayout.h"
 #include "SBarImgs.h"
+#include "ShuffledHelp.h"
 #include "TKyScrollBar.h"
 #include "TKyViewer.h"
 #include "UButtons.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
 
 namespace {
@@ -59,9 +67,14 @@ std::vector<std::string> generatedMarkup(std::size_t bytes)
     return lines;
 }
 
+// The source tree from KORDINEL_SOURCE_DIR, as bench/table.sh sets it; otherwise from this file's
+// name, which is relative to the build folder when the compiler cache rewrites paths.
 std::filesystem::path shippedHelp()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "Data" / "help.txt";
+    const QString source = qEnvironmentVariable("KORDINEL_SOURCE_DIR");
+    const std::filesystem::path root = source.isEmpty() ? std::filesystem::path(__FILE__).parent_path().parent_path()
+                                                        : std::filesystem::path(source.toStdString());
+    return root / "data" / "Data" / "help.txt";
 }
 
 struct HelpViewer {
@@ -110,16 +123,62 @@ void ScrollBarPaint(benchmark::State& state)
 }
 BENCHMARK(ScrollBarPaint)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+enum Cache { Warm, Cold };
+
+// Lays a text out in every iteration with the given call, on a new viewer each time when cold.
+template <class Load>
+void layOut(benchmark::State& state, Load load)
+{
+    std::optional<HelpViewer> h(std::in_place);
+    for (auto _ : state) {
+        if (state.range(1) == Cold) {
+            state.PauseTiming();
+            h.emplace();
+            state.ResumeTiming();
+        }
+        load(h->viewer);
+    }
+    if (h->viewer.Lines().empty())
+        state.SkipWithError("no text");
+    state.counters["lines"] = double(h->viewer.Lines().size());
+}
+
 void ViewerLayoutShippedHelp(benchmark::State& state)
 {
-    HelpViewer h;
-    for (auto _ : state)
-        h.viewer.LoadFromFile(shippedHelp());
-    if (h.viewer.Lines().empty())
-        state.SkipWithError("no help text");
-    state.counters["lines"] = double(h.viewer.Lines().size());
+    layOut(state, [](TKyViewer& viewer) { viewer.LoadFromFile(shippedHelp()); });
 }
-BENCHMARK(ViewerLayoutShippedHelp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ViewerLayoutShippedHelp)->ArgNames({"", "cold"})->Args({0, Warm})->Args({0, Cold})->Unit(benchmark::kMicrosecond);
+
+// A help text of the shuffled paragraphs of the shipped one, in a folder of its own beside the
+// shipped picture, which it shows.
+class ShuffledHelpFile {
+public:
+    explicit ShuffledHelpFile(std::size_t bytes)
+    {
+        const std::filesystem::path folder = m_folder.path().toStdString();
+        std::filesystem::copy_file(shippedHelp().parent_path() / "graph.bmp", folder / "graph.bmp");
+        m_path = folder / "help.txt";
+        std::ifstream shipped(shippedHelp(), std::ios::binary);
+        const std::string help{std::istreambuf_iterator<char>(shipped), std::istreambuf_iterator<char>()};
+        std::ofstream(m_path, std::ios::binary) << shuffledHelp(help, bytes);
+    }
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    QTemporaryDir m_folder;
+    std::filesystem::path m_path;
+};
+
+void ViewerLayoutHelp(benchmark::State& state)
+{
+    const ShuffledHelpFile help(std::size_t(state.range(0)));
+    layOut(state, [&](TKyViewer& viewer) { viewer.LoadFromFile(help.path()); });
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(ViewerLayoutHelp)
+    ->ArgNames({"", "cold"})
+    ->ArgsProduct({{1 << 20, 10 << 20}, {Warm, Cold}})
+    ->Unit(benchmark::kMillisecond);
 
 void ViewerPaintShippedHelp(benchmark::State& state)
 {
@@ -134,18 +193,12 @@ BENCHMARK(ViewerPaintShippedHelp)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchm
 void ViewerLayoutGenerated(benchmark::State& state)
 {
     const std::vector<std::string> text = generatedMarkup(std::size_t(state.range(0)));
-    HelpViewer h;
-    for (auto _ : state)
-        h.viewer.SetLines(text);
-    state.SetComplexityN(state.range(0));
+    layOut(state, [&](TKyViewer& viewer) { viewer.SetLines(text); });
     state.SetBytesProcessed(state.iterations() * state.range(0));
-    state.counters["lines"] = double(h.viewer.Lines().size());
 }
 BENCHMARK(ViewerLayoutGenerated)
-    ->RangeMultiplier(4)
-    ->Range(16 << 10, 1 << 20)
-    ->Arg(10 << 20)
-    ->Complexity(benchmark::oN)
+    ->ArgNames({"", "cold"})
+    ->ArgsProduct({{16 << 10, 64 << 10, 256 << 10, 1 << 20, 10 << 20}, {Warm, Cold}})
     ->Unit(benchmark::kMillisecond);
 
 // The reference for the layout above: every width measured on the whole text, as the
@@ -166,7 +219,7 @@ void ViewerLayoutGeneratedPlain(benchmark::State& state)
     PlainWidths widths;
     for (auto _ : state) {
         TKyViewer::TLines lines;
-        MarkupLayout(lines, windowFont(), 393, {}, widths).Run(text);
+        MarkupLayout(lines, windowFont(), 393, {}, widths).run(text);
         benchmark::DoNotOptimize(lines.data());
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));

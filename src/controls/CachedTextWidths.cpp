@@ -6,6 +6,9 @@
 #include <QFontMetrics>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -16,9 +19,15 @@ constexpr std::size_t MaxRunLength = 4096;
 constexpr std::size_t MaxPieceLength = 64;
 // Fonts seen by one viewer; more are measured afresh.
 constexpr std::size_t MaxFonts = 16;
+// Places for words per font, each place holding the last word whose hash led there: a word met
+// often stays, memory stays bounded, and a text of words all different pays no more than a copy
+// of each word.
+constexpr std::size_t WordPlaces = 4096;
 constexpr std::int32_t Unknown = INT32_MIN;
 
-struct ByteKinds {
+} // namespace
+
+struct CachedTextWidths::ByteKinds {
     std::array<bool, 256> letter{}; // of a script, so a run of another script ends before it
     std::array<bool, 256> special{}; // handled by its place in the text rather than its shape
     ByteKinds()
@@ -31,13 +40,19 @@ struct ByteKinds {
     }
 };
 
-const ByteKinds& kinds()
+const CachedTextWidths::ByteKinds& CachedTextWidths::kinds()
 {
     static const ByteKinds table;
     return table;
 }
 
-} // namespace
+// A word from its first letter up to the next space: what its bytes after that letter add, and
+// where its last letter stands.
+struct CachedTextWidths::Word {
+    std::int64_t added = 0;
+    std::size_t lastLetter = 0;
+    bool exact = true;
+};
 
 struct CachedTextWidths::FontWidths {
     explicit FontWidths(const QFont& f)
@@ -53,12 +68,15 @@ struct CachedTextWidths::FontWidths {
     // is made when the letter is first met (a text meets few of them).
     std::array<std::vector<std::int32_t>, 256> pairs;
     // What the last byte adds after the text before it, for longer pieces: those of up to seven
-    // bytes packed into a number, the rest by their text. Kept beside the whole widths below, from
-    // which they follow, because the layout asks for them at nearly every byte: two lookups there
-    // instead of one make a megabyte's layout a third slower.
+    // bytes packed into a number, the rest by their text.
     std::unordered_map<std::uint64_t, std::int64_t> shortPieces;
     std::unordered_map<std::uint64_t, std::int64_t> shortWidths; // whole widths of short texts
     std::unordered_map<std::string, std::int64_t> pieces;
+    struct WordPlace {
+        std::string text;
+        Word widths;
+    };
+    std::vector<WordPlace> words;
 
     std::int64_t fixedWidth(std::string_view text) const
     {
@@ -123,45 +141,94 @@ struct CachedTextWidths::FontWidths {
     }
 };
 
-CachedTextWidths::CachedTextWidths() = default;
+// The table is held rather than asked for at every byte, which would test its guard each time.
+CachedTextWidths::CachedTextWidths()
+    : m_kinds(kinds())
+{
+}
+
 CachedTextWidths::~CachedTextWidths() = default;
 
+// Fonts are told apart by comparing them: the layout hands over copies of a few fonts, and two
+// copies of one font compare equal at once.
 void CachedTextWidths::setFont(const QFont& font)
 {
     m_line = {};
-    const QString key = font.key();
-    auto found = m_fonts.find(key);
-    if (found == m_fonts.end()) {
-        if (m_fonts.size() >= MaxFonts)
-            m_fonts.clear();
-        found = m_fonts.emplace(key, std::make_unique<FontWidths>(font)).first;
-    }
-    m_font = found->second.get();
+    if (m_font && m_font->font == font)
+        return;
+    for (const auto& known : m_fonts)
+        if (known->font == font) {
+            m_font = known.get();
+            return;
+        }
+    if (m_fonts.size() >= MaxFonts)
+        m_fonts.clear();
+    m_fonts.push_back(std::make_unique<FontWidths>(font));
+    m_font = m_fonts.back().get();
 }
 
-// The piece that decides what the next byte adds starts at the last letter: the run of that
-// letter's script goes on through the signs and spaces after it. Before any letter the whole
-// text is the piece, because a letter to come sets the script of all of it.
-void CachedTextWidths::extend(Run& run, std::string_view text) const
+// What byte i adds: the piece that decides it starts at the last letter before it, since the run
+// of that letter's script goes on through the signs and spaces after it. Before any letter the
+// whole text is the piece, because a letter to come sets the script of all of it.
+void CachedTextWidths::addByte(Run& run, std::string_view text, std::size_t i) const
 {
-    const ByteKinds& kind = kinds();
-    for (std::size_t i = run.length; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (kind.special[byte] || i + 1 >= MaxRunLength)
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (m_kinds.special[byte] || i + 1 >= MaxRunLength)
+        run.exact = false;
+    if (run.exact) {
+        const std::size_t from = run.hasLetter ? run.lastLetter : 0;
+        if (i + 1 - from > MaxPieceLength)
             run.exact = false;
-        if (run.exact) {
-            const std::size_t from = run.hasLetter ? run.lastLetter : 0;
-            if (i + 1 - from > MaxPieceLength)
-                run.exact = false;
-            else
-                run.fixed += m_font->added(text.substr(from, i + 1 - from));
+        else
+            run.fixed += m_font->added(text.substr(from, i + 1 - from));
+    }
+    if (m_kinds.letter[byte]) {
+        run.hasLetter = true;
+        run.lastLetter = i;
+    }
+}
+
+// A word's bytes after its first letter start their pieces at that letter or later, so they add
+// the same wherever the word stands; only the run's length limit depends on the place.
+void CachedTextWidths::extend(Run& run, std::string_view text)
+{
+    std::size_t i = run.length;
+    while (i < text.size() && run.exact) {
+        const bool letter = m_kinds.letter[static_cast<unsigned char>(text[i])];
+        addByte(run, text, i++);
+        if (!letter || !run.exact)
+            continue;
+        const std::size_t space = text.find(' ', i);
+        const std::size_t end = space == std::string_view::npos ? text.size() : space;
+        if (end == i)
+            continue;
+        if (end >= MaxRunLength) {
+            run.exact = false;
+            break;
         }
-        if (kind.letter[byte]) {
-            run.hasLetter = true;
-            run.lastLetter = i;
-        }
+        const Word& widths = word(text.substr(i - 1, end - i + 1));
+        run.fixed += widths.added;
+        run.exact = widths.exact;
+        run.lastLetter = i - 1 + widths.lastLetter;
+        i = end;
     }
     run.length = text.size();
+}
+
+const CachedTextWidths::Word& CachedTextWidths::word(std::string_view text)
+{
+    std::vector<FontWidths::WordPlace>& words = m_font->words;
+    if (words.empty())
+        words.resize(WordPlaces);
+    FontWidths::WordPlace& place = words[std::hash<std::string_view>{}(text) % WordPlaces];
+    if (place.text == text)
+        return place.widths;
+    Run run{0, 0, 0, true, true};
+    for (std::size_t i = 1; i < text.size() && run.exact; ++i)
+        addByte(run, text, i);
+    place.text = text;
+    place.widths = {run.fixed, run.lastLetter, run.exact};
+    return place.widths;
 }
 
 // The renderer rounds the sum half up.

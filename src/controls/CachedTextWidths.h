@@ -4,10 +4,8 @@
 
 #include <QFontMetricsF>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // Exact text widths from cached pieces. The text renderer shapes a text in runs of one script
@@ -15,6 +13,8 @@
 // pixel, then rounds the sum. So a text grown by one character grows by what that character
 // adds after the last letter before it: the width of that letter, the characters that followed
 // it and the new one, less their width without it. Those pieces are measured once per font.
+// What the bytes of a word after its first letter add depends on that word alone, so their sum
+// is kept per word, and a word met again costs one lookup.
 // Texts with characters that the renderer treats by their place (tabs, line ends, controls,
 // soft hyphens) or long enough to be split into several runs are measured whole.
 class CachedTextWidths : public TextMeasure {
@@ -27,7 +27,9 @@ public:
     int grownWidth(std::string_view text, std::size_t kept) override;
 
 private:
+    struct ByteKinds;
     struct FontWidths;
+    struct Word;
     // A text measured so far: its width in 1/64 pixel and where its last letter stands.
     struct Run {
         std::int64_t fixed = 0;
@@ -36,10 +38,14 @@ private:
         bool hasLetter = false;
         bool exact = true;
     };
-    void extend(Run& run, std::string_view text) const;
+    static const ByteKinds& kinds();
+    void extend(Run& run, std::string_view text);
+    void addByte(Run& run, std::string_view text, std::size_t i) const;
+    const Word& word(std::string_view text);
     int finish(const Run& run, std::string_view text) const;
 
-    std::map<QString, std::unique_ptr<FontWidths>> m_fonts;
+    const ByteKinds& m_kinds;
+    std::vector<std::unique_ptr<FontWidths>> m_fonts;
     FontWidths* m_font = nullptr;
     Run m_line;
 };

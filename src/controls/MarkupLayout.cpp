@@ -100,19 +100,26 @@ MarkupLayout::MarkupLayout(TKyViewer::TLines& lines, const QFont& face, int view
     , m_measure(measure)
     , m_canvas(1, 1)
 {
-    FontChanged();
+    fontChanged();
 }
 
-void MarkupLayout::FontChanged()
+// A text switches between a few fonts again and again, and making a font and asking its height
+// costs more than laying out a line.
+void MarkupLayout::fontChanged()
 {
-    const QFont font = ViewerFont(m_face, m_size, m_bold);
-    m_canvas.setFont(font);
-    m_textHeight = m_canvas.textHeight("A");
-    m_measure.setFont(font);
+    auto [place, added] = m_fonts.try_emplace({m_size, m_bold});
+    LineFont& line = place->second;
+    if (added) {
+        line.font = ViewerFont(m_face, m_size, m_bold);
+        m_canvas.setFont(line.font);
+        line.textHeight = m_canvas.textHeight("A");
+    }
+    m_textHeight = line.textHeight;
+    m_measure.setFont(line.font);
     m_spaceWidth = m_measure.width(" ");
 }
 
-void MarkupLayout::Run(const std::vector<std::string>& source)
+void MarkupLayout::run(const std::vector<std::string>& source)
 {
     m_CurLine = std::make_unique<TTextLine>();
     for (const std::string& s : source) {
@@ -123,15 +130,15 @@ void MarkupLayout::Run(const std::vector<std::string>& source)
             AddLine();
         } else if (s[0] == '#') {
             FlushLine();
-            Command(s);
+            command(s);
         } else {
-            Wrap(s);
+            wrap(s);
         }
     }
     m_CurLine.reset();
 }
 
-void MarkupLayout::Command(const std::string& s)
+void MarkupLayout::command(const std::string& s)
 {
     const char letter = s.size() > 1 ? s[1] : '\0';
     const std::string_view argument = s.size() > 3 ? std::string_view(s).substr(3) : std::string_view{};
@@ -139,15 +146,15 @@ void MarkupLayout::Command(const std::string& s)
     case 'A': AddLine(); break;
     case 'B':
         m_bold = s.size() > 2 && s[2] == '+';
-        FontChanged();
+        fontChanged();
         break;
     case 'C': m_CurColor = TColor(StrToInt(argument)); break;
-    case 'I': AddPicture(argument); break;
+    case 'I': addPicture(argument); break;
     case 'L': m_AlignMode = TLineAlign::Left; break;
     case 'M': m_AlignMode = TLineAlign::Center; break;
     case 'S':
         m_size = StrToInt(argument);
-        FontChanged();
+        fontChanged();
         break;
     case 'W': m_AlignMode = TLineAlign::Justify; break;
     case 'X': m_Indent = StrToInt(argument); break;
@@ -157,7 +164,7 @@ void MarkupLayout::Command(const std::string& s)
 
 // A word that is wider than the whole room of a line is set alone on its own line and clipped
 // when drawn: it would not fit on any line, and trying it on ever new lines would never end.
-void MarkupLayout::Wrap(std::string_view s)
+void MarkupLayout::wrap(std::string_view s)
 {
     const std::int64_t avail = std::int64_t(m_viewWidth) - m_Indent;
     while (!s.empty() && !m_full) {
@@ -218,7 +225,7 @@ void MarkupLayout::FlushLine()
     m_AlignMode = mode;
 }
 
-void MarkupLayout::AddPicture(std::string_view argument)
+void MarkupLayout::addPicture(std::string_view argument)
 {
     const std::filesystem::path path = ContentText::picturePath(m_pictureFolder, argument);
     auto [place, added] = m_pictures.try_emplace(path.string());

@@ -32,17 +32,23 @@ public:
     MarkupLayout(TKyViewer::TLines& lines, const QFont& face, int viewWidth, std::filesystem::path pictureFolder,
                  TextMeasure& measure);
 
-    void Run(const std::vector<std::string>& source);
+    void run(const std::vector<std::string>& source);
     // The height of all lines added so far.
     std::int64_t CurY() const { return m_CurY; }
 
 private:
-    void Command(const std::string& s);
-    void Wrap(std::string_view s);
+    // A font of the text with what the layout needs of it, made once per size and boldness.
+    struct LineFont {
+        QFont font;
+        int textHeight = 0;
+    };
+
+    void command(const std::string& s);
+    void wrap(std::string_view s);
     void AddLine();
     void FlushLine();
-    void AddPicture(std::string_view argument);
-    void FontChanged();
+    void addPicture(std::string_view argument);
+    void fontChanged();
 
     TKyViewer::TLines& m_lines;
     const QFont m_face;
@@ -50,6 +56,7 @@ private:
     const std::filesystem::path m_pictureFolder;
     TextMeasure& m_measure;
     Canvas m_canvas;
+    std::map<std::pair<int, bool>, LineFont> m_fonts;
     int m_textHeight = 0;
     int m_spaceWidth = 0;
 

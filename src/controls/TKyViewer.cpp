@@ -46,7 +46,7 @@ void TKyViewer::SetLines(std::vector<std::string> lines)
     m_Lines.clear();
     update();
     MarkupLayout layout(m_Lines, font(), width(), m_FileName.parent_path(), *m_widths);
-    layout.Run(m_Source);
+    layout.run(m_Source);
     m_scroll.setDataLen(std::int32_t(std::clamp<std::int64_t>(layout.CurY() - height(), 0, INT32_MAX)));
     SyncScrollBar();
     SetValue(0);

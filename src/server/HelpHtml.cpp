@@ -1,8 +1,12 @@
 #include "HelpHtml.h"
 
 #include "ContentText.h"
+#include "ErrorText.h"
+#include "FileMessage.h"
 #include "HtmlText.h"
+#include "PlatformError.h"
 #include "StrToInt.h"
+#include "TextLines.h"
 #include "WholeFile.h"
 
 #include <QBuffer>
@@ -78,22 +82,6 @@ std::string pngOf(const std::filesystem::path& file)
     if (!image.save(&buffer, "PNG"))
         return {};
     return bytes.toStdString();
-}
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
 }
 
 class Builder {
@@ -213,8 +201,10 @@ HelpHtml HelpHtml::fromFile(const std::filesystem::path& file)
         return {};
     const WholeFile whole = readWholeFile(file);
     if (whole.Error != 0)
-        throw std::runtime_error("не удалось прочитать «" + file.string() + "»: " + std::strerror(whole.Error));
-    return fromLines(splitLines(ContentText::toCp1251(whole.Bytes)), file.parent_path());
+        throw EFOpenError(FileMessage("Не удалось прочитать файл", file, SystemErrorText(whole.Error)));
+    const std::string text = ContentText::toCp1251(whole.Bytes);
+    const std::vector<std::string_view> lines = splitLines(text);
+    return fromLines(std::vector<std::string>(lines.begin(), lines.end()), file.parent_path());
 }
 
 std::string HelpHtml::body(const std::string& root) const

@@ -1,5 +1,7 @@
 #include "HttpServer.h"
 
+#include "ErrorText.h"
+
 #include <microhttpd.h>
 
 #include <arpa/inet.h>
@@ -71,7 +73,7 @@ HttpServer::HttpServer(const Dispatcher& dispatcher, StorageFactory storage, con
         &completed, nullptr, MHD_OPTION_END);
     freeaddrinfo(found);
     if (!m_daemon)
-        throw std::runtime_error("не удалось слушать " + options.Host + ":" + port + ": " + std::strerror(errno));
+        throw std::runtime_error("не удалось слушать " + options.Host + ":" + port + ": " + SystemErrorText(errno));
     const MHD_DaemonInfo* info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
     m_port = info ? info->port : options.Port;
 }

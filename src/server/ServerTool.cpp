@@ -2,6 +2,7 @@
 
 #include "ArgumentBytes.h"
 #include "ContentDir.h"
+#include "ErrorText.h"
 #include "EscapeControls.h"
 #include "ReportToolError.h"
 #include "ServerCommands.h"
@@ -228,8 +229,8 @@ int RunServerTool(const QStringList& arguments)
         print(error.what());
         print("справка: kordinel-server --help");
         return UsageFailure;
-    } catch (const std::exception& error) {
-        print(error.what());
+    } catch (...) {
+        print(CurrentError().what());
         return Failure;
     }
 }

@@ -131,7 +131,7 @@ struct Layout {
     Layout(const Strings& text, int width, TextMeasure& measure)
     {
         MarkupLayout layout(lines, face, width, {}, measure);
-        layout.Run(text);
+        layout.run(text);
         height = layout.CurY();
     }
 };

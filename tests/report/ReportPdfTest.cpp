@@ -193,6 +193,26 @@ TEST(ReportPdf, MarkedRowsAreRedAndTheOthersBlack)
     }
 }
 
+// Bold carries the mark where the red does not: on a grey printout.
+TEST(ReportPdf, MarkedRowsAndTheHeaderAreBoldAndTheOthersNot)
+{
+    QTemporaryDir dir;
+    const ReportContent content = sampleContent();
+    const std::vector<PdfTextPiece> pieces = pdfTextPieces(writePdf(dir, content));
+    const auto boldOf = [&](const std::string& text) -> std::optional<bool> {
+        for (const PdfTextPiece& piece : pieces)
+            if (piece.text == text)
+                return piece.bold;
+        return std::nullopt;
+    };
+    EXPECT_EQ(boldOf("N Показатель"), true);
+    for (int i = 1; i <= ReportIndicators::Count; ++i) {
+        SCOPED_TRACE(i);
+        const std::string row = std::to_string(i) + " " + Cp1251::toUtf8(content.Indicators[i].Title);
+        EXPECT_EQ(boldOf(row), content.Indicators[i].Marked);
+    }
+}
+
 TEST(ReportPdf, AFailedSaveNamesTheFileAndLeavesNothing)
 {
     QTemporaryDir dir;

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The standard output of a poppler tool run on the file; fails the test when the tool fails.
 inline std::string popplerOutput(const QString& tool, QStringList arguments)
@@ -51,4 +54,29 @@ inline QImage pdfPage(const std::filesystem::path& pdf, int dpi)
                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
                    QString::fromStdString(pdf.string()), QString::fromStdString(prefix.string())});
     return QImage(QString::fromStdString(prefix.string() + ".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// A text of the page as poppler's pdftohtml groups it, and whether its font is a bold one.
+struct PdfTextPiece {
+    std::string text;
+    bool bold = false;
+};
+
+// The page's texts in reading order, from pdftohtml's XML: bold is what the font's name says.
+inline std::vector<PdfTextPiece> pdfTextPieces(const std::filesystem::path& pdf)
+{
+    const std::string xml =
+        popplerOutput(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"),
+                                                    QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                    QString::fromStdString(pdf.string())});
+    std::vector<PdfTextPiece> pieces;
+    const std::regex text("<text [^>]*>(.*)</text>");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), text); it != std::sregex_iterator(); ++it) {
+        const std::string inner = (*it)[1];
+        std::string plain = std::regex_replace(inner, std::regex("</?[a-z]+>"), "");
+        for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+            plain = std::regex_replace(plain, std::regex(entity), c);
+        pieces.push_back({plain, inner.find("<b>") != std::string::npos});
+    }
+    return pieces;
 }

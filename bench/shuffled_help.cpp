@@ -1,0 +1,24 @@
+// Writes a long help text made of the shuffled paragraphs of a help text, for the start-up
+// benchmark: bench_shuffled_help HELP BYTES > OUT
+#include "ShuffledHelp.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: bench_shuffled_help HELP BYTES > OUT\n";
+        return 2;
+    }
+    std::ifstream file(argv[1], std::ios::binary);
+    if (!file) {
+        std::cerr << "cannot read " << argv[1] << "\n";
+        return 1;
+    }
+    const std::string help{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::cout << shuffledHelp(help, std::strtoull(argv[2], nullptr, 10));
+    return std::cout.flush() ? 0 : 1;
+}
