@@ -10,7 +10,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
     // A batch without a respondent is a mistake to tell.
     if (batch.RowCount() == 0) {
         const std::string header =
-            batch.HeaderLine != 0 ? " (строка " + std::to_string(batch.HeaderLine) + " взята за заголовок)" : "";
+            batch.HeaderLine() != 0 ? " (строка " + std::to_string(batch.HeaderLine()) + " взята за заголовок)" : "";
         throw ToolError(EscapeControls(source) + ": нет строк с ответами" + header);
     }
     ReportBatchOptions options;

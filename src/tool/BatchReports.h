@@ -5,8 +5,6 @@
 #include "ToolReport.h"
 
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 
 // The batch of a file (see WriteReportBatch): every row of `batch` with the request's date. A
