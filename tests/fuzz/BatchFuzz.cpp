@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,7 +74,7 @@ void checkRows(const BatchFile& file)
 }
 
 // The reports lie in the output folder and nowhere else, three files a respondent, under names
-// that hide nothing, and the summary has a row for each of them.
+// that hide nothing, and the summary, when there is a report, has a row for each of them.
 void checkOutput(const ScratchFolder& folder, const fs::path& outDir, const BatchOutcome& outcome)
 {
     for (const auto& entry : fs::directory_iterator(folder.path()))
@@ -88,7 +89,11 @@ void checkOutput(const ScratchFolder& folder, const fs::path& outDir, const Batc
     FUZZ_CHECK(outcome.Unwritten == 0);
     const int reported = outcome.Rows - outcome.Rejected;
     FUZZ_CHECK(outcome.Rejected >= 0 && reported >= 0);
-    FUZZ_CHECK(files == 3 * reported + 1);
+    // A batch that writes no report writes no summary.
+    FUZZ_CHECK(files == 3 * reported + (reported > 0));
+    FUZZ_CHECK(outcome.Summary == (reported > 0 ? std::optional(outDir / "summary.csv") : std::nullopt));
+    if (reported == 0)
+        return;
 
     const std::string summary = fileText(outDir / "summary.csv");
     int lines = 0;
