@@ -10,7 +10,7 @@ build=$(realpath "${1:-build}")
 here=$(dirname "$0")
 source_dir=$(realpath "$here/..")
 for file in kordinel-report bench/bench_key_response bench/bench_controls bench/bench_report \
-    bench/bench_file_namer bench/bench_batch_memory; do
+    bench/bench_file_namer bench/bench_batch_memory bench/bench_shuffled_help; do
     [ -x "$build/$file" ] || { echo "missing $build/$file: build the Release tree with the benchmarks" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -36,14 +36,8 @@ awk -F'\t' '{ time[$1 ~ /^Kordinel/ ? "k" : "p"] = $2 }
     END { printf "kordinel %.0f µs, plain Qt labels and buttons %.0f µs: %.2f × (goal ≤ 1.5 ×)\n",
                  time["k"], time["p"], time["k"] / time["p"] }' "$work/key"
 
-echo "== mark-up layout of generated help text"
-medians bench_controls 'ViewerLayoutGenerated(Plain)?/(1048576|10485760)' >"$work/layout"
-mb1=$(timeOf "$work/layout" ViewerLayoutGenerated/1048576)
-mb10=$(timeOf "$work/layout" ViewerLayoutGenerated/10485760)
-plain=$(timeOf "$work/layout" ViewerLayoutGeneratedPlain/1048576/iterations:1)
-awk -v a="$mb1" -v b="$mb10" -v p="$plain" 'BEGIN {
-    printf "1 MB %.1f ms, 10 MB %.1f ms (%.1f ms per MB; goal ≤ 30, linear); measuring every line whole: %.0f ms per MB\n",
-           a, b, b / 10, p }'
+echo "== a long help text: layout cold and warm per MB, start-up against the shipped help (bench/help_size.sh)"
+"$here/help_size.sh" "$build" 2>/dev/null
 
 echo "== one report in process (score, draw, encode, write)"
 medians bench_report 'BatchReportPerRespondent' >"$work/report"
