@@ -17,11 +17,14 @@ import time
 from harness import Scratch, fail, get, need
 
 
-from selenium.common.exceptions import TimeoutException, WebDriverException
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+try:
+    from selenium.common.exceptions import TimeoutException, WebDriverException
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.ui import WebDriverWait
+except ImportError:
+    fail("python3-selenium is not installed (scripts/deps.sh installs it)")
 
 AXE_VERSION = "4.14.1"
 BLOCK_STARTS = {1, 26, 51, 76}
