@@ -44,7 +44,7 @@ void TGraphicControl::SetBounds(QRect bounds)
     Invalidate();
 }
 
-void TGraphicControl::Invalidate() { m_parent.update(m_bounds); }
+void TGraphicControl::Invalidate() { m_parent.UpdateArea(m_bounds); }
 
 void TShape::Paint(Canvas& canvas) const
 {

@@ -34,11 +34,22 @@ public:
     QImage Render(int scale = 1) const;
     // The part of that picture in the given rectangle of the panel.
     QImage Render(QRect area, int scale) const;
+    // The same part with only the components that reach into `near` drawn: right within `near`,
+    // the background alone elsewhere.
+    QImage Render(QRect area, QRect near, int scale) const;
+
+    // Asks for a repaint of a rectangle of the panel and of every device pixel that a drawing
+    // inside it may touch.
+    void UpdateArea(QRect area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // In pixels of the classic grid: more than the one device pixel by which a smoothly scaled
+    // picture reaches beyond its rectangle, and than the source pixels that smoothing blends.
+    static constexpr int FractionalMargin = 2;
+
     TColor m_color;
     std::vector<std::unique_ptr<TGraphicControl>> m_controls;
 };

@@ -20,6 +20,13 @@ out=$(bare "$kordinel" --help 2>&1) || fail "kordinel --help ended with an error
 grep -q '^Использование: kordinel \[devmode\]' <<<"$out" || fail "kordinel --help printed: $out"
 grep -q -- '--version' <<<"$out" || fail "kordinel --help does not name --version"
 
+# Each help fits a terminal of 80 columns.
+for program in "$kordinel" "$report"; do
+    width=$(bare "$program" --help | LC_ALL=C.UTF-8 wc -L)
+    [ "$width" -le 80 ] || fail "$(basename "$program") --help is $width columns wide: $(bare "$program" --help |
+        LC_ALL=C.UTF-8 grep -E '^.{81}')"
+done
+
 out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$report" --version 2>&1) || fail "kordinel-report --version ended with an error: $out"
 [ "$out" = "kordinel-report $version" ] || fail "kordinel-report --version printed: $out"
 # An answer that cannot be written (a full disk) is an error, not a success.

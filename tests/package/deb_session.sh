@@ -38,6 +38,28 @@ echo "package: $deb ($version)"
 dpkg-deb -I "$deb" control
 dpkg -c "$deb" >"$work/contents"
 
+# Packed again a second later, the package is the same to the byte: its time stamps come from the
+# last commit, not from the clock.
+cp "$deb" "$work/first.deb"
+sleep 1
+(cd build-deb && cpack -G DEB >/dev/null)
+cmp -s "$deb" "$work/first.deb" || fail "two builds of the package differ: $(cmp "$deb" "$work/first.deb" || true)"
+epoch=$(git log -1 --format=%ct 2>/dev/null || dpkg-parsechangelog -l packaging/changelog -S Timestamp)
+[ "$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -t --full-time -v | awk '{print $4, $5}' | sort -u)" = \
+  "$(date -u -d "@$epoch" '+%F %T')" ] || fail "the files are not dated by the last commit"
+echo "packed twice: the same bytes"
+
+# The installed tree as AppStream and the desktop see it; the section matches the main category.
+dpkg-deb -x "$deb" "$work/tree"
+appstreamcli validate-tree --pedantic --no-net "$work/tree" || fail "appstreamcli validate-tree failed"
+category=$(sed -n 's/^Categories=\([^;]*\);.*/\1/p' "$work/tree/usr/share/applications/kordinel.desktop")
+[ "$(dpkg-deb -f "$deb" Section)" = "${category,,}" ] ||
+    fail "section $(dpkg-deb -f "$deb" Section) does not match the category $category"
+for program in "$work"/tree/usr/bin/*; do
+    sections=$(readelf -S -W "$program" | grep -o ' \.\(comment\|note\|symtab\|debug_[a-z]*\) ' || true)
+    [ -z "$sections" ] || fail "$program keeps the sections$sections"
+done
+
 echo "--- lintian"
 lintian --fail-on error,warning --display-info "$deb" || fail "lintian found errors or warnings"
 

@@ -15,8 +15,35 @@ for key in 'Name=' 'Name\[ru\]=' 'Keywords=' 'Keywords\[ru\]=' 'Categories='; do
     grep -q "^$key" "$source/data/kordinel.desktop" || fail "desktop entry lacks $key"
 done
 
-appstreamcli validate --no-net "$source/data/kordinel.metainfo.xml" >/dev/null 2>&1 ||
-    fail "metainfo: $(appstreamcli validate --no-net "$source/data/kordinel.metainfo.xml" 2>&1)"
+# The metainfo is named after its component id, holds no placeholder address, and passes the
+# strictest check, alone and in a tree laid out as the package installs it.
+metainfo=$(ls "$source"/data/*.metainfo.xml)
+[ "$(wc -l <<<"$metainfo")" = 1 ] || fail "not one metainfo file: $metainfo"
+id=$(sed -n 's|^ *<id>\(.*\)</id> *$|\1|p' "$metainfo")
+[ "$(basename "$metainfo")" = "$id.metainfo.xml" ] || fail "$(basename "$metainfo") is not named after its id $id"
+out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "metainfo: $out"
+tree=$(mktemp -d)
+mkdir -p "$tree/usr/share/metainfo" "$tree/usr/share/applications"
+cp "$metainfo" "$tree/usr/share/metainfo/"
+cp "$source/data/kordinel.desktop" "$tree/usr/share/applications/"
+out=$(appstreamcli validate-tree --pedantic --no-net "$tree" 2>&1) || fail "the installed metainfo: $out"
+rm -rf "$tree"
+placeholders=$(grep -il 'example\.\(org\|com\|net\)' "$metainfo" "$source/data/kordinel.desktop" \
+    "$source/packaging/changelog" "$source/packaging/copyright" "$source/packaging/CMakeLists.txt" || true)
+[ -z "$placeholders" ] || fail "placeholder addresses in: $placeholders"
+
+# Every version of the changelog is a release of the metainfo, on the same day, newest first; the
+# newest is the project's version.
+releases=$(sed -n 's|^ *<release version="\([^"]*\)" date="\([^"]*\)".*|\1 \2|p' "$metainfo")
+changes=$(dpkg-parsechangelog -l "$source/packaging/changelog" --format rfc822 --all |
+    awk '/^Version:/ {v=$2; sub(/-[^-]*$/, "", v)} /^Timestamp:/ {print v, $2}' |
+    while read -r v stamp; do echo "$v $(date -u -d "@$stamp" +%F)"; done)
+[ -n "$changes" ] || fail "the changelog lists no version"
+[ "$releases" = "$changes" ] || fail "the metainfo's releases
+$releases
+are not the changelog's versions
+$changes"
+[ "$(head -n1 <<<"$releases" | cut -d' ' -f1)" = "$version" ] || fail "the newest release is not $version"
 
 for page in "$build"/man/*.1 "$build"/man/ru/*.1; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
