@@ -6,7 +6,7 @@ packages="build-essential time cmake ninja-build pkg-config qt6-base-dev libgl-d
  xvfb xdotool imagemagick x11-utils hyperfine clang libclang-rt-14-dev llvm
  lintian appstream desktop-file-utils man-db librsvg2-bin poppler-utils qt6-translations-l10n
  libx11-dev
- qt6-base-private-dev at-spi2-core dbus-daemon python3-pyatspi"
+ qt6-base-private-dev at-spi2-core dbus-daemon python3-pyatspi orca"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
