@@ -5,6 +5,7 @@
 #include "AccessibleButton.h"
 #include "Cp1251.h"
 #include "QtText.h"
+#include "QuietCaretStyle.h"
 #include "ReportFileName.h"
 #include "SpokenArea.h"
 #include "SpokenTexts.h"
@@ -16,6 +17,8 @@
 
 void TMainForm::CreateReaderAreas()
 {
+    HelpViewer->setAccessibleName(QStringLiteral("Справка"));
+    QuietCaretStyle::Install(*NameEd);
     // Each covers what it speaks for: the question area, the introduction's text, the table.
     QuestionPlace = std::make_unique<SpokenPlace>(*TestPan, QRect(24, 216, 465, 265));
     MessagePlace = std::make_unique<SpokenPlace>(*MsgPan, QRect(8, 64, 465, 233));

@@ -195,14 +195,29 @@ def main():
         speech.wait("the name box", lambda s: s.startswith("Ваше ФИО"))
         subprocess.run(["xdotool", "type", "--delay", "30", "Orca"], check=True)
         key("Return")
-        speech.wait("the save dialog", lambda s: "Сохранить отчет" in s)
-        time.sleep(0.5)
+        dialog = ""
+        deadline = time.monotonic() + 60
+        while not dialog and time.monotonic() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Сохранить отчет$"],
+                                   capture_output=True, text=True)
+            dialog = found.stdout.split()[0] if found.stdout.split() else ""
+            time.sleep(0.1)
+        if not dialog:
+            fail("the save dialog did not open")
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialog], check=True)
+        speech.wait("the file name box of the dialog", lambda s: s.startswith("Имя файла"))
         key("ctrl+a")
         target = os.path.join(WORK, "out", "orca")
         subprocess.run(["xdotool", "type", "--delay", "20", target], check=True)
         key("Return")
+        deadline = time.monotonic() + 60
+        while not os.path.exists(target + ".xml") and time.monotonic() < deadline:
+            time.sleep(0.1)
+        # A window manager gives the keyboard back to the window when its dialog closes; here that
+        # is done by hand.
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
         said["saved"] = speech.wait("the save", lambda s: s.startswith("Отчет сохранен: " + target + ".html"), 60)
-        if not os.path.getsize(target + ".xml"):
+        if not os.path.exists(target + ".xml") or not os.path.getsize(target + ".xml"):
             fail("the report was not written")
         for name in ("question 1", "question 2", "question 3", "back to 2", "back to 1", "block 2", "question 26",
                      "report", "saved"):
