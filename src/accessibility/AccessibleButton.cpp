@@ -30,6 +30,10 @@ QAccessible::State AccessibleButton::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
     state.pressed = button()->Pressed();
+    if (const QVariant chosen = button()->property(ChosenProperty); chosen.isValid()) {
+        state.checkable = true;
+        state.checked = chosen.toBool();
+    }
     return state;
 }
 

@@ -4,6 +4,10 @@
 
 class TKyButton;
 
+// A button that stands for one of several choices (an answer) carries this property: true when it
+// is the choice made. It is then read as checkable, and checked when chosen.
+inline constexpr char ChosenProperty[] = "kordinelChosen";
+
 // The self-drawn push button for assistive tools: named by its caption, disabled and pressed
 // as it looks, pressed through the "Press" action as by a click.
 class AccessibleButton : public QAccessibleWidget {

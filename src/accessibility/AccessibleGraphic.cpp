@@ -3,6 +3,7 @@
 #include "AccessibleRow.h"
 #include "GraphicControls.h"
 #include "QtText.h"
+#include "SpokenArea.h"
 #include "TPanel.h"
 
 #include <QWidget>
@@ -68,6 +69,8 @@ bool AccessibleGraphic::Readable(const TGraphicControl& control)
         return !ReadCaption(label->Caption()).isEmpty();
     if (const auto* image = dynamic_cast<const TImage*>(&control))
         return !image->Description().empty();
+    if (const auto* area = dynamic_cast<const TSpokenArea*>(&control))
+        return !area->Text().isEmpty();
     return false;
 }
 
@@ -133,6 +136,8 @@ QString AccessibleGraphic::text(QAccessible::Text t) const
         return toQString(m_image->Description());
     if (const auto* label = dynamic_cast<const TLabel*>(&m_control))
         return ReadCaption(label->Caption());
+    if (const auto* area = dynamic_cast<const TSpokenArea*>(&m_control))
+        return area->Text();
     return {};
 }
 
@@ -144,6 +149,9 @@ QRect AccessibleGraphic::rect() const
 
 QAccessible::Role AccessibleGraphic::role() const
 {
+    // A filler: a screen reader says its name and no role; the page it lies on gives the context.
+    if (dynamic_cast<const TSpokenArea*>(&m_control))
+        return QAccessible::Client;
     if (!m_image)
         return QAccessible::StaticText;
     return childCount() > 0 ? QAccessible::List : QAccessible::Graphic;
@@ -155,6 +163,10 @@ QAccessible::State AccessibleGraphic::state() const
     state.readOnly = true;
     if (!m_control.Visible() || !m_control.Parent().isVisible())
         state.invisible = true;
+    if (const auto* area = dynamic_cast<const TSpokenArea*>(&m_control)) {
+        state.focusable = true;
+        state.focused = area->HasReaderFocus();
+    }
     return state;
 }
 

@@ -1,5 +1,6 @@
 #include "AccessiblePageTag.h"
 
+#include "AccessibleTabRow.h"
 #include "UButtons.h"
 
 AccessiblePageTag::AccessiblePageTag(TKyPageTag* tag)
@@ -13,4 +14,11 @@ QAccessible::State AccessiblePageTag::state() const
     state.selectable = true;
     state.selected = static_cast<TKyPageTag*>(widget())->Selected();
     return state;
+}
+
+QAccessibleInterface* AccessiblePageTag::parent() const
+{
+    if (QAccessibleInterface* row = AccessibleTabRow::rowOf(*static_cast<TKyPageTag*>(widget())))
+        return row;
+    return AccessibleButton::parent();
 }

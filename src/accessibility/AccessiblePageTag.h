@@ -10,4 +10,6 @@ public:
     explicit AccessiblePageTag(TKyPageTag* tag);
 
     QAccessible::State state() const override;
+    // The row of tags it stands in.
+    QAccessibleInterface* parent() const override;
 };

@@ -1,9 +1,12 @@
 #include "AccessiblePanel.h"
 
 #include "AccessibleGraphic.h"
+#include "AccessibleTabRow.h"
 #include "GraphicControls.h"
 #include "ReadingOrder.h"
+#include "SpokenArea.h"
 #include "TPanel.h"
+#include "UButtons.h"
 
 #include <algorithm>
 
@@ -42,13 +45,29 @@ std::vector<QAccessibleInterface*> AccessiblePanel::children() const
                            [&](const QWidget* above) { return above->geometry().contains(bounds); });
     };
     std::vector<Readable> readable;
+    // What a screen reader is sent to when the page changes comes after what the page shows, and
+    // leaves its reading order as it was.
+    std::vector<QAccessibleInterface*> spoken;
     for (const auto& control : panel()->Controls())
-        if (control->Visible() && AccessibleGraphic::Readable(*control) && !coveredFrom(control->BoundsRect(), 0))
-            readable.push_back({control->BoundsRect(), AccessibleGraphic::of(*control)});
-    for (std::size_t i = 0; i < widgets.size(); ++i)
+        if (control->Visible() && AccessibleGraphic::Readable(*control) && !coveredFrom(control->BoundsRect(), 0)) {
+            if (dynamic_cast<const TSpokenArea*>(control.get()))
+                spoken.push_back(AccessibleGraphic::of(*control));
+            else
+                readable.push_back({control->BoundsRect(), AccessibleGraphic::of(*control)});
+        }
+    // The page tags are read as one row, which holds them.
+    QRect tagRow;
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        if (qobject_cast<TKyPageTag*>(widgets[i])) {
+            tagRow |= widgets[i]->geometry();
+            continue;
+        }
         if (!coveredFrom(widgets[i]->geometry(), i + 1))
             if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widgets[i]))
                 readable.push_back({widgets[i]->geometry(), iface});
+    }
+    if (!tagRow.isEmpty())
+        readable.push_back({tagRow, AccessibleTabRow::of(*panel())});
 
     std::vector<QRect> boxes;
     for (const Readable& item : readable)
@@ -56,6 +75,7 @@ std::vector<QAccessibleInterface*> AccessiblePanel::children() const
     std::vector<QAccessibleInterface*> ordered;
     for (const int i : ReadingOrder(boxes))
         ordered.push_back(readable[std::size_t(i)].iface);
+    ordered.insert(ordered.end(), spoken.begin(), spoken.end());
     return ordered;
 }
 

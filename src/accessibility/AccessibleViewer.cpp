@@ -18,7 +18,8 @@ void* AccessibleViewer::interface_cast(QAccessible::InterfaceType t)
 {
     if (t == QAccessible::TextInterface)
         return static_cast<QAccessibleTextInterface*>(this);
-    if (t == QAccessible::ValueInterface)
+    // Only a viewer that scrolls has a value; the others show all they hold.
+    if (t == QAccessible::ValueInterface && viewer()->ScrollBar())
         return static_cast<QAccessibleValueInterface*>(this);
     return QAccessibleWidget::interface_cast(t);
 }

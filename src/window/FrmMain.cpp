@@ -9,11 +9,13 @@
 #include "ReportPdf.h"
 #include "ResultGraph.h"
 #include "ResultTable.h"
+#include "SpokenArea.h"
 #include "SBarImgs.h"
 #include "Scoring.h"
 #include "TKyScrollBar.h"
 #include "TKyViewer.h"
 #include "UButtons.h"
+#include "WindowsKeys.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,8 +25,7 @@
 
 namespace {
 
-// Page Up (33) to Down (40).
-bool IsScrollKey(int Key) { return Key >= 33 && Key <= 40; }
+bool IsScrollKey(int Key) { return Key >= WindowsKeys::PageUp && Key <= WindowsKeys::Down; }
 
 } // namespace
 
@@ -67,6 +68,7 @@ void TMainForm::Connect(TKyButton* control, void (TMainForm::*handler)(QObject*)
         // not be shown does not select itself.
         if (!RunGuarded([&] { (this->*handler)(Sender); }))
             control->ResetState();
+        SpeakAfterEvent();
     });
 }
 
@@ -98,17 +100,17 @@ void TMainForm::FormKeyDown(int Key)
 {
     if (AboutTag->Selected()) {
         switch (Key) {
-        case 33: SBar->PageUp(); break;
-        case 34: SBar->PageDown(); break;
-        case 35: SBar->SetValue(SBar->DataLen()); break;
-        case 36: SBar->SetValue(0); break;
-        case 38: SBar->LineUp(); break;
-        case 40: SBar->LineDown(); break;
+        case WindowsKeys::PageUp: SBar->PageUp(); break;
+        case WindowsKeys::PageDown: SBar->PageDown(); break;
+        case WindowsKeys::End: SBar->SetValue(SBar->DataLen()); break;
+        case WindowsKeys::Home: SBar->SetValue(0); break;
+        case WindowsKeys::Up: SBar->LineUp(); break;
+        case WindowsKeys::Down: SBar->LineDown(); break;
         default: break;
         }
         return;
     }
-    if (!TestPan->isHidden() && !MsgPan->isHidden() && Key == 32)
+    if (!TestPan->isHidden() && !MsgPan->isHidden() && Key == WindowsKeys::Space)
         MsgPan->hide();
 }
 
@@ -119,12 +121,12 @@ void TMainForm::FormKeyPress(unsigned char Key)
     switch (Key) {
     case 'Y':
     case 'y':
-    case 205:
-    case 237: YesBtnClick(this); break;
+    case WindowsKeys::CyrillicEnUpper:
+    case WindowsKeys::CyrillicEnLower: YesBtnClick(this); break;
     case 'N':
     case 'n':
-    case 210:
-    case 242: NoBtnClick(this); break;
+    case WindowsKeys::CyrillicTeUpper:
+    case WindowsKeys::CyrillicTeLower: NoBtnClick(this); break;
     default: break;
     }
 }
@@ -142,8 +144,9 @@ void TMainForm::FormMouseWheel(int WheelDelta)
 void TMainForm::keyPressEvent(QKeyEvent* event)
 {
     event->ignore();
-    if (StepPageTag(*event)) {
+    if (StepPageTag(*event) || MoveByKey(*event)) {
         event->accept();
+        SpeakAfterEvent();
         return;
     }
     // Keys typed into the name box are its own.
@@ -162,6 +165,7 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
         if (const auto typed = TypedCharacter(*event))
             FormKeyPress(*typed);
     });
+    SpeakAfterEvent();
 }
 
 void TMainForm::keyReleaseEvent(QKeyEvent* event)
@@ -189,6 +193,8 @@ void TMainForm::ShowPage(TPanel* page)
     page->show();
     if (page != ReportPan)
         LeaveReportPage();
+    // A page shown again is spoken again.
+    m_spokenPlace = nullptr;
 }
 
 void TMainForm::LeaveReportPage()
@@ -223,6 +229,8 @@ void TMainForm::ReportTagClick(QObject*)
     AboutTag->SetSelected(false);
     TestTag->SetSelected(false);
     ShowPage(ReportPan);
+    m_reportToSpeak = true;
+    FocusNameBoxIfShown();
 }
 
 void TMainForm::BlockTag1Click(QObject* Sender)
@@ -262,6 +270,7 @@ void TMainForm::TableTagClick(QObject*)
     TableShp->SetVisible(true);
     TableImg->SetVisible(true);
     LeaveReportPage();
+    ShowSavedNote();
 }
 
 void TMainForm::GraphTagClick(QObject*)
@@ -274,6 +283,7 @@ void TMainForm::GraphTagClick(QObject*)
     GraphShp->SetVisible(true);
     GraphImg->SetVisible(true);
     LeaveReportPage();
+    ShowSavedNote();
 }
 
 void TMainForm::SaveTagClick(QObject*)
@@ -285,6 +295,8 @@ void TMainForm::SaveTagClick(QObject*)
     GraphShp->SetVisible(false);
     GraphImg->SetVisible(false);
     SavePan->show();
+    ShowSavedNote();
+    FocusNameBoxIfShown();
 }
 
 void TMainForm::SaveBtnClick(QObject*)
@@ -296,7 +308,8 @@ void TMainForm::SaveBtnClick(QObject*)
         QStringLiteral("Сохранить отчет"),
         {QStringLiteral("Отчеты (*.html)"), QStringLiteral("Отчет PDF (*.pdf)")},
         QStringLiteral("html"),
-        ReportFolder(QFile::decodeName(QByteArray::fromStdString((Content.AppDir / "Results").string())))};
+        ReportFolder(QFile::decodeName(QByteArray::fromStdString((Content.AppDir / "Results").string()))),
+        InitialReportName()};
     const std::optional<SaveDialogChoice> choice = SaveDlg(this, settings);
     if (!choice)
         return;
@@ -312,6 +325,7 @@ void TMainForm::SaveBtnClick(QObject*)
         SaveReportPdf(path, content);
     else
         SaveReport(ReportPaths(path), content);
+    ShowSaved(QFile::decodeName(QByteArray::fromStdString(path.string())));
     if (m_keeper)
         m_keeper->ReportSaved(Progress.Answers);
 }

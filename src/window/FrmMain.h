@@ -21,6 +21,7 @@
 #include <vector>
 
 class TKyButton;
+class SpokenPlace;
 class TKyPageTag;
 class TKyScrollBar;
 class TKyViewer;
@@ -112,9 +113,15 @@ public:
     TKyButton* SaveBtn = nullptr;
     QLineEdit* NameEd = nullptr;
 
+    // For screen readers and the keyboard alone: what a reader is sent to as the pages change, and
+    // the note that tells where the last report was saved (shown on the "Сохранить" sub-page).
+    std::unique_ptr<SpokenPlace> QuestionPlace, MessagePlace, ReportPlace, SavedPlace;
+    TLabel* SavedLab = nullptr;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -138,6 +145,20 @@ private:
     // pressed. True when the key is one of them.
     bool StepPageTag(const QKeyEvent& event);
     void AnnounceFocus(QObject* control);
+    // Left and Right on a question, Alt+1 to Alt+4 on the test page: the buttons and block tags, as
+    // if clicked. True when the key was one of them.
+    bool MoveByKey(const QKeyEvent& event);
+    void CreateReaderAreas();
+    // After every key and click: sends a screen reader to what the test page now shows, to the
+    // report that has just opened, or to the note of a save, when that is new.
+    void SpeakAfterEvent();
+    void SpeakTestPage();
+    void FocusNameBoxIfShown();
+    void ShowSaved(const QString& path);
+    void ShowSavedNote();
+    void SpeakSaved();
+    void MarkChosen(TKyButton* button, bool chosen);
+    QString InitialReportName() const;
     void DescribeReport(const ReportIndicators& indicators);
 
     // What the test progress drives on the test page.
@@ -162,4 +183,10 @@ private:
     std::unique_ptr<ProgressKeeper> m_keeper;
     std::optional<TestState> m_kept;
     bool m_keepingFailureTold = false;
+    const SpokenPlace* m_spokenPlace = nullptr;
+    QString m_spokenText;
+    int m_speeches = 0;
+    bool m_reportToSpeak = false;
+    bool m_savedToSpeak = false;
+    QString m_savedText;
 };

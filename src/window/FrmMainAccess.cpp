@@ -29,8 +29,12 @@ bool TMainForm::StepPageTag(const QKeyEvent& event)
     for (int k = current >= 0 ? 1 : 0; k < count; ++k) {
         i = (i + step->direction + count) % count;
         if (TKyPageTag* tag = row[std::size_t(i)]; tag->Enabled()) {
+            const int speeches = m_speeches;
             tag->Press();
-            AnnounceFocus(tag);
+            // The tag is told unless its page has spoken for itself, or the "Сохранить" sub-page has
+            // given the keyboard to the name box.
+            if (speeches == m_speeches && focusWidget() != NameEd)
+                AnnounceFocus(tag);
             break;
         }
     }

@@ -122,6 +122,7 @@ void TMainForm::CreateComponents()
     CreateAboutPage();
     CreateTestPage();
     CreateReportPage();
+    CreateReaderAreas();
 }
 
 void TMainForm::CreateAboutPage()

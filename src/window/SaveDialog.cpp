@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <unistd.h>
@@ -41,6 +43,14 @@ std::optional<SaveDialogChoice> ExecSaveDialog(QWidget* parent, const SaveDialog
         const QString suffix = suffixOf(filter);
         dialog.setDefaultSuffix(suffix.isEmpty() ? settings.DefaultSuffix : suffix);
     });
+    if (!settings.InitialName.isEmpty()) {
+        dialog.selectFile(settings.InitialName);
+        // The whole name is selected once the dialog shows, so that a path typed replaces it.
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->selectAll();
+        });
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return SaveDialogChoice{dialog.selectedFiles().constFirst(),

@@ -14,6 +14,8 @@ struct SaveDialogSettings {
     QStringList Filters;
     QString DefaultSuffix;
     QString InitialDir;
+    // The file name the dialog offers, selected so that typing replaces it; empty for none.
+    QString InitialName;
 };
 
 // The path the user chose and the index of the filter that was selected with it.

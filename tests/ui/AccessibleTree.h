@@ -14,6 +14,8 @@ inline std::string RoleName(QAccessible::Role role)
     case QAccessible::PropertyPage: return "PropertyPage";
     case QAccessible::Pane: return "Pane";
     case QAccessible::PageTab: return "PageTab";
+    case QAccessible::PageTabList: return "PageTabList";
+    case QAccessible::Client: return "Filler";
     case QAccessible::Button: return "Button";
     case QAccessible::StaticText: return "StaticText";
     case QAccessible::Document: return "Document";

@@ -2,6 +2,8 @@
 #include "AccessibleFactory.h"
 #include "AccessibleTree.h"
 #include "MainFormFixture.h"
+#include "ReportIndicators.h"
+#include "SpokenTexts.h"
 
 #include <QLineEdit>
 #include <gmock/gmock.h>
@@ -21,8 +23,8 @@ protected:
 
     QAccessibleInterface* root() { return QAccessible::queryAccessibleInterface(form.get()); }
     QAccessibleInterface* of(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
-    // The child of the window that is the page shown.
-    QAccessibleInterface* page() { return root()->child(3); }
+    // The child of the window that is the page shown, after the row of page tags.
+    QAccessibleInterface* page() { return root()->child(1); }
 
     void press(QObject* control)
     {
@@ -57,9 +59,10 @@ protected:
 }
 
 const std::vector<std::string> AboutPage = {
-    R"~(PageTab "О программе" selected)~",
-    R"~(PageTab "Тест")~",
-    R"~(PageTab "Отчет" disabled)~",
+    R"~(PageTabList)~",
+    R"~(  PageTab "О программе" selected)~",
+    R"~(  PageTab "Тест")~",
+    R"~(  PageTab "Отчет" disabled)~",
     R"~(Pane "О программе")~",
     R"~(  StaticText "Кординель")~",
     "  StaticText Label5",
@@ -71,7 +74,7 @@ const std::vector<std::string> AboutPage = {
     R"~(  StaticText "Дизайнер и программист")~",
     R"~(  StaticText "участники проекта")~",
     "  StaticText Label8",
-    R"~(  Document)~",
+    R"~(  Document "Справка")~",
     R"~(  ScrollBar)~",
 };
 
@@ -124,7 +127,7 @@ TEST_F(MainFormAccessTest, HelpIsPlainTextAndItsScrollingAValue)
     key(Qt::Key_PageDown);
     EXPECT_EQ(value.currentValue().toInt(), 302);
     EXPECT_EQ(bar.currentValue().toInt(), 302);
-    EXPECT_THAT(events.take(), ElementsAre("ValueChanged 302: ScrollBar", "ValueChanged 302: Document"));
+    EXPECT_THAT(events.take(), ElementsAre("ValueChanged 302: ScrollBar", R"~(ValueChanged 302: Document "Справка")~"));
 
     // A reader that moves the text moves the bar with it, and the other way round.
     value.setCurrentValue(40);
@@ -143,17 +146,19 @@ TEST_F(MainFormAccessTest, TestPageShowsOnlyTheBlockMessageUntilItIsPassed)
     open();
     click(form->TestTag);
     EXPECT_THAT(Tree(page()),
-                ElementsAre(R"~(PageTab "Блок 1" selected)~", R"~(PageTab "Блок 2" disabled)~",
-                            R"~(PageTab "Блок 3" disabled)~", R"~(PageTab "Блок 4" disabled)~", R"~(Pane)~",
+                ElementsAre(R"~(PageTabList)~", R"~(  PageTab "Блок 1" selected)~", R"~(  PageTab "Блок 2" disabled)~",
+                            R"~(  PageTab "Блок 3" disabled)~", R"~(  PageTab "Блок 4" disabled)~", R"~(Pane)~",
                             R"~(  StaticText "Блок 1: Страх")~", R"~(  StaticText "Вступление первого блока.")~",
-                            R"~(  Button "Продолжить (Пробел)")~"));
+                            R"~(  Button "Продолжить (Пробел)")~",
+                            R"~(  Filler "Блок 1: Страх. Вступление первого блока. Пробел — продолжить.")~"));
     click(form->ContinueBtn);
     EXPECT_THAT(Tree(page()),
-                ElementsAre(R"~(PageTab "Блок 1" selected)~", R"~(PageTab "Блок 2" disabled)~",
-                            R"~(PageTab "Блок 3" disabled)~", R"~(PageTab "Блок 4" disabled)~",
+                ElementsAre(R"~(PageTabList)~", R"~(  PageTab "Блок 1" selected)~", R"~(  PageTab "Блок 2" disabled)~",
+                            R"~(  PageTab "Блок 3" disabled)~", R"~(  PageTab "Блок 4" disabled)~",
                             R"~(StaticText "Вступление первого блока.")~", R"~(Button "< Предыдущий" disabled)~",
                             R"~(StaticText "Вопрос 1")~", R"~(Button "Следующий >" disabled)~",
-                            R"~(StaticText "Вопрос 1.")~", R"~(Button "Да (Y)")~", R"~(Button "Нет (N)")~"));
+                            R"~(StaticText "Вопрос 1.")~", R"~(Button "Да (Y)")~", R"~(Button "Нет (N)")~",
+                            R"~(Filler "Вопрос 1 из 99. Вопрос 1.")~"));
     EXPECT_EQ(of(form->YesBtn)->text(QAccessible::Accelerator).toStdString(), "Y");
     EXPECT_EQ(of(form->ContinueBtn)->text(QAccessible::Accelerator).toStdString(), "Пробел");
 }
@@ -168,8 +173,8 @@ TEST_F(MainFormAccessTest, QuestionChangeIsAnnounced)
     EXPECT_TRUE(Holds(sent, R"~(NameChanged: StaticText "Вопрос 2")~"));
     EXPECT_TRUE(Holds(sent, R"~(NameChanged: StaticText "Вопрос 2.")~"));
     EXPECT_TRUE(Holds(sent, R"~(StateChanged disabled: Button "< Предыдущий")~"));
-    EXPECT_EQ(page()->child(6)->text(QAccessible::Name).toStdString(), "Вопрос 2");
-    EXPECT_EQ(page()->child(8)->text(QAccessible::Name).toStdString(), "Вопрос 2.");
+    EXPECT_EQ(page()->child(3)->text(QAccessible::Name).toStdString(), "Вопрос 2");
+    EXPECT_EQ(page()->child(5)->text(QAccessible::Name).toStdString(), "Вопрос 2.");
 }
 
 TEST_F(MainFormAccessTest, BlockPanelTagsAndReportPageAreAnnounced)
@@ -212,9 +217,10 @@ TEST_F(MainFormAccessTest, ReportTableIsReadRowByRow)
 {
     open({"devmode"});
     click(form->ReportTag);
-    EXPECT_THAT(Tree(page(), 1), ElementsAre(R"~(PageTab "Таблица" selected)~", R"~(PageTab "График")~",
-                                             R"~(PageTab "Сохранить")~", R"~(List "Таблица результатов")~"));
-    QAccessibleInterface* table = page()->child(3);
+    const std::string report =
+        "Filler \"" + ReportSpeech(ReportIndicators(form->Content.Keys, form->Results)).toStdString() + "\"";
+    EXPECT_THAT(Tree(page(), 1), ElementsAre(R"~(PageTabList)~", R"~(List "Таблица результатов")~", report));
+    QAccessibleInterface* table = page()->child(1);
     ASSERT_EQ(table->childCount(), 21);
     for (int i = 1; i <= 21; ++i) {
         SCOPED_TRACE(i);
@@ -231,12 +237,12 @@ TEST_F(MainFormAccessTest, ReportTableIsReadRowByRow)
     }
 
     click(form->GraphTag);
-    EXPECT_EQ(Describe(page()->child(3)), R"~(List "График результатов")~");
+    EXPECT_EQ(Describe(page()->child(1)), R"~(List "График результатов")~");
     click(form->SaveTag);
     EXPECT_THAT(Tree(page()),
-                ElementsAre(R"~(PageTab "Таблица")~", R"~(PageTab "График")~", R"~(PageTab "Сохранить" selected)~",
-                            R"~(Pane)~", R"~(  StaticText "Ваше ФИО")~", R"~(  EditableText "Ваше ФИО")~",
-                            R"~(  Button "Сохранить отчет")~"));
+                ElementsAre(R"~(PageTabList)~", R"~(  PageTab "Таблица")~", R"~(  PageTab "График")~",
+                            R"~(  PageTab "Сохранить" selected)~", R"~(Pane)~", R"~(  StaticText "Ваше ФИО")~",
+                            R"~(  EditableText "Ваше ФИО")~", R"~(  Button "Сохранить отчет")~", report));
 }
 
 TEST_F(MainFormAccessTest, PressActionClicksButtonsAndTags)

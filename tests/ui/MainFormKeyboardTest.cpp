@@ -132,10 +132,10 @@ TEST_F(MainFormKeyboardTest, EnterInTheNameBoxSaves)
         return std::nullopt;
     };
     click(form->ReportTag);
-    click(form->SaveTag);
-    // Enter elsewhere saves nothing.
+    // Enter elsewhere saves nothing; the "Сохранить" sub-page gives the name box the keyboard.
     key(Qt::Key_Return, "\r");
     EXPECT_EQ(dialogs, 0);
+    click(form->SaveTag);
     click(form->NameEd);
     type("Ян");
     key(Qt::Key_Return, "\r");

@@ -1,0 +1,179 @@
+// What the window adds so that a screen reader follows the test and the keyboard alone can move
+// through it.
+#include "FrmMain.h"
+
+#include "AccessibleButton.h"
+#include "Cp1251.h"
+#include "QtText.h"
+#include "QuietCaretStyle.h"
+#include "ReportFileName.h"
+#include "SpokenArea.h"
+#include "SpokenTexts.h"
+#include "TKyViewer.h"
+#include "UButtons.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+
+void TMainForm::CreateReaderAreas()
+{
+    HelpViewer->setAccessibleName(QStringLiteral("Справка"));
+    QuietCaretStyle::Install(*NameEd);
+    // Each covers what it speaks for: the question area, the introduction's text, the table.
+    QuestionPlace = std::make_unique<SpokenPlace>(*TestPan, QRect(24, 216, 465, 265));
+    MessagePlace = std::make_unique<SpokenPlace>(*MsgPan, QRect(8, 64, 465, 233));
+    ReportPlace = std::make_unique<SpokenPlace>(*ReportPan, QRect(56, 55, 401, 426));
+    // Below the save panel, on the sub-page's empty grey.
+    TLabel::Style note;
+    note.Font = font();
+    note.Size = TLabel::Sizing::Fixed;
+    note.Wrap = Canvas::TextWrap::WordWrap;
+    SavedLab = ReportPan->add(std::make_unique<TLabel>(*ReportPan, QRect(72, 192, 369, 39), std::string(), note));
+    SavedLab->SetVisible(false);
+    SavedPlace = std::make_unique<SpokenPlace>(*ReportPan, SavedLab->BoundsRect());
+    SavedPlace->SetVisible(false);
+}
+
+bool TMainForm::MoveByKey(const QKeyEvent& event)
+{
+    if (TestPan->isHidden())
+        return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::AltModifier && event.key() >= Qt::Key_1 && event.key() <= Qt::Key_4) {
+        BlockTags[event.key() - Qt::Key_0]->Press();
+        return true;
+    }
+    // Left and Right move only on a question: the introduction covers the buttons.
+    if (modifiers != Qt::NoModifier || !MsgPan->isHidden())
+        return false;
+    if (event.key() == Qt::Key_Left) {
+        PrevBtn->Press();
+        return true;
+    }
+    if (event.key() == Qt::Key_Right) {
+        NextBtn->Press();
+        return true;
+    }
+    return false;
+}
+
+void TMainForm::SpeakAfterEvent()
+{
+    if (std::exchange(m_savedToSpeak, false)) {
+        // The save dialog has just closed: the reader is sent on once the window is active again,
+        // after the window's own focus has been told.
+        if (isActiveWindow())
+            SpeakSaved();
+        else
+            m_savedToSpeak = true;
+        return;
+    }
+    if (std::exchange(m_reportToSpeak, false) && !ReportPan->isHidden() && SavePan->isHidden()) {
+        ReportPlace->Speak(ReportSpeech(ReportIndicators(Content.Keys, Results)));
+        m_spokenPlace = ReportPlace.get();
+        ++m_speeches;
+        return;
+    }
+    SpeakTestPage();
+}
+
+void TMainForm::SpeakTestPage()
+{
+    if (TestPan->isHidden())
+        return;
+    SpokenPlace* place = QuestionPlace.get();
+    QString text;
+    if (!MsgPan->isHidden()) {
+        place = MessagePlace.get();
+        text = BlockSpeech(MsgCaption->Caption(), MsgViewer->PlainText());
+    } else {
+        const int question = Progress.CurQuestion;
+        std::optional<bool> answer;
+        if (question < Progress.MaxQuestion)
+            answer = Progress.Answers[question] == 1;
+        text = QuestionSpeech(question, Content.Questions[question], answer);
+        MarkChosen(YesBtn, answer == true);
+        MarkChosen(NoBtn, answer == false);
+    }
+    if (place == m_spokenPlace && text == m_spokenText)
+        return;
+    m_spokenPlace = place;
+    m_spokenText = text;
+    place->Speak(text);
+    ++m_speeches;
+}
+
+void TMainForm::FocusNameBoxIfShown()
+{
+    if (!ReportPan->isHidden() && !SavePan->isHidden())
+        NameEd->setFocus(Qt::OtherFocusReason);
+}
+
+QString TMainForm::InitialReportName() const
+{
+    const std::string typed = NameEd->text().trimmed().toStdString();
+    return typed.empty() ? QString() : QString::fromStdString(SafeReportFileName(typed));
+}
+
+void TMainForm::ShowSaved(const QString& path)
+{
+    SavedLab->SetCaption(Cp1251::fromUtf8(SavedSpeech(path).toStdString()));
+    m_savedText = SavedSpeech(path);
+    ShowSavedNote();
+    // The keyboard leaves the name box, so that the reader can stay on the note; Tab goes back.
+    if (focusWidget() == NameEd)
+        setFocus(Qt::OtherFocusReason);
+    m_savedToSpeak = true;
+}
+
+void TMainForm::ShowSavedNote()
+{
+    const bool shown = !SavedLab->Caption().empty() && !SavePan->isHidden();
+    SavedLab->SetVisible(shown);
+    SavedPlace->SetVisible(shown);
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    TPanel::changeEvent(event);
+    // Once the window's own focus has been told, a reader that comes back to the window is sent to
+    // what it shows: a screen reader left on the frame would take the next focused object without
+    // a word.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] {
+            if (!isActiveWindow())
+                return;
+            if (std::exchange(m_savedToSpeak, false)) {
+                SpeakSaved();
+                return;
+            }
+            if (focusWidget() == NameEd)
+                return;
+            m_spokenPlace = nullptr;
+            if (!TestPan->isHidden())
+                SpeakTestPage();
+            else
+                AnnounceFocus(AboutTag->Selected() ? AboutTag : ReportTag);
+        });
+}
+
+void TMainForm::SpeakSaved()
+{
+    if (SavedLab->Visible()) {
+        SavedPlace->Speak(m_savedText);
+        ++m_speeches;
+    }
+}
+
+void TMainForm::MarkChosen(TKyButton* button, bool chosen)
+{
+    if (button->property(ChosenProperty) == QVariant(chosen))
+        return;
+    button->setProperty(ChosenProperty, chosen);
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(button, changed);
+    QAccessible::updateAccessibility(&event);
+}

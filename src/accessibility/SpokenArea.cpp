@@ -1,0 +1,62 @@
+#include "SpokenArea.h"
+
+#include "TPanel.h"
+
+#include <QApplication>
+
+namespace {
+
+const TSpokenArea* focused = nullptr;
+
+} // namespace
+
+TSpokenArea::~TSpokenArea()
+{
+    if (focused == this)
+        focused = nullptr;
+}
+
+void TSpokenArea::SetText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    NotifyAccessible(QAccessible::NameChanged);
+}
+
+void TSpokenArea::TakeReaderFocus()
+{
+    focused = this;
+    NotifyAccessible(QAccessible::Focus);
+}
+
+bool TSpokenArea::HasReaderFocus() const
+{
+    if (focused != this || !Visible() || !Parent().isVisible())
+        return false;
+    const QWidget* keyboard = QApplication::focusWidget();
+    return !keyboard || keyboard == Parent().window();
+}
+
+SpokenPlace::SpokenPlace(TPanel& panel, QRect bounds)
+    : m_areas{panel.add(std::make_unique<TSpokenArea>(panel, bounds)),
+              panel.add(std::make_unique<TSpokenArea>(panel, bounds))}
+{
+    m_areas[1]->SetVisible(false);
+}
+
+void SpokenPlace::Speak(const QString& text)
+{
+    const int next = m_areas[m_current]->HasReaderFocus() ? 1 - m_current : m_current;
+    m_areas[next]->SetText(text);
+    m_areas[next]->SetVisible(true);
+    m_areas[1 - next]->SetVisible(false);
+    m_current = next;
+    m_areas[next]->TakeReaderFocus();
+}
+
+void SpokenPlace::SetVisible(bool visible)
+{
+    m_areas[m_current]->SetVisible(visible);
+    m_areas[1 - m_current]->SetVisible(false);
+}

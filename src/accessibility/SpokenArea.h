@@ -1,0 +1,49 @@
+#pragma once
+
+#include "GraphicControls.h"
+
+#include <QString>
+
+// A part of a page that paints nothing and stands, for a screen reader, for what the page shows
+// there: its name is what the reader is to say. The window sends the reader's focus to it when
+// that changes, since a screen reader speaks what takes its focus and what the focused object is
+// renamed to. One area at a time holds the reader's focus; a widget with the keyboard focus (the
+// name box) takes it back.
+class TSpokenArea : public TGraphicControl {
+public:
+    TSpokenArea(TPanel& parent, QRect bounds)
+        : TGraphicControl(parent, bounds)
+    {
+    }
+    ~TSpokenArea() override;
+
+    const QString& Text() const { return m_text; }
+    // Renames the area; a reader that is on it hears the new text.
+    void SetText(const QString& text);
+    // Sends the reader's focus here, or, when it is here already, says the text once more.
+    void TakeReaderFocus();
+    bool HasReaderFocus() const;
+
+    void Paint(Canvas&) const override {}
+
+private:
+    QString m_text;
+};
+
+// Where a reader is sent to hear a text: two areas over the same part of a page, one shown at a
+// time. A screen reader says nothing when its focus moves to the object it is on already, nor, with
+// this Qt, when that object is renamed, so each new text goes to the other area, which then takes
+// the reader's focus.
+class SpokenPlace {
+public:
+    SpokenPlace(TPanel& panel, QRect bounds);
+
+    void Speak(const QString& text);
+    const TSpokenArea& Current() const { return *m_areas[m_current]; }
+    // Hides the place (both areas) or shows the area last spoken.
+    void SetVisible(bool visible);
+
+private:
+    TSpokenArea* m_areas[2];
+    int m_current = 0;
+};
