@@ -6,10 +6,10 @@ packages="build-essential time cmake ninja-build pkg-config qt6-base-dev libgl-d
  xvfb xdotool imagemagick x11-utils hyperfine clang clang-tidy-14 libclang-rt-14-dev llvm
  lintian appstream desktop-file-utils man-db librsvg2-bin poppler-utils qt6-translations-l10n
  libx11-dev libmicrohttpd-dev libsodium-dev libqt6sql6-sqlite
- qt6-base-private-dev at-spi2-core dbus-daemon python3-pyatspi strace orca"
+ qt6-base-private-dev at-spi2-core dbus-daemon python3-pyatspi strace orca
+ chromium chromium-driver python3-selenium"
+# The server's whole-flow tests drive a headless Chromium; axe-core comes from npm.
 missing=""
-# The server's whole-flow tests drive a headless Chromium (axe-core comes from npm).
-packages="$packages chromium chromium-driver python3-selenium"
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
