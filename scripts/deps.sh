@@ -8,6 +8,8 @@ packages="build-essential time cmake ninja-build pkg-config qt6-base-dev libgl-d
  libx11-dev libmicrohttpd-dev libsodium-dev libqt6sql6-sqlite
  qt6-base-private-dev at-spi2-core dbus-daemon python3-pyatspi"
 missing=""
+# The server's whole-flow tests drive a headless Chromium (axe-core comes from npm).
+packages="$packages chromium chromium-driver python3-selenium"
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done

@@ -1,0 +1,198 @@
+"""The server's safety through its real socket: slow clients are dropped at the timeout without
+holding back anyone else, oversized bodies are refused however they are sent, and a `kill -9`
+while 20 respondents answer loses no answer that had its redirect."""
+
+import csv
+import http.client
+import os
+import random
+import re
+import socket
+import threading
+import time
+
+from harness import Scratch, fail, get
+
+# The server drops a connection that has sent nothing for this long.
+SERVER_TIMEOUT_S = 10
+SLOW_CLIENTS = 12  # more than the server has threads
+RESPONDENTS = 20
+BLOCK_COUNT = 4
+
+
+def host_port(url):
+    host, port = url[len("http://"):].split(":")
+    return host, int(port)
+
+
+def slow_clients(server):
+    """Clients that stop sending midway are closed at the timeout; meanwhile others are served."""
+    host, port = host_port(server.url)
+    sockets = []
+    for number in range(SLOW_CLIENTS):
+        connection = socket.create_connection((host, port))
+        start = b"POST /t/" + b"A" * 43 + b" HTTP/1.1\r\nHost: x\r\n"
+        connection.sendall(start if number % 2 else start + b"Content-Length: 100\r\n\r\nat=q1&act")
+        sockets.append(connection)
+    began = time.monotonic()
+    status, page = get(server.url + "/t/" + "B" * 43, timeout=SERVER_TIMEOUT_S / 2)
+    if status != 404 or 'data-page="notfound"' not in page:
+        fail(f"with {SLOW_CLIENTS} slow clients a plain request gets {status}")
+    waited = time.monotonic() - began
+    for connection in sockets:
+        connection.settimeout(SERVER_TIMEOUT_S * 3)
+        try:
+            rest = connection.recv(65536)
+        except socket.timeout:
+            fail(f"a client that stopped sending was still connected after {SERVER_TIMEOUT_S * 3} s")
+        except ConnectionResetError:
+            rest = b""
+        if rest and not rest.startswith(b"HTTP/1.1 408"):
+            fail(f"a client that stopped sending was answered {rest[:40]!r}")
+        connection.close()
+    dropped = time.monotonic() - began
+    if dropped < SERVER_TIMEOUT_S - 1:
+        fail(f"slow clients were dropped after {dropped:.1f} s, before the timeout of {SERVER_TIMEOUT_S} s")
+    print(f"  slow clients: answered another client in {waited:.2f} s, dropped after {dropped:.1f} s")
+
+
+def oversized_bodies(server, link):
+    """More than 64 KiB is refused, with a length given or in chunks, and changes nothing."""
+    host, port = host_port(server.url)
+    path = link[len(server.url):]
+    body = ("at=about&action=start&pad=" + "x" * (64 * 1024)).encode()
+    for chunked in (False, True):
+        connection = http.client.HTTPConnection(host, port, timeout=20)
+        headers = {"Content-Type": "application/x-www-form-urlencoded"}
+        try:
+            if chunked:
+                connection.request("POST", path, body=iter([body[i:i + 4096] for i in range(0, len(body), 4096)]),
+                                   headers=headers, encode_chunked=True)
+            else:
+                connection.request("POST", path, body=body, headers=headers)
+            status = connection.getresponse().status
+        except (ConnectionResetError, BrokenPipeError):
+            status = "reset"
+        connection.close()
+        if status not in (413, "reset"):
+            fail(f"a body of {len(body)} bytes sent {'in chunks' if chunked else 'whole'} gets {status}, not 413")
+    status, page = get(link)
+    if 'data-page="about"' not in page:
+        fail("an oversized body moved the respondent on")
+    print("  oversized bodies: 413, nothing changed")
+
+
+class Taker(threading.Thread):
+    """One respondent answering its planned answers over one kept-alive connection; `acknowledged`
+    is the last question whose answer had its redirect."""
+
+    def __init__(self, url, link, answers, stop_at=99):
+        super().__init__(daemon=True)
+        self.host, self.port = host_port(url)
+        self.path = link[link.index("/t/"):]
+        self.answers = answers
+        self.stop_at = stop_at
+        self.acknowledged = 0
+        self.first_seen = None
+        self.error = None
+
+    def page(self, connection):
+        connection.request("GET", self.path)
+        answer = connection.getresponse()
+        text = answer.read().decode("utf-8")
+        if answer.status != 200:
+            raise RuntimeError(f"GET answered {answer.status}")
+        kind = re.search(r'data-page="(\w+)"', text).group(1)
+        at = re.search(r'name="at" value="(\w+)"', text)
+        return kind, at.group(1) if at else None
+
+    def post(self, connection, at, action):
+        connection.request("POST", self.path, body=f"at={at}&action={action}",
+                           headers={"Content-Type": "application/x-www-form-urlencoded"})
+        answer = connection.getresponse()
+        answer.read()
+        if answer.status != 303:
+            raise RuntimeError(f"POST {at} answered {answer.status}")
+
+    def run(self):
+        connection = http.client.HTTPConnection(self.host, self.port, timeout=30)
+        try:
+            while True:
+                kind, at = self.page(connection)
+                if kind == "result":
+                    return
+                if kind == "about":
+                    self.post(connection, at, "start")
+                elif kind == "intro":
+                    self.post(connection, at, "continue")
+                else:
+                    question = int(at[1:])
+                    if self.first_seen is None:
+                        self.first_seen = question
+                    if question > self.stop_at:
+                        return
+                    self.post(connection, at, "yes" if self.answers[question - 1] == "1" else "no")
+                    self.acknowledged = question
+        except (OSError, http.client.HTTPException, RuntimeError) as error:
+            self.error = error
+        finally:
+            connection.close()
+
+
+def kill_while_answering(scratch):
+    server = scratch.serve()
+    links = scratch.invite(server.url, "Респондент", RESPONDENTS)
+    plans = [''.join(random.Random(number).choice("01") for _ in range(99)) for number in range(RESPONDENTS)]
+    takers = [Taker(server.url, link, plan) for link, plan in zip(links, plans)]
+    for taker in takers:
+        taker.start()
+    deadline = time.monotonic() + 60
+    while sum(taker.acknowledged for taker in takers) < RESPONDENTS * 30 and time.monotonic() < deadline:
+        time.sleep(0.01)
+    server.process.kill()
+    server.process.wait()
+    for taker in takers:
+        taker.join(30)
+    acknowledged = [taker.acknowledged for taker in takers]
+    if all(count == 99 for count in acknowledged) or sum(acknowledged) == 0:
+        fail(f"the server was not killed while the respondents answered: {acknowledged}")
+
+    server = scratch.serve()
+    resumed = [Taker(server.url, link, plan) for link, plan in zip(links, plans)]
+    for taker in resumed:
+        taker.start()
+    for taker, before in zip(resumed, takers):
+        taker.join(120)
+        if taker.is_alive() or taker.error:
+            fail(f"after the restart a respondent could not go on: {taker.error}")
+        # An answer sent as the server died may or may not have been kept: never one that was told.
+        if taker.first_seen is not None and not before.acknowledged < taker.first_seen <= before.acknowledged + 2:
+            fail(f"a respondent acknowledged to question {before.acknowledged} goes on at {taker.first_seen}")
+    server.stop()
+
+    exported = os.path.join(scratch.work, "export")
+    scratch.run("export", "--db", scratch.db, "--out-dir", exported)
+    with open(os.path.join(exported, "summary.csv"), encoding="utf-8-sig", newline="") as file:
+        rows = list(csv.reader(file, delimiter=";"))[1:]
+    kept = sorted(next(field for field in row if re.fullmatch(r"[yn]{99}", field)) for row in rows)
+    given = sorted(plan.replace("1", "y").replace("0", "n") for plan in plans)
+    if kept != given:
+        fail("the export holds other answers than were given:\n" +
+             "\n".join(f"  {a} exported\n  {b} given" for a, b in zip(kept, given) if a != b))
+    print(f"  kill -9 after {sum(acknowledged)} acknowledged answers ({min(acknowledged)}..{max(acknowledged)} "
+          f"a respondent): every one kept, all {RESPONDENTS} finished and exported")
+
+
+def main():
+    with Scratch() as scratch:
+        server = scratch.serve()
+        link = scratch.invite(server.url)[0]
+        oversized_bodies(server, link)
+        slow_clients(server)
+        server.stop()
+        kill_while_answering(scratch)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
