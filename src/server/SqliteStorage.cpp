@@ -168,6 +168,23 @@ std::int64_t SqliteStorage::add(const std::string& tokenHash, const std::string&
     return q.lastInsertId().toLongLong();
 }
 
+std::vector<std::int64_t> SqliteStorage::addAll(const std::vector<std::string>& tokenHashes, const std::string& name,
+                                               std::int64_t createdAt)
+{
+    runText(m_db, QStringLiteral("BEGIN IMMEDIATE"), "начало записи приглашений");
+    std::vector<std::int64_t> ids;
+    try {
+        for (const std::string& tokenHash : tokenHashes)
+            ids.push_back(add(tokenHash, name, createdAt));
+        runText(m_db, QStringLiteral("COMMIT"), "запись приглашений");
+    } catch (...) {
+        QSqlQuery rollback(m_db);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    return ids;
+}
+
 std::optional<Respondent> SqliteStorage::findByTokenHash(const std::string& tokenHash)
 {
     QSqlQuery q(m_db);

@@ -24,6 +24,10 @@ public:
     static constexpr int SchemaVersion = 1;
 
     std::int64_t add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt) override;
+    // Several new respondents of one name in one transaction (one flush for all); returns their ids.
+    // All are added, or none when the transaction fails (StorageError).
+    std::vector<std::int64_t> addAll(const std::vector<std::string>& tokenHashes, const std::string& name,
+                                     std::int64_t createdAt);
     std::optional<Respondent> findByTokenHash(const std::string& tokenHash) override;
     bool update(const Respondent& respondent) override;
     // Several updates in one transaction, each as update() would take it alone; all are stored,
