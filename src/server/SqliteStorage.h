@@ -3,6 +3,8 @@
 #include "Storage.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <memory>
 #include <QString>
 #include <filesystem>
 #include <vector>
@@ -38,7 +40,11 @@ public:
 
 private:
     void migrate();
+    QSqlQuery& prepared(std::unique_ptr<QSqlQuery>& query, const char* text);
 
     QString m_connection;
     QSqlDatabase m_db;
+    std::unique_ptr<QSqlQuery> m_add;
+    std::unique_ptr<QSqlQuery> m_find;
+    std::unique_ptr<QSqlQuery> m_update;
 };
