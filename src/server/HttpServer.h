@@ -17,7 +17,7 @@
 struct MHD_Daemon;
 struct MHD_Connection;
 
-// The HTTP transport: libmicrohttpd on an epoll loop in a small pool of threads, with a limit on
+// The HTTP transport: libmicrohttpd on an epoll loop in a pool of threads, with a limit on
 // connections in all and per address, a timeout on each connection's silence, and a deadline for
 // each request to arrive whole, so a client that sends slowly (however steadily) is dropped without
 // a thread waiting for it, and one address cannot take every connection. Each thread of the pool has a storage connection of its own. Writes one line
