@@ -58,13 +58,22 @@ struct Load {
     std::exit(1);
 }
 
-int connectTo(int port)
+// The server takes a limited number of connections from one address: the simulated respondents
+// come from as many loopback addresses (127.0.0.2, 127.0.0.3, ...) as that needs.
+constexpr int ConnectionsPerAddress = 32;
+
+int connectTo(int port, int number)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     if (fd < 0)
         die("socket");
     const int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    source.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + std::uint32_t(number / ConnectionsPerAddress));
+    if (bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) < 0)
+        die("bind");
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(std::uint16_t(port));
@@ -215,7 +224,7 @@ int main(int argc, char** argv)
         } else if (!nextRespondent(load, c)) {
             break;
         }
-        c.fd = connectTo(load.port);
+        c.fd = connectTo(load.port, open);
         epoll_event event{EPOLLIN | EPOLLOUT, {.ptr = &c}};
         epoll_ctl(poller, EPOLL_CTL_ADD, c.fd, &event);
         ++open;

@@ -5,6 +5,7 @@
 #include "FileMessage.h"
 #include "HtmlText.h"
 #include "PlatformError.h"
+#include "ReadableColor.h"
 #include "StrToInt.h"
 #include "TextLines.h"
 #include "WholeFile.h"
@@ -38,10 +39,13 @@ constexpr int MinSize = 4;
 constexpr int MaxSize = 72;
 constexpr int MaxIndent = 200;
 
+// The help file's colours are the window's (0xBBGGRR); on the page they are made readable on white.
 std::string cssColor(std::uint32_t bgr)
 {
+    const std::uint32_t rgb =
+        readableOn(((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF), WebPageBackground);
     char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    std::snprintf(text, sizeof text, "#%06x", unsigned(rgb));
     return text;
 }
 

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <netdb.h>
 #include <stdexcept>
+#include <sys/socket.h>
 
 namespace {
 
@@ -38,17 +39,18 @@ std::string header(MHD_Connection* connection, const char* name)
     return value ? value : "";
 }
 
-void completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode)
-{
-    delete static_cast<Pending*>(*state);
-    *state = nullptr;
-}
-
 } // namespace
+
+struct HttpServer::Watched {
+    int Socket = -1;
+    Clock::time_point Since = Clock::now();
+    bool Waiting = true; // for a request to arrive whole
+};
 
 HttpServer::HttpServer(const Dispatcher& dispatcher, StorageFactory storage, const Options& options)
     : m_dispatcher(dispatcher)
     , m_makeStorage(std::move(storage))
+    , m_deadline(std::chrono::seconds(options.DeadlineSeconds))
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -67,21 +69,95 @@ HttpServer::HttpServer(const Dispatcher& dispatcher, StorageFactory storage, con
            const char* upload, std::size_t* uploadSize, void** state) {
             return onRequest(self, connection, url, method, version, upload, uploadSize, state) ? MHD_YES : MHD_NO;
         },
-        this, MHD_OPTION_SOCK_ADDR,
-        found->ai_addr, MHD_OPTION_THREAD_POOL_SIZE, options.Threads, MHD_OPTION_CONNECTION_LIMIT,
-        options.ConnectionLimit, MHD_OPTION_CONNECTION_TIMEOUT, options.TimeoutSeconds, MHD_OPTION_NOTIFY_COMPLETED,
-        &completed, nullptr, MHD_OPTION_END);
+        this, MHD_OPTION_SOCK_ADDR, found->ai_addr, MHD_OPTION_THREAD_POOL_SIZE, options.Threads,
+        MHD_OPTION_CONNECTION_LIMIT, options.ConnectionLimit, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        options.PerAddressLimit, MHD_OPTION_CONNECTION_TIMEOUT, options.TimeoutSeconds,
+        MHD_OPTION_NOTIFY_COMPLETED,
+        +[](void* self, MHD_Connection* connection, void** state, MHD_RequestTerminationCode code) {
+            onCompleted(self, connection, state, int(code));
+        },
+        this, MHD_OPTION_NOTIFY_CONNECTION,
+        +[](void* self, MHD_Connection* connection, void** context, MHD_ConnectionNotificationCode code) {
+            onConnection(self, connection, context, int(code));
+        },
+        this, MHD_OPTION_URI_LOG_CALLBACK, &HttpServer::onFirstLine, this, MHD_OPTION_END);
     freeaddrinfo(found);
     if (!m_daemon)
         throw std::runtime_error("не удалось слушать " + options.Host + ":" + port + ": " + SystemErrorText(errno));
+    m_sweeper = std::thread([this] { dropLate(); });
     const MHD_DaemonInfo* info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
     m_port = info ? info->port : options.Port;
 }
 
 HttpServer::~HttpServer()
 {
+    {
+        const std::lock_guard lock(m_watchLock);
+        m_stop = true;
+    }
+    m_stopping.notify_all();
+    m_sweeper.join();
     MHD_stop_daemon(m_daemon);
     m_storages.clear();
+}
+
+void HttpServer::onConnection(void* self, MHD_Connection* connection, void** context, int code)
+{
+    auto& server = *static_cast<HttpServer*>(self);
+    const std::lock_guard lock(server.m_watchLock);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        auto* watched = new Watched;
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        watched->Socket = info ? info->connect_fd : -1;
+        server.m_watched.insert(watched);
+        *context = watched;
+    } else if (auto* watched = static_cast<Watched*>(*context)) {
+        // Called before the library closes the socket: once out of the set it is never touched.
+        server.m_watched.erase(watched);
+        delete watched;
+        *context = nullptr;
+    }
+}
+
+void HttpServer::watch(MHD_Connection* connection, bool waiting)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    if (!info || !info->socket_context)
+        return;
+    auto* watched = static_cast<Watched*>(info->socket_context);
+    const std::lock_guard lock(m_watchLock);
+    watched->Since = Clock::now();
+    watched->Waiting = waiting;
+}
+
+void* HttpServer::onFirstLine(void* self, const char*, MHD_Connection* connection)
+{
+    static_cast<HttpServer*>(self)->watch(connection, true);
+    return nullptr;
+}
+
+void HttpServer::onCompleted(void* self, MHD_Connection* connection, void** state, int)
+{
+    delete static_cast<Pending*>(*state);
+    *state = nullptr;
+    // The clock for the next request on a kept-alive connection.
+    static_cast<HttpServer*>(self)->watch(connection, true);
+}
+
+void HttpServer::dropLate()
+{
+    constexpr auto sweep = std::chrono::milliseconds(500);
+    std::unique_lock lock(m_watchLock);
+    while (!m_stopping.wait_for(lock, sweep, [this] { return m_stop; })) {
+        const Clock::time_point now = Clock::now();
+        for (Watched* watched : m_watched) {
+            if (watched->Waiting && now - watched->Since > m_deadline && watched->Socket >= 0) {
+                // The library sees the connection end and closes it in its own thread.
+                shutdown(watched->Socket, SHUT_RDWR);
+                watched->Waiting = false;
+            }
+        }
+    }
 }
 
 Storage& HttpServer::storageHere()
@@ -117,6 +193,7 @@ bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* u
         return true;
     }
 
+    server.watch(connection, false);
     HttpRequest request;
     request.Method = method;
     request.Path = url;

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <vector>
 
 int RunInvite(const InviteOptions& options)
 {
@@ -13,12 +15,17 @@ int RunInvite(const InviteOptions& options)
     std::string base = options.BaseUrl;
     while (!base.empty() && base.back() == '/')
         base.pop_back();
+    std::vector<std::string> tokens;
+    std::vector<std::string> hashes;
     for (int i = 0; i < options.Count; ++i) {
-        const std::string token = Token::generate();
-        storage.add(Token::hash(token), options.Name, std::time(nullptr));
-        // A link is printed only once its invitation is stored.
-        std::printf("%s/t/%s\n", base.c_str(), token.c_str());
+        tokens.push_back(Token::generate());
+        hashes.push_back(Token::hash(tokens.back()));
     }
+    // One transaction for all: one flush instead of one per link. The links are printed only once
+    // their invitations are stored.
+    storage.addAll(hashes, options.Name, std::time(nullptr));
+    for (const std::string& token : tokens)
+        std::printf("%s/t/%s\n", base.c_str(), token.c_str());
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         throw ToolError("не удалось вывести ссылки");
     return 0;

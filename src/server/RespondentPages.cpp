@@ -49,13 +49,16 @@ std::string RespondentPages::about(AboutKind kind, const std::string& token) con
     return page("about", "О программе", root, main);
 }
 
+std::string RespondentPages::blockTitle(int block)
+{
+    return "Блок " + std::to_string(block) + ": " + htmlTextOfCp1251(BlockNames()[block]);
+}
+
 std::string RespondentPages::intro(const Respondent& respondent, const std::string& token) const
 {
-    const int block = respondent.CurBlock;
-    const std::string title =
-        "Блок " + std::to_string(block) + ": " + htmlTextOfCp1251(BlockNames()[block]);
+    const std::string title = blockTitle(respondent.CurBlock);
     const std::string main = "<h1>" + title + "</h1>\n<p class=\"intro\">" +
-                             htmlTextOfCp1251(m_site.Content.Blocks[block].Text) + "</p>\n<form method=\"post\">\n" +
+                             htmlTextOfCp1251(m_site.Content.Blocks[respondent.CurBlock].Text) + "</p>\n<form method=\"post\">\n" +
                              hiddenAt("intro") + "<div class=\"row\">" +
                              button("continue", "Продолжить", true, " class=\"primary\" autofocus") +
                              "</div>\n</form>\n" + aboutLink(token);
@@ -72,7 +75,8 @@ std::string RespondentPages::question(const Respondent& respondent, const Progre
     const auto pressed = [answered](bool given) {
         return std::string(answered ? (given ? " aria-pressed=\"true\"" : " aria-pressed=\"false\"") : "");
     };
-    std::string main = "<p id=\"progress\">" + number + "</p>\n<form method=\"post\">\n" +
+    // The heading names the block; the question itself stays the form's legend.
+    std::string main = "<h1>" + blockTitle(respondent.CurBlock) + "</h1>\n<p id=\"progress\">" + number + "</p>\n<form method=\"post\">\n" +
                        hiddenAt("q" + std::to_string(n)) + "<fieldset>\n<legend id=\"question\">" +
                        htmlTextOfCp1251(m_site.Content.Questions[n]) + "</legend>\n";
     if (answered)

@@ -27,5 +27,7 @@ public:
     static std::string failure(int status, const std::string& message);
 
 private:
+    static std::string blockTitle(int block);
+
     const ServerSite& m_site;
 };

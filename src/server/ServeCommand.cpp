@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr unsigned ServeThreads = 32;
+constexpr unsigned ServeThreads = 128;
 
 } // namespace
 

@@ -35,6 +35,7 @@ constexpr const char* columns =
     "finished_at, finished_date, revision";
 
 constexpr int busyTimeoutMs = 10000;
+constexpr int cacheKiB = 128;
 
 std::string sqlError(const std::string& what, const QSqlError& error)
 {
@@ -110,8 +111,14 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, Creation creatio
             throw StorageError(sqlError("не удалось открыть «" + file.string() + "»", db.lastError()));
         runText(db, QStringLiteral("PRAGMA journal_mode=WAL"), "журнал WAL");
         runText(db, QStringLiteral("PRAGMA synchronous=FULL"), "synchronous=FULL");
+        // Every thread of the server has a connection: a small page cache for each keeps their sum
+        // small however many respondents the file holds.
+        runText(db, QStringLiteral("PRAGMA cache_size=-%1").arg(cacheKiB), "размер кэша");
         migrate();
     } catch (...) {
+        m_add.reset();
+        m_find.reset();
+        m_update.reset();
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connection);
@@ -121,6 +128,9 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, Creation creatio
 
 SqliteStorage::~SqliteStorage()
 {
+    m_add.reset();
+    m_find.reset();
+    m_update.reset();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
@@ -157,46 +167,80 @@ void SqliteStorage::migrate()
 
 std::int64_t SqliteStorage::add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt)
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
-                             "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, 1, 1, 2, 0)"));
-    q.addBindValue(QByteArray::fromStdString(tokenHash));
-    q.addBindValue(QString::fromStdString(name));
-    q.addBindValue(qlonglong(createdAt));
-    q.addBindValue(answerDigits(TAnswers{}));
+    QSqlQuery& q = prepared(m_add, "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
+                                   "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, 1, 1, 2, 0)");
+    q.bindValue(0, QByteArray::fromStdString(tokenHash));
+    q.bindValue(1, QString::fromStdString(name));
+    q.bindValue(2, qlonglong(createdAt));
+    q.bindValue(3, answerDigits(TAnswers{}));
     run(q, "новое приглашение");
-    return q.lastInsertId().toLongLong();
+    const std::int64_t id = q.lastInsertId().toLongLong();
+    q.finish();
+    return id;
+}
+
+QSqlQuery& SqliteStorage::prepared(std::unique_ptr<QSqlQuery>& query, const char* text)
+{
+    // Statements are parsed once per connection: parsing costs more than running them.
+    if (!query) {
+        auto made = std::make_unique<QSqlQuery>(m_db);
+        made->setForwardOnly(true);
+        if (!made->prepare(QString::fromUtf8(text)))
+            throw StorageError(sqlError("запрос", made->lastError()));
+        query = std::move(made);
+    }
+    return *query;
+}
+
+std::vector<std::int64_t> SqliteStorage::addAll(const std::vector<std::string>& tokenHashes, const std::string& name,
+                                               std::int64_t createdAt)
+{
+    runText(m_db, QStringLiteral("BEGIN IMMEDIATE"), "начало записи приглашений");
+    std::vector<std::int64_t> ids;
+    try {
+        for (const std::string& tokenHash : tokenHashes)
+            ids.push_back(add(tokenHash, name, createdAt));
+        runText(m_db, QStringLiteral("COMMIT"), "запись приглашений");
+    } catch (...) {
+        QSqlQuery rollback(m_db);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    return ids;
 }
 
 std::optional<Respondent> SqliteStorage::findByTokenHash(const std::string& tokenHash)
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT %1 FROM respondents WHERE token_hash = ?").arg(QLatin1String(columns)));
-    q.addBindValue(QByteArray::fromStdString(tokenHash));
+    static const std::string text = std::string("SELECT ") + columns + " FROM respondents WHERE token_hash = ?";
+    QSqlQuery& q = prepared(m_find, text.c_str());
+    q.bindValue(0, QByteArray::fromStdString(tokenHash));
     run(q, "поиск по ссылке");
-    if (!q.next())
-        return std::nullopt;
-    return respondentOf(q);
+    std::optional<Respondent> found;
+    if (q.next())
+        found = respondentOf(q);
+    q.finish();
+    return found;
 }
 
 bool SqliteStorage::update(const Respondent& r)
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("UPDATE respondents SET started = ?, answers = ?, cur_question = ?, max_question = ?, "
-                             "cur_block = ?, intro_shown = ?, finished_at = ?, finished_date = ?, "
-                             "revision = revision + 1 WHERE id = ? AND revision = ?"));
-    q.addBindValue(r.Started ? 1 : 0);
-    q.addBindValue(answerDigits(r.Answers));
-    q.addBindValue(r.CurQuestion);
-    q.addBindValue(r.MaxQuestion);
-    q.addBindValue(r.CurBlock);
-    q.addBindValue(r.IntroShown ? 1 : 0);
-    q.addBindValue(qlonglong(r.FinishedAt));
-    q.addBindValue(QString::fromStdString(r.FinishedDate));
-    q.addBindValue(qlonglong(r.Id));
-    q.addBindValue(qlonglong(r.Revision));
+    QSqlQuery& q = prepared(m_update, "UPDATE respondents SET started = ?, answers = ?, cur_question = ?, "
+                                      "max_question = ?, cur_block = ?, intro_shown = ?, finished_at = ?, "
+                                      "finished_date = ?, revision = revision + 1 WHERE id = ? AND revision = ?");
+    q.bindValue(0, r.Started ? 1 : 0);
+    q.bindValue(1, answerDigits(r.Answers));
+    q.bindValue(2, r.CurQuestion);
+    q.bindValue(3, r.MaxQuestion);
+    q.bindValue(4, r.CurBlock);
+    q.bindValue(5, r.IntroShown ? 1 : 0);
+    q.bindValue(6, qlonglong(r.FinishedAt));
+    q.bindValue(7, QString::fromStdString(r.FinishedDate));
+    q.bindValue(8, qlonglong(r.Id));
+    q.bindValue(9, qlonglong(r.Revision));
     run(q, "запись ответа");
-    return q.numRowsAffected() == 1;
+    const bool stored = q.numRowsAffected() == 1;
+    q.finish();
+    return stored;
 }
 
 std::vector<bool> SqliteStorage::updateAll(const std::vector<const Respondent*>& respondents)

@@ -3,6 +3,8 @@
 #include "Storage.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <memory>
 #include <QString>
 #include <filesystem>
 #include <vector>
@@ -24,6 +26,10 @@ public:
     static constexpr int SchemaVersion = 1;
 
     std::int64_t add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt) override;
+    // Several new respondents of one name in one transaction (one flush for all); returns their ids.
+    // All are added, or none when the transaction fails (StorageError).
+    std::vector<std::int64_t> addAll(const std::vector<std::string>& tokenHashes, const std::string& name,
+                                     std::int64_t createdAt);
     std::optional<Respondent> findByTokenHash(const std::string& tokenHash) override;
     bool update(const Respondent& respondent) override;
     // Several updates in one transaction, each as update() would take it alone; all are stored,
@@ -34,7 +40,11 @@ public:
 
 private:
     void migrate();
+    QSqlQuery& prepared(std::unique_ptr<QSqlQuery>& query, const char* text);
 
     QString m_connection;
     QSqlDatabase m_db;
+    std::unique_ptr<QSqlQuery> m_add;
+    std::unique_ptr<QSqlQuery> m_find;
+    std::unique_ptr<QSqlQuery> m_update;
 };

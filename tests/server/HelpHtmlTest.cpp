@@ -40,3 +40,11 @@ TEST(HelpHtml, BadNumbersKeepTheSettingAndPicturesThatCannotBeReadAreLeftOut)
     EXPECT_NE(help.Css.find("font-size:1.0em;font-weight:normal;color:#000000;text-align:left;margin-left:0px"),
               std::string::npos);
 }
+
+TEST(HelpHtml, ColoursTooLightForTheWhitePageAreDarkenedThere)
+{
+    // #C= takes the window's 0xBBGGRR: 255 is red, 8421504 grey.
+    const HelpHtml help = HelpHtml::fromLines(cp1251Lines({"#C=255", "красный", "#C=8421504", "серый", ""}), {});
+    EXPECT_NE(help.Css.find(".h1{font-size:1.0em;font-weight:normal;color:#ee0000;"), std::string::npos) << help.Css;
+    EXPECT_NE(help.Css.find(".h2{font-size:1.0em;font-weight:normal;color:#767676;"), std::string::npos) << help.Css;
+}

@@ -61,7 +61,7 @@ TEST_F(RespondentFlow, EveryBlockOpensWithItsIntroductionAndTheQuestionIsTheLege
     EXPECT_TRUE(contains(intro, "value=\"continue\""));
     post(token, "continue", "intro");
     const std::string question = get(token).Body;
-    EXPECT_TRUE(contains(question, "Вопрос 1 из 99"));
+    EXPECT_TRUE(contains(question, "<h1>Блок 1: Страх</h1>\n<p id=\"progress\">Вопрос 1 из 99</p>"));
     EXPECT_TRUE(contains(question, "<legend id=\"question\">"));
     EXPECT_TRUE(contains(question, "value=\"prev\" disabled>‹ Предыдущий"));
     EXPECT_TRUE(contains(question, "value=\"next\" disabled>Следующий &gt;"));

@@ -8,6 +8,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <fstream>
+#include <sstream>
+
+#include "ServerCommands.h"
 
 using SqliteStorageTest = ServerFixture;
 
@@ -91,4 +94,31 @@ TEST_F(SqliteStorageTest, AGroupCommitStoresEveryWriteOfManyThreadsAndOneOfARace
         EXPECT_EQ(r.Answers[1] + r.Answers[2], 1);
         EXPECT_EQ(r.Revision, 1);
     }
+}
+
+TEST_F(SqliteStorageTest, InviteStoresAllItsLinksInOneTransaction)
+{
+    // The fixture's connection stays open, so the write-ahead log is not removed when the command's
+    // connection closes: its size tells how many page writes the links took. One transaction per
+    // link writes the same pages again for each; one for all writes them once.
+    constexpr int links = 40;
+    constexpr std::uintmax_t frameBytes = 24 + 4096;
+    constexpr std::uintmax_t fewFrames = 16;
+    testing::internal::CaptureStdout();
+    InviteOptions options;
+    options.Db = dbPath();
+    options.Name = "Группа";
+    options.Count = links;
+    options.BaseUrl = "http://x/";
+    EXPECT_EQ(RunInvite(options), 0);
+    std::istringstream printed(testing::internal::GetCapturedStdout());
+    EXPECT_LE(std::filesystem::file_size(dbPath().string() + "-wal"), fewFrames * frameBytes);
+    int count = 0;
+    for (std::string line; std::getline(printed, line); ++count) {
+        ASSERT_EQ(line.rfind("http://x/t/", 0), 0u) << line;
+        const std::optional<Respondent> respondent = m_storage->findByTokenHash(Token::hash(line.substr(11)));
+        ASSERT_TRUE(respondent);
+        EXPECT_EQ(respondent->Name, "Группа");
+    }
+    EXPECT_EQ(count, links);
 }

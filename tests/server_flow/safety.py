@@ -15,6 +15,9 @@ from harness import Scratch, fail, get
 
 # The server drops a connection that has sent nothing for this long.
 SERVER_TIMEOUT_S = 10
+# ... and one whose request has not arrived whole this long after it began.
+SERVER_DEADLINE_S = 15
+PER_ADDRESS_LIMIT = 64
 SLOW_CLIENTS = 12  # more than the server has threads
 RESPONDENTS = 20
 BLOCK_COUNT = 4
@@ -54,6 +57,72 @@ def slow_clients(server):
     if dropped < SERVER_TIMEOUT_S - 1:
         fail(f"slow clients were dropped after {dropped:.1f} s, before the timeout of {SERVER_TIMEOUT_S} s")
     print(f"  slow clients: answered another client in {waited:.2f} s, dropped after {dropped:.1f} s")
+
+
+def connect_from(server, source):
+    return socket.create_connection(host_port(server.url), source_address=(source, 0))
+
+
+class Trickler(threading.Thread):
+    """A client that sends its request a byte every 2 s, never silent for the timeout: dropped at
+    the deadline all the same."""
+
+    def __init__(self, server):
+        super().__init__(daemon=True)
+        self.connection = connect_from(server, "127.0.0.3")
+        self.connection.settimeout(2)
+        self.dropped_after = None
+
+    def run(self):
+        began = time.monotonic()
+        request = b"GET /t/" + b"C" * 43 + b" HTTP/1.1\r\nHost: x\r\n" + b"X-Pad: " + b"y" * 100
+        for byte in request:
+            try:
+                self.connection.sendall(bytes([byte]))
+                if self.connection.recv(1) == b"":
+                    break
+            except socket.timeout:
+                continue
+            except OSError:
+                break
+            if time.monotonic() - began > SERVER_DEADLINE_S * 3:
+                break
+        self.dropped_after = time.monotonic() - began
+        self.connection.close()
+
+    def check(self):
+        self.join(SERVER_DEADLINE_S * 4)
+        if not SERVER_DEADLINE_S - 1 <= self.dropped_after <= SERVER_DEADLINE_S + 4:
+            fail(f"a client sending a byte every 2 s was dropped after {self.dropped_after:.1f} s, "
+                 f"not at the deadline of {SERVER_DEADLINE_S} s")
+        print(f"  trickling client: dropped after {self.dropped_after:.1f} s")
+
+
+def per_address_limit(server):
+    """One address holding its limit of connections is refused more, while another is served."""
+    held = [connect_from(server, "127.0.0.4") for _ in range(PER_ADDRESS_LIMIT)]
+    time.sleep(0.5)
+    extra = connect_from(server, "127.0.0.4")
+    extra.settimeout(5)
+    try:
+        extra.sendall(b"GET /static/kordinel.css HTTP/1.1\r\nHost: x\r\n\r\n")
+        answer = extra.recv(100)
+    except (ConnectionResetError, BrokenPipeError):
+        answer = b""
+    except socket.timeout:
+        answer = b"(no answer, still connected)"
+    if answer:
+        fail(f"connection {PER_ADDRESS_LIMIT + 1} of one address was answered: {answer[:40]!r}")
+    status, _ = get(server.url + "/static/kordinel.css", timeout=5)
+    if status != 200:
+        fail(f"while one address held {PER_ADDRESS_LIMIT} connections another got {status}")
+    held[0].settimeout(5)
+    held[0].sendall(b"GET /static/kordinel.css HTTP/1.1\r\nHost: x\r\n\r\n")
+    if not held[0].recv(100).startswith(b"HTTP/1.1 200"):
+        fail("a connection within the limit of its address was not served")
+    for connection in held + [extra]:
+        connection.close()
+    print(f"  per address: connection {PER_ADDRESS_LIMIT + 1} refused, other addresses served")
 
 
 def oversized_bodies(server, link):
@@ -187,8 +256,12 @@ def main():
     with Scratch() as scratch:
         server = scratch.serve()
         link = scratch.invite(server.url)[0]
+        trickler = Trickler(server)
+        trickler.start()
+        per_address_limit(server)
         oversized_bodies(server, link)
         slow_clients(server)
+        trickler.check()
         server.stop()
         kill_while_answering(scratch)
     print("PASS")
