@@ -51,7 +51,7 @@ for page in "$build"/man/*.1 "$build"/man/ru/*.1; do
     LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "kordinel $version" ||
         fail "$page does not show version $version"
 done
-[ "$(ls "$build"/man/*.1 "$build"/man/ru/*.1 | wc -l)" = 4 ] || fail "not four manual pages"
+[ "$(ls "$build"/man/*.1 "$build"/man/ru/*.1 | wc -l)" = 6 ] || fail "not six manual pages"
 # The report tool's pages name every option that its --help lists.
 for option in $(env -u DISPLAY "$report" --help | grep -o -- '^ *\(-[a-z], \)\?--[a-z-]*' | grep -o -- '--[a-z-]*'); do
     for page in "$build"/man/kordinel-report.1 "$build"/man/ru/kordinel-report.1; do

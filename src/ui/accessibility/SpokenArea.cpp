@@ -1,12 +1,22 @@
 #include "SpokenArea.h"
 
+#include "AccessibleGraphic.h"
 #include "TPanel.h"
 
+#include <QAccessible>
 #include <QApplication>
 
 namespace {
 
 const TSpokenArea* focused = nullptr;
+
+void notify(const TSpokenArea& area, QAccessible::Event type)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(AccessibleGraphic::of(area), type);
+    QAccessible::updateAccessibility(&event);
+}
 
 } // namespace
 
@@ -21,13 +31,13 @@ void TSpokenArea::SetText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    NotifyAccessible(QAccessible::NameChanged);
+    notify(*this, QAccessible::NameChanged);
 }
 
 void TSpokenArea::TakeReaderFocus()
 {
     focused = this;
-    NotifyAccessible(QAccessible::Focus);
+    notify(*this, QAccessible::Focus);
 }
 
 bool TSpokenArea::HasReaderFocus() const
