@@ -91,6 +91,22 @@ void runText(QSqlDatabase db, const QString& text, const std::string& what)
         throw StorageError(sqlError(what, q.lastError()));
 }
 
+// What `work` gives, written in one transaction that is rolled back when it throws; `what` names
+// the records written ("ответов").
+template <typename Work> auto inTransaction(QSqlDatabase db, const std::string& what, Work work)
+{
+    runText(db, QStringLiteral("BEGIN IMMEDIATE"), "начало записи " + what);
+    try {
+        auto result = work();
+        runText(db, QStringLiteral("COMMIT"), "запись " + what);
+        return result;
+    } catch (...) {
+        QSqlQuery rollback(db);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
 } // namespace
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file, Creation creation)
@@ -195,18 +211,12 @@ QSqlQuery& SqliteStorage::prepared(std::unique_ptr<QSqlQuery>& query, const char
 std::vector<std::int64_t> SqliteStorage::addAll(const std::vector<std::string>& tokenHashes, const std::string& name,
                                                std::int64_t createdAt)
 {
-    runText(m_db, QStringLiteral("BEGIN IMMEDIATE"), "начало записи приглашений");
-    std::vector<std::int64_t> ids;
-    try {
+    return inTransaction(m_db, "приглашений", [&] {
+        std::vector<std::int64_t> ids;
         for (const std::string& tokenHash : tokenHashes)
             ids.push_back(add(tokenHash, name, createdAt));
-        runText(m_db, QStringLiteral("COMMIT"), "запись приглашений");
-    } catch (...) {
-        QSqlQuery rollback(m_db);
-        rollback.exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
-    return ids;
+        return ids;
+    });
 }
 
 std::optional<Respondent> SqliteStorage::findByTokenHash(const std::string& tokenHash)
@@ -247,18 +257,12 @@ std::vector<bool> SqliteStorage::updateAll(const std::vector<const Respondent*>&
 {
     if (respondents.size() == 1)
         return {update(*respondents.front())};
-    runText(m_db, QStringLiteral("BEGIN IMMEDIATE"), "начало записи ответов");
-    std::vector<bool> stored;
-    try {
+    return inTransaction(m_db, "ответов", [&] {
+        std::vector<bool> stored;
         for (const Respondent* respondent : respondents)
             stored.push_back(update(*respondent));
-        runText(m_db, QStringLiteral("COMMIT"), "запись ответов");
-    } catch (...) {
-        QSqlQuery rollback(m_db);
-        rollback.exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
-    return stored;
+        return stored;
+    });
 }
 
 int SqliteStorage::finishedCount()
