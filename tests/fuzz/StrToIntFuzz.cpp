@@ -1,3 +1,5 @@
+#include "Cp1251.h"
+#include "EscapeControls.h"
 #include "FuzzCheck.h"
 #include "PlatformError.h"
 #include "StrToInt.h"
@@ -82,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The message quotes the text whole, with no control character that could cut it short
         // or reach a terminal.
         const std::string_view message = error.what();
-        FUZZ_CHECK(message.starts_with('\'') && message.ends_with("' is not a valid integer value"));
-        FUZZ_CHECK(message.size() >= text.size() + 31);
+        FUZZ_CHECK(message == "'" + Cp1251::toUtf8(EscapeControls(text)) + "' is not a valid integer value");
         for (char c : message)
             FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
     }
