@@ -14,14 +14,7 @@ tool="$build/kordinel-report"
 [ -x "$tool" ] || { echo "no $tool: build it first" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-awk -v n="$respondents" 'BEGIN {
-  srand(1);
-  for (r = 1; r <= n; ++r) {
-    answers = "";
-    for (k = 1; k <= 99; ++k) answers = answers (rand() < 0.5 ? "y" : "n");
-    printf "Респондент %d;%s\n", r, answers;
-  }
-}' > "$work/batch.csv"
+"$(dirname "$0")/random_batch.sh" "$respondents" > "$work/batch.csv"
 
 # Wall seconds of one batch run into $work/out, with the options given.
 timed() {

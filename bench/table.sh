@@ -51,10 +51,7 @@ awk -v d="$distinct" -v s="$same" 'BEGIN {
     printf "one name %.1f ms, distinct names %.1f ms: %.2f × (goal ≤ 1.1 ×)\n", s, d, s / d }'
 
 # A batch file of N respondents with random answers.
-batchOf() {
-    awk -v n="$1" 'BEGIN { srand(1); for (r = 1; r <= n; ++r) { a = "";
-        for (k = 1; k <= 99; ++k) a = a (rand() < 0.5 ? "y" : "n"); printf "Респондент %d;%s\n", r, a } }'
-}
+batchOf() { "$(dirname "$0")/random_batch.sh" "$1"; }
 # Runs the tool on a batch; appends "wall CPU peak-KB" to the file named first.
 batch() {
     local times=$1 csv=$2

@@ -7,17 +7,6 @@
 
 namespace {
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<std::int32_t> hexValue(std::string_view digits)
 {
     if (digits.empty())
@@ -71,4 +60,15 @@ std::int32_t StrToInt(std::string_view text)
     if (const auto value = TryStrToInt(text))
         return *value;
     throw EConvertError(Cp1251Message{"'" + EscapeControls(text) + "' is not a valid integer value"});
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }

@@ -13,3 +13,6 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text);
 // As TryStrToInt; raises EConvertError "'<text>' is not a valid integer value" on bad input, with
 // the text's control characters escaped.
 std::int32_t StrToInt(std::string_view text);
+
+// The value of a hexadecimal digit of either case, or -1 for any other character.
+int hexDigit(char c);

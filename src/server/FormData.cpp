@@ -1,17 +1,8 @@
 #include "FormData.h"
 
-namespace {
+#include "StrToInt.h"
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+namespace {
 
 std::optional<std::string> decoded(std::string_view text)
 {
@@ -23,8 +14,8 @@ std::optional<std::string> decoded(std::string_view text)
         } else if (text[i] == '%') {
             if (i + 2 >= text.size())
                 return std::nullopt;
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
+            const int high = hexDigit(text[i + 1]);
+            const int low = hexDigit(text[i + 2]);
             if (high < 0 || low < 0)
                 return std::nullopt;
             out += char(high * 16 + low);
