@@ -66,6 +66,29 @@ public:
     int finishedCount() override { return m_reader->finishedCount(); }
     std::function<std::optional<Respondent>()> finished() override { return m_reader->finished(); }
 
+    std::vector<Respondent> all() override { return m_reader->all(); }
+    std::optional<Respondent> findById(std::int64_t id) override { return m_reader->findById(id); }
+    bool remove(std::int64_t id) override { return m_reader->remove(id); }
+    std::string passwordHash() override { return m_reader->passwordHash(); }
+    void setPasswordHash(const std::string& hash) override { m_reader->setPasswordHash(hash); }
+    void addSession(const PractitionerSession& session) override { m_reader->addSession(session); }
+    std::optional<PractitionerSession> findSession(const std::string& tokenHash, std::int64_t now) override
+    {
+        return m_reader->findSession(tokenHash, now);
+    }
+    void removeSession(const std::string& tokenHash, std::int64_t now) override
+    {
+        m_reader->removeSession(tokenHash, now);
+    }
+    int failedLogins(const std::string& address, std::int64_t since) override
+    {
+        return m_reader->failedLogins(address, since);
+    }
+    void addFailedLogin(const std::string& address, std::int64_t at, std::int64_t forgetBefore) override
+    {
+        m_reader->addFailedLogin(address, at, forgetBefore);
+    }
+
 private:
     std::unique_ptr<SqliteStorage> m_reader;
     GroupCommit& m_writer;

@@ -26,6 +26,17 @@ const char* const migrations[] = {
          finished_date TEXT NOT NULL DEFAULT '',
          revision INTEGER NOT NULL DEFAULT 0);
        CREATE INDEX respondents_finished ON respondents (finished_at, id) WHERE finished_at > 0;)",
+    R"(CREATE TABLE settings (
+         name TEXT PRIMARY KEY,
+         value TEXT NOT NULL);
+       CREATE TABLE sessions (
+         token_hash BLOB PRIMARY KEY,
+         form_token TEXT NOT NULL,
+         expires_at INTEGER NOT NULL);
+       CREATE TABLE failed_logins (
+         address TEXT NOT NULL,
+         at INTEGER NOT NULL);
+       CREATE INDEX failed_logins_address ON failed_logins (address, at);)",
 };
 constexpr int migrationCount = int(std::size(migrations));
 static_assert(migrationCount == SqliteStorage::SchemaVersion);
@@ -76,6 +87,29 @@ Respondent respondentOf(const QSqlQuery& q)
     if (!inRange)
         throw StorageError("база данных: испорчена запись респондента " + std::to_string(r.Id));
     return r;
+}
+
+// A statement made for one call, with its values bound in order.
+QSqlQuery statement(QSqlDatabase db, const QString& text, std::initializer_list<QVariant> values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(text))
+        throw StorageError(sqlError("запрос", q.lastError()));
+    int i = 0;
+    for (const QVariant& value : values)
+        q.bindValue(i++, value);
+    return q;
+}
+
+QVariant blob(const std::string& bytes)
+{
+    return QByteArray::fromStdString(bytes);
+}
+
+QVariant text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
 }
 
 void run(QSqlQuery& q, const std::string& what)
@@ -288,4 +322,94 @@ std::function<std::optional<Respondent>()> SqliteStorage::finished()
         }
         return respondentOf(*q);
     };
+}
+
+std::vector<Respondent> SqliteStorage::all()
+{
+    QSqlQuery q = statement(m_db, QStringLiteral("SELECT %1 FROM respondents ORDER BY id DESC").arg(QLatin1String(columns)), {});
+    run(q, "список приглашений");
+    std::vector<Respondent> respondents;
+    while (q.next())
+        respondents.push_back(respondentOf(q));
+    return respondents;
+}
+
+std::optional<Respondent> SqliteStorage::findById(std::int64_t id)
+{
+    QSqlQuery q = statement(m_db, QStringLiteral("SELECT %1 FROM respondents WHERE id = ?").arg(QLatin1String(columns)),
+                            {qlonglong(id)});
+    run(q, "поиск респондента");
+    if (!q.next())
+        return std::nullopt;
+    return respondentOf(q);
+}
+
+bool SqliteStorage::remove(std::int64_t id)
+{
+    QSqlQuery q = statement(m_db, QStringLiteral("DELETE FROM respondents WHERE id = ?"), {qlonglong(id)});
+    run(q, "удаление респондента");
+    return q.numRowsAffected() == 1;
+}
+
+std::string SqliteStorage::passwordHash()
+{
+    QSqlQuery q = statement(m_db, QStringLiteral("SELECT value FROM settings WHERE name = 'password'"), {});
+    run(q, "пароль");
+    return q.next() ? q.value(0).toString().toStdString() : std::string();
+}
+
+void SqliteStorage::setPasswordHash(const std::string& hash)
+{
+    inTransaction(m_db, "пароля", [&] {
+        QSqlQuery set = statement(m_db, QStringLiteral("INSERT OR REPLACE INTO settings (name, value) VALUES ('password', ?)"),
+                                  {text(hash)});
+        run(set, "пароль");
+        QSqlQuery ends = statement(m_db, QStringLiteral("DELETE FROM sessions"), {});
+        run(ends, "завершение сеансов");
+        return 0;
+    });
+}
+
+void SqliteStorage::addSession(const PractitionerSession& session)
+{
+    QSqlQuery q = statement(m_db, QStringLiteral("INSERT INTO sessions (token_hash, form_token, expires_at) VALUES (?, ?, ?)"),
+                            {blob(session.TokenHash), text(session.FormToken), qlonglong(session.ExpiresAt)});
+    run(q, "новый сеанс");
+}
+
+std::optional<PractitionerSession> SqliteStorage::findSession(const std::string& tokenHash, std::int64_t now)
+{
+    QSqlQuery q = statement(m_db, QStringLiteral("SELECT form_token, expires_at FROM sessions WHERE token_hash = ? AND expires_at > ?"),
+                            {blob(tokenHash), qlonglong(now)});
+    run(q, "поиск сеанса");
+    if (!q.next())
+        return std::nullopt;
+    return PractitionerSession{tokenHash, q.value(0).toString().toStdString(), q.value(1).toLongLong()};
+}
+
+void SqliteStorage::removeSession(const std::string& tokenHash, std::int64_t now)
+{
+    QSqlQuery q = statement(m_db, QStringLiteral("DELETE FROM sessions WHERE token_hash = ? OR expires_at <= ?"),
+                            {blob(tokenHash), qlonglong(now)});
+    run(q, "завершение сеанса");
+}
+
+int SqliteStorage::failedLogins(const std::string& address, std::int64_t since)
+{
+    QSqlQuery q = statement(m_db, QStringLiteral("SELECT count(*) FROM failed_logins WHERE address = ? AND at >= ?"),
+                            {text(address), qlonglong(since)});
+    run(q, "неудачные входы");
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+void SqliteStorage::addFailedLogin(const std::string& address, std::int64_t at, std::int64_t forgetBefore)
+{
+    inTransaction(m_db, "неудачного входа", [&] {
+        QSqlQuery forget = statement(m_db, QStringLiteral("DELETE FROM failed_logins WHERE at < ?"), {qlonglong(forgetBefore)});
+        run(forget, "неудачные входы");
+        QSqlQuery add = statement(m_db, QStringLiteral("INSERT INTO failed_logins (address, at) VALUES (?, ?)"),
+                                  {text(address), qlonglong(at)});
+        run(add, "неудачный вход");
+        return 0;
+    });
 }

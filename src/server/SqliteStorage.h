@@ -23,7 +23,7 @@ public:
     SqliteStorage(const SqliteStorage&) = delete;
     SqliteStorage& operator=(const SqliteStorage&) = delete;
 
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     std::int64_t add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt) override;
     // Several new respondents of one name in one transaction (one flush for all); returns their ids.
@@ -37,6 +37,17 @@ public:
     std::vector<bool> updateAll(const std::vector<const Respondent*>& respondents);
     int finishedCount() override;
     std::function<std::optional<Respondent>()> finished() override;
+
+    std::vector<Respondent> all() override;
+    std::optional<Respondent> findById(std::int64_t id) override;
+    bool remove(std::int64_t id) override;
+    std::string passwordHash() override;
+    void setPasswordHash(const std::string& hash) override;
+    void addSession(const PractitionerSession& session) override;
+    std::optional<PractitionerSession> findSession(const std::string& tokenHash, std::int64_t now) override;
+    void removeSession(const std::string& tokenHash, std::int64_t now) override;
+    int failedLogins(const std::string& address, std::int64_t since) override;
+    void addFailedLogin(const std::string& address, std::int64_t at, std::int64_t forgetBefore) override;
 
 private:
     void migrate();

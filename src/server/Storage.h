@@ -6,11 +6,22 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // A failure of the database; the message is UTF-8 and names no respondent.
 class StorageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A signed-in practitioner's browser: the SHA-256 of its cookie's token, the token its forms
+// carry, and when it ends.
+struct PractitionerSession {
+    std::string TokenHash;
+    std::string FormToken;
+    std::int64_t ExpiresAt = 0; // seconds since 1970-01-01 UTC
+
+    bool operator==(const PractitionerSession&) const = default;
 };
 
 // Where respondents are kept. Every write is one transaction, durable when the call returns.
@@ -29,4 +40,26 @@ public:
     // function returned, nothing after the last; the storage must outlive the function.
     virtual int finishedCount() = 0;
     virtual std::function<std::optional<Respondent>()> finished() = 0;
+
+    // The practitioner's side.
+    // Every respondent, the latest invitation first.
+    virtual std::vector<Respondent> all() = 0;
+    virtual std::optional<Respondent> findById(std::int64_t id) = 0;
+    // Removes the respondent with everything kept of it; false when there was none.
+    virtual bool remove(std::int64_t id) = 0;
+
+    // The practitioner's password as crypto_pwhash_str wrote it; empty when none was set.
+    virtual std::string passwordHash() = 0;
+    // Replaces the password and ends every session, in one transaction.
+    virtual void setPasswordHash(const std::string& hash) = 0;
+
+    virtual void addSession(const PractitionerSession& session) = 0;
+    // The session of that token hash unless it has ended by `now`.
+    virtual std::optional<PractitionerSession> findSession(const std::string& tokenHash, std::int64_t now) = 0;
+    // Ends the session of that token hash, and every session that ended by `now`.
+    virtual void removeSession(const std::string& tokenHash, std::int64_t now) = 0;
+
+    // Failed logins from one address since a moment; adding one forgets those older than `forgetBefore`.
+    virtual int failedLogins(const std::string& address, std::int64_t since) = 0;
+    virtual void addFailedLogin(const std::string& address, std::int64_t at, std::int64_t forgetBefore) = 0;
 };

@@ -48,6 +48,16 @@ public:
     {
         return [] { return std::nullopt; };
     }
+    std::vector<Respondent> all() override { return {}; }
+    std::optional<Respondent> findById(std::int64_t) override { return std::nullopt; }
+    bool remove(std::int64_t) override { return false; }
+    std::string passwordHash() override { return {}; }
+    void setPasswordHash(const std::string&) override {}
+    void addSession(const PractitionerSession&) override {}
+    std::optional<PractitionerSession> findSession(const std::string&, std::int64_t) override { return std::nullopt; }
+    void removeSession(const std::string&, std::int64_t) override {}
+    int failedLogins(const std::string&, std::int64_t) override { return 0; }
+    void addFailedLogin(const std::string&, std::int64_t, std::int64_t) override {}
 
     std::map<std::string, Respondent> m_rows;
 };

@@ -122,3 +122,69 @@ TEST_F(SqliteStorageTest, InviteStoresAllItsLinksInOneTransaction)
     }
     EXPECT_EQ(count, links);
 }
+
+TEST_F(SqliteStorageTest, KeepsThePractitionersPasswordSessionsAndFailedLogins)
+{
+    EXPECT_EQ(m_storage->passwordHash(), "");
+    const PractitionerSession session{std::string(32, 's'), "form", 2000};
+    m_storage->addSession(session);
+    m_storage->addSession({std::string(32, 'o'), "old", 1000});
+    EXPECT_EQ(m_storage->findSession(session.TokenHash, 1999), session);
+    EXPECT_FALSE(m_storage->findSession(session.TokenHash, 2000)) << "ended at its time";
+    EXPECT_FALSE(m_storage->findSession(std::string(32, 'x'), 0));
+
+    // Ending one session takes the ended ones with it.
+    m_storage->removeSession(std::string(32, 'x'), 1500);
+    EXPECT_FALSE(m_storage->findSession(std::string(32, 'o'), 0));
+    EXPECT_TRUE(m_storage->findSession(session.TokenHash, 0));
+
+    // A new password ends every session.
+    m_storage->setPasswordHash("$argon2id$v=19$first");
+    m_storage->setPasswordHash("$argon2id$v=19$second");
+    EXPECT_EQ(m_storage->passwordHash(), "$argon2id$v=19$second");
+    EXPECT_FALSE(m_storage->findSession(session.TokenHash, 0));
+
+    for (std::int64_t at : {100, 110, 170})
+        m_storage->addFailedLogin("10.0.0.1", at, 0);
+    m_storage->addFailedLogin("10.0.0.2", 171, 0);
+    EXPECT_EQ(m_storage->failedLogins("10.0.0.1", 110), 2);
+    EXPECT_EQ(m_storage->failedLogins("10.0.0.2", 0), 1);
+    m_storage->addFailedLogin("10.0.0.2", 200, 150);
+    EXPECT_EQ(m_storage->failedLogins("10.0.0.1", 0), 1) << "the old ones are forgotten";
+}
+
+TEST_F(SqliteStorageTest, ListsFindsAndRemovesRespondents)
+{
+    const std::string first = invite("Первый");
+    const std::string second = invite("Второй");
+    const std::vector<Respondent> all = m_storage->all();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].Name, "Второй");
+    EXPECT_EQ(all[1], stored(first));
+    EXPECT_EQ(m_storage->findById(all[1].Id), stored(first));
+    EXPECT_TRUE(m_storage->remove(all[1].Id));
+    EXPECT_FALSE(m_storage->remove(all[1].Id));
+    EXPECT_FALSE(m_storage->findById(all[1].Id));
+    EXPECT_FALSE(m_storage->findByTokenHash(Token::hash(first)));
+    EXPECT_TRUE(m_storage->findByTokenHash(Token::hash(second)));
+}
+
+TEST_F(SqliteStorageTest, AFileOfTheFirstSchemaKeepsItsRespondents)
+{
+    const std::string token = invite("Старая запись");
+    m_storage.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "first");
+        db.setDatabaseName(QString::fromStdString(dbPath().string()));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char* undo : {"DROP TABLE settings", "DROP TABLE sessions", "DROP TABLE failed_logins",
+                                 "PRAGMA user_version = 1"})
+            ASSERT_TRUE(q.exec(undo)) << undo;
+    }
+    QSqlDatabase::removeDatabase("first");
+    m_storage = std::make_unique<SqliteStorage>(dbPath());
+    EXPECT_EQ(stored(token).Name, "Старая запись");
+    m_storage->setPasswordHash("$argon2id$v=19$x");
+    EXPECT_EQ(m_storage->passwordHash(), "$argon2id$v=19$x");
+}
