@@ -59,10 +59,11 @@ template <typename Error> void TestContent::Fail(Error error, const std::filesys
 }
 
 // Runs the loading of one file; an error that ends it names the file.
-template <typename Body> void TestContent::Guarded(const std::filesystem::path& file, Body body)
+template <typename Body> void TestContent::readGuarded(const std::filesystem::path& file, Body body)
 {
     try {
-        body();
+        if (auto reader = TextReader::open(file))
+            body(*reader);
     } catch (PlatformError& error) {
         if (error.File.empty())
             error.File = file;
@@ -74,33 +75,27 @@ template <typename Body> void TestContent::Guarded(const std::filesystem::path& 
 
 void TestContent::LoadQuestions(const std::filesystem::path& file)
 {
-    Guarded(file, [&] {
-        auto reader = TextReader::open(file);
-        if (!reader)
-            return;
+    readGuarded(file, [&](TextReader& reader) {
         for (int k = 1; k <= QuestionCount; ++k)
-            Questions[k] = reader->readLine();
+            Questions[k] = reader.readLine();
     });
 }
 
 void TestContent::LoadBlocks(const std::filesystem::path& file)
 {
-    Guarded(file, [&] {
-        auto reader = TextReader::open(file);
-        if (!reader)
-            return;
+    readGuarded(file, [&](TextReader& reader) {
         for (int i = 1; i <= BlockCount; ++i) {
             TBlockInfo& block = Blocks[i];
-            const auto first = reader->tryReadInteger();
-            const int line = BlockLines[i] = reader->lineNumber();
-            const auto last = reader->tryReadInteger();
-            reader->skipLine();
+            const auto first = reader.tryReadInteger();
+            const int line = BlockLines[i] = reader.lineNumber();
+            const auto last = reader.tryReadInteger();
+            reader.skipLine();
             block.First = first.value_or(0);
             block.Last = last.value_or(0);
             if (!first || !last)
                 Fail(EInOutError(Utf8Message{"Invalid numeric input"}), file, line);
-            while (!reader->eof()) {
-                const std::string text = reader->readLine();
+            while (!reader.eof()) {
+                const std::string text = reader.readLine();
                 if (text == "#")
                     break;
                 if (!block.Text.empty())
@@ -113,17 +108,14 @@ void TestContent::LoadBlocks(const std::filesystem::path& file)
 
 void TestContent::LoadKeys(const std::filesystem::path& file)
 {
-    Guarded(file, [&] {
-        auto reader = TextReader::open(file);
-        if (!reader)
-            return;
+    readGuarded(file, [&](TextReader& reader) {
         for (int i = 1; i <= KeyCount; ++i) {
-            Keys[i].Title = reader->readLine();
-            const int line = reader->lineNumber();
+            Keys[i].Title = reader.readLine();
+            const int line = reader.lineNumber();
             // The key changes only once its whole line has converted, so a key is never left
             // holding items that were not read.
             try {
-                auto items = parseItems(i, reader->readLine());
+                auto items = parseItems(i, reader.readLine());
                 Keys[i].Count = static_cast<std::int32_t>(items.size());
                 Keys[i].Items = std::move(items);
             } catch (const EConvertError& error) {

@@ -39,5 +39,6 @@ public:
 
 private:
     template <typename Error> void Fail(Error error, const std::filesystem::path& file, int line);
-    template <typename Body> void Guarded(const std::filesystem::path& file, Body body);
+    // Reads an existing file through `body(TextReader&)`, its errors becoming problems when they are collected.
+    template <typename Body> void readGuarded(const std::filesystem::path& file, Body body);
 };
