@@ -1,6 +1,6 @@
 """Takes the whole test with Orca and checks what Orca says.
 
-Run inside a D-Bus session with DISPLAY set (orca_session.sh does both). Starts the accessibility
+Run inside a D-Bus session with DISPLAY set (reader_session.sh does both). Starts the accessibility
 bus, the program and Orca, and stops them whatever happens. Orca's speech goes nowhere (no speech
 server can be reached or started), and what it would say is read from its debug log, which is a
 terminal here so that Orca writes it line by line.
@@ -9,41 +9,16 @@ Usage: orca_check.py PROGRAM WORKDIR
 import os
 import pty
 import re
-import signal
 import subprocess
 import sys
 import threading
 import time
 import tty
 
-PROGRAM, WORK = sys.argv[1], sys.argv[2]
-DATA = os.path.join(os.path.dirname(PROGRAM), "Data")
+from reader_session import PROGRAM, WORK, fail, lines_of, start, stop
+
 # "SPEECH OUTPUT: 'text'", then maybe " voice=name", then the voice's settings in braces.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s*\{")
-
-
-def fail(message):
-    raise SystemExit("FAIL: " + message)
-
-
-def lines_of(name):
-    with open(os.path.join(DATA, name), encoding="cp1251") as f:
-        return f.read().splitlines()
-
-
-def start(command, log, **env):
-    return subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env={**os.environ, **env},
-                            start_new_session=True)
-
-
-def stop(process):
-    if process and process.poll() is None:
-        os.killpg(process.pid, signal.SIGTERM)
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
 
 
 class Speech:
