@@ -139,7 +139,8 @@ int serve(const QStringList& arguments)
     if (parser.isSet(listen))
         parseListen(parser.value(listen), options);
     options.Data = dataOf(parser);
-    if (parser.isSet(baseUrlOption))
+    // Empty as no URL at all: the service passes the variable of its environment file as it is.
+    if (parser.isSet(baseUrlOption) && !parser.value(baseUrlOption).isEmpty())
         options.BaseUrl = baseUrlOf(parser.value(baseUrlOption));
     options.HideResults = parser.isSet(hide);
     return RunServe(options);
