@@ -196,8 +196,9 @@ int exportReports(const QStringList& arguments)
 int backup(const QStringList& arguments)
 {
     Parser parser("kordinel-server backup --db FILE --to FILE [--replace]",
-                  "Записывает целостную копию базы SQLite в файл, в том числе пока работает сервер: в ней все "
-                  "ответы, сохраненные до начала копирования. Готовый файл не заменяет.");
+                  "Записывает целостную копию базы SQLite в файл, в том числе пока работает\n"
+                  "сервер: в ней все ответы, сохраненные до начала копирования. Существующий\n"
+                  "файл не заменяет.");
     const QCommandLineOption db("db", QStringLiteral("Файл базы данных SQLite."), "FILE");
     const QCommandLineOption to("to", QStringLiteral("Файл копии (его не должно быть)."), "FILE");
     const QCommandLineOption replace("replace", QStringLiteral("Разрешить заменить файл копии, если он уже есть."));
