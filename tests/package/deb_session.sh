@@ -79,6 +79,10 @@ chmod 755 "$work"/*.sh
 runuser -u "$user" -- env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="/home/$user" LANG=C.UTF-8 \
     bash "$work/installed_session.sh" "${version%-*}" || fail "the installed programs failed as a user"
 bash tests/package/service_session.sh || fail "the server's service failed"
+# An administrator's choice survives a reinstall; the purge below must take the links away.
+systemctl enable kordinel-server.service >/dev/null 2>&1 || fail "the service could not be enabled"
+apt-get -o DPkg::Lock::Timeout=600 install --reinstall -y -qq "./$deb" >/dev/null
+[ "$(systemctl is-enabled kordinel-server.service 2>&1)" = enabled ] || fail "a reinstall disabled the service"
 
 apt-get -o DPkg::Lock::Timeout=600 purge -y -qq kordinel >/dev/null
 installed=""
