@@ -133,7 +133,8 @@ for config in shipped set; do
     [ "$(stat -c '%u %a' "$db")" = "$uid 600" ] || fail "the database is $(stat -c '%U %a' "$db"), not the service's alone"
     link=$(as_service kordinel-server invite --db "$db" --name "Иванов Иван") || fail "invite as the service's user failed"
     token=${link##*/t/}
-    curl -fsS "$base/t/$token" | grep -q 'data-page="about"' || fail "the respondent's page did not come"
+    page=$(curl -fsS "$base/t/$token") || fail "the respondent's page did not come"
+    grep -q 'data-page="about"' <<<"$page" || fail "the respondent's page is not the first: $page"
     location=$(curl -fsS -o /dev/null -w '%{redirect_url}' --data 'action=start&at=about' "$base/t/$token")
     if [ "$config" = set ]; then
         [ "$location" = "https://test.example.org/kordinel/t/$token" ] || fail "the redirect went to $location"
