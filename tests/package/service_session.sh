@@ -4,7 +4,8 @@
 # systemd would run it (systemd need not be PID 1): the unit's Environment= defaults overridden by
 # the environment file, ${VAR} as one word and $VAR split, as an unprivileged user of its own with
 # the unit's umask, on a read-only system with a private /tmp and only the state folder writable.
-# A respondent's page is fetched, a backup taken while it runs, and SIGTERM ends it with status 0.
+# A respondent's page is fetched, a backup taken while it runs, and SIGTERM ends it with status 0;
+# the backup is then restored as the README says and served.
 set -euo pipefail
 unit=/usr/lib/systemd/system/kordinel-server.service
 defaults=/etc/default/kordinel-server
@@ -133,6 +134,7 @@ for config in shipped set; do
     [ "$(stat -c '%u %a' "$db")" = "$uid 600" ] || fail "the database is $(stat -c '%U %a' "$db"), not the service's alone"
     link=$(as_service kordinel-server invite --db "$db" --name "Иванов Иван") || fail "invite as the service's user failed"
     token=${link##*/t/}
+    eval "token_$config=\$token"
     page=$(curl -fsS "$base/t/$token") || fail "the respondent's page did not come"
     grep -q 'data-page="about"' <<<"$page" || fail "the respondent's page is not the first: $page"
     location=$(curl -fsS -o /dev/null -w '%{redirect_url}' --data 'action=start&at=about' "$base/t/$token")
@@ -150,4 +152,23 @@ for config in shipped set; do
     [ "$status" = 0 ] || { cat "$work/err" >&2; fail "the server ended with status $status on SIGTERM"; }
     echo "service ($config file): page fetched, backup taken, stopped by SIGTERM"
 done
+
+# The README's restore: the service stopped, the current file and its journal set aside, the copy
+# put in with the folder's owner and mode 0600; the service then answers from the copy, which was
+# taken before the second invitation was made.
+cp "$work/shipped" "$defaults"
+(
+    cd "$state"
+    mkdir "$work/replaced"
+    mv kordinel.db* "$work/replaced/"
+    install -m 600 -o "$(stat -c %u .)" -g "$(stat -c %g .)" "$work/backup-shipped.db" kordinel.db
+)
+run_unit "$defaults"
+base=$(sed -n 's|^kordinel-server: \(http://127.0.0.1:[0-9]*\)/$|\1|p' "$work/out")
+[ "$(curl -s -o /dev/null -w '%{http_code}' "$base/t/$token_shipped")" = 200 ] || fail "the restored copy lost its respondent"
+[ "$(curl -s -o /dev/null -w '%{http_code}' "$base/t/$token_set")" = 404 ] || fail "the restored copy holds a later respondent"
+kill -TERM "$server_pid"
+wait "$unshare_pid" || fail "the server on the restored copy did not stop cleanly"
+server_pid=""
+echo "service: a backup restored as the README says, and served"
 cp "$work/original" "$defaults"
