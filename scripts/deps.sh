@@ -7,8 +7,9 @@ packages="build-essential time cmake ninja-build pkg-config qt6-base-dev libgl-d
  lintian appstream desktop-file-utils man-db librsvg2-bin poppler-utils qt6-translations-l10n
  libx11-dev libmicrohttpd-dev libsodium-dev libqt6sql6-sqlite
  qt6-base-private-dev at-spi2-core dbus-daemon python3-pyatspi strace orca
- chromium chromium-driver python3-selenium"
-# The server's whole-flow tests drive a headless Chromium; axe-core comes from npm.
+ chromium chromium-driver python3-selenium systemd curl"
+# The server's whole-flow tests drive a headless Chromium; axe-core comes from npm. systemd brings
+# systemd-analyze, which checks the server's unit; curl fetches the installed server's pages.
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,6 +1,7 @@
 #include "ServerTool.h"
 
 #include "ArgumentBytes.h"
+#include "BackupCommand.h"
 #include "ContentDir.h"
 #include "ErrorText.h"
 #include "EscapeControls.h"
@@ -28,6 +29,7 @@ const char* const overview = R"(Сервер программы «Кордине
   kordinel-server serve --db FILE [--listen HOST:PORT] [--data DIR] [--base-url URL] [--hide-results]
   kordinel-server invite --db FILE [--name NAME] [--count N] [--base-url URL]
   kordinel-server export --db FILE --out-dir DIR [--pdf] [--png] [--replace] [--data DIR]
+  kordinel-server backup --db FILE --to FILE [--replace]
 
 serve   — принимать респондентов (по умолчанию на 127.0.0.1:8080) до SIGINT или SIGTERM;
 invite  — создать N приглашений и вывести по ссылке в строке;
@@ -137,7 +139,8 @@ int serve(const QStringList& arguments)
     if (parser.isSet(listen))
         parseListen(parser.value(listen), options);
     options.Data = dataOf(parser);
-    if (parser.isSet(baseUrlOption))
+    // Empty as no URL at all: the service passes the variable of its environment file as it is.
+    if (parser.isSet(baseUrlOption) && !parser.value(baseUrlOption).isEmpty())
         options.BaseUrl = baseUrlOf(parser.value(baseUrlOption));
     options.HideResults = parser.isSet(hide);
     return RunServe(options);
@@ -190,6 +193,23 @@ int exportReports(const QStringList& arguments)
     return RunExport(options);
 }
 
+int backup(const QStringList& arguments)
+{
+    Parser parser("kordinel-server backup --db FILE --to FILE [--replace]",
+                  "Записывает целостную копию базы SQLite в файл, в том числе пока работает\n"
+                  "сервер: в ней все ответы, сохраненные до начала копирования. Существующий\n"
+                  "файл не заменяет.");
+    const QCommandLineOption db("db", QStringLiteral("Файл базы данных SQLite."), "FILE");
+    const QCommandLineOption to("to", QStringLiteral("Файл копии (его не должно быть)."), "FILE");
+    const QCommandLineOption replace("replace", QStringLiteral("Разрешить заменить файл копии, если он уже есть."));
+    for (const auto* option : {&db, &to, &replace})
+        parser.add(*option);
+    if (!parser.parse(arguments))
+        return Success;
+    return RunBackup({parser.required(db), parser.required(to),
+                      parser.isSet(replace) ? ExistingFiles::Replace : ExistingFiles::Keep});
+}
+
 int run(const QStringList& arguments)
 {
     const QString command = arguments.size() > 1 ? arguments[1] : QString();
@@ -202,6 +222,8 @@ int run(const QStringList& arguments)
         return invite(rest);
     if (command == "export")
         return exportReports(rest);
+    if (command == "backup")
+        return backup(rest);
     if (command == "-h" || command == "--help") {
         std::printf("%s\n", overview);
         if (std::fflush(stdout) != 0)
@@ -215,7 +237,7 @@ int run(const QStringList& arguments)
         return Success;
     }
     if (command.isEmpty())
-        throw UsageError("укажите команду: serve, invite или export");
+        throw UsageError("укажите команду: serve, invite, export или backup");
     throw UsageError("неизвестная команда «" + ArgumentText(command) + "»");
 }
 
@@ -229,6 +251,9 @@ int RunServerTool(const QStringList& arguments)
         print(error.what());
         print("справка: kordinel-server --help");
         return UsageFailure;
+    } catch (const StorageError& error) {
+        print(error.what());
+        return Failure;
     } catch (...) {
         print(CurrentError().what());
         return Failure;

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-// kordinel-server's command line: serve, invite, export. Needs a QGuiApplication with the
+// kordinel-server's command line: serve, invite, export, backup. Needs a QGuiApplication with the
 // program's fonts, as the report tool does. Returns the exit status: 0 done, 1 a failure,
 // 2 a usage error.
 int RunServerTool(const QStringList& arguments);

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The Debian package from end to end, as root on a machine where it may be installed: a Release
 # build in build-deb/, the package made by CPack and checked by lintian, installed with apt-get,
-# used by an ordinary user (installed_session.sh), then purged, leaving nothing under /usr.
+# used by an ordinary user (installed_session.sh), its server run as its service would run it
+# (service_session.sh), then purged, leaving nothing under /usr nor a link to the unit.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source=$(pwd)
@@ -37,6 +38,10 @@ version=$(dpkg-deb -f "$deb" Version)
 echo "package: $deb ($version)"
 dpkg-deb -I "$deb" control
 dpkg -c "$deb" >"$work/contents"
+for path in ./usr/lib/systemd/system/kordinel-server.service ./etc/default/kordinel-server; do
+    awk '{print $6}' "$work/contents" | grep -qx "$path" || fail "the package does not hold $path"
+done
+[ "$(dpkg-deb -I "$deb" conffiles)" = /etc/default/kordinel-server ] || fail "the conffiles are: $(dpkg-deb -I "$deb" conffiles)"
 
 # Packed again a second later, the package is the same to the byte: its time stamps come from the
 # last commit, not from the clock.
@@ -73,6 +78,11 @@ cp tests/package/installed_session.sh tests/support/session.sh tests/support/xse
 chmod 755 "$work"/*.sh
 runuser -u "$user" -- env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="/home/$user" LANG=C.UTF-8 \
     bash "$work/installed_session.sh" "${version%-*}" || fail "the installed programs failed as a user"
+bash tests/package/service_session.sh || fail "the server's service failed"
+# An administrator's choice survives a reinstall; the purge below must take the links away.
+systemctl enable kordinel-server.service >/dev/null 2>&1 || fail "the service could not be enabled"
+apt-get -o DPkg::Lock::Timeout=600 install --reinstall -y -qq "./$deb" >/dev/null
+[ "$(systemctl is-enabled kordinel-server.service 2>&1)" = enabled ] || fail "a reinstall disabled the service"
 
 apt-get -o DPkg::Lock::Timeout=600 purge -y -qq kordinel >/dev/null
 installed=""
@@ -80,6 +90,6 @@ dpkg-query -W -f='${Status}' kordinel 2>/dev/null | grep -q "installed" && fail 
 left=$(awk '{print $6}' "$work/contents" | sed 's|^\./|/|' | while read -r path; do
     if [ -e "$path" ] && [ ! -d "$path" ]; then echo "$path"; fi
 done)
-left+=$(find /usr -path '*kordinel*' 2>/dev/null || true)
+left+=$(find /usr /etc/systemd -path '*kordinel*' 2>/dev/null || true)
 [ -z "$left" ] || fail "left behind after the purge: $left"
 echo "package installed, used and purged: nothing left behind"
