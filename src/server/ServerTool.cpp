@@ -12,6 +12,7 @@
 
 #include <QCommandLineParser>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -28,6 +29,7 @@ const char* const overview = R"(Сервер программы «Кордине
   kordinel-server serve --db FILE [--listen HOST:PORT] [--data DIR] [--base-url URL] [--hide-results]
   kordinel-server invite --db FILE [--name NAME] [--count N] [--base-url URL]
   kordinel-server export --db FILE --out-dir DIR [--pdf] [--png] [--replace] [--data DIR]
+  kordinel-server password --db FILE < ФАЙЛ_С_ПАРОЛЕМ
 
 serve   — принимать респондентов (по умолчанию на 127.0.0.1:8080) до SIGINT или SIGTERM;
 invite  — создать N приглашений и вывести по ссылке в строке;
@@ -190,6 +192,20 @@ int exportReports(const QStringList& arguments)
     return RunExport(options);
 }
 
+int password(const QStringList& arguments)
+{
+    Parser parser("kordinel-server password --db FILE",
+                  "Читает пароль специалиста одной строкой со стандартного ввода и сохраняет в базе его отпечаток "
+                  "(Argon2id). Все прежние входы на страницы специалиста при этом завершаются. Пустой пароль не "
+                  "принимается.");
+    parser.add(dbOption);
+    if (!parser.parse(arguments))
+        return Success;
+    PasswordOptions options;
+    options.Db = parser.required(dbOption);
+    return RunPassword(options, std::cin);
+}
+
 int run(const QStringList& arguments)
 {
     const QString command = arguments.size() > 1 ? arguments[1] : QString();
@@ -202,6 +218,8 @@ int run(const QStringList& arguments)
         return invite(rest);
     if (command == "export")
         return exportReports(rest);
+    if (command == "password")
+        return password(rest);
     if (command == "-h" || command == "--help") {
         std::printf("%s\n", overview);
         if (std::fflush(stdout) != 0)
@@ -215,7 +233,7 @@ int run(const QStringList& arguments)
         return Success;
     }
     if (command.isEmpty())
-        throw UsageError("укажите команду: serve, invite или export");
+        throw UsageError("укажите команду: serve, invite, export или password");
     throw UsageError("неизвестная команда «" + ArgumentText(command) + "»");
 }
 
