@@ -193,8 +193,11 @@ HttpResponse PractitionerDesk::login(const HttpRequest& request, Storage& storag
     if (isReading(request)) {
         if (sessionOf(request, storage))
             return redirect("");
-        // The login form's token lives in a cookie of its own until a session begins.
-        const std::string token = Token::generate();
+        // The login form's token lives in a cookie of its own until a session begins; a second
+        // tab of the login page keeps the first one's, so that both forms work.
+        std::string token = cookieValue(request.Cookie, LoginCookie);
+        if (!Token::isWellFormed(token))
+            token = Token::generate();
         HttpResponse response = htmlPage(PractitionerPages::login(token, ""));
         response.Headers.emplace_back("Set-Cookie", cookieSetting(LoginCookie, token, m_cookiePath, m_transport));
         return response;

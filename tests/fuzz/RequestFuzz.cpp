@@ -176,7 +176,12 @@ MemoryStorage& freshStorage(const Dispatcher& dispatcher)
     for (int n = 0; n < 4; ++n)
         storage.add(Token::hash(token(n)), "Имя <" + std::to_string(n) + ">", 0);
     const auto step = [&](int n, const std::string& body) {
-        HttpRequest r{"POST", "/t/" + token(n), "application/x-www-form-urlencoded", body, false, 1};
+        HttpRequest r;
+        r.Method = "POST";
+        r.Path = "/t/" + token(n);
+        r.ContentType = "application/x-www-form-urlencoded";
+        r.Body = body;
+        r.Now = 1;
         dispatcher.dispatch(r, storage);
     };
     for (int n = 1; n < 4; ++n)
@@ -284,8 +289,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(contains(value, "; HttpOnly; SameSite=Strict"));
     }
     FUZZ_CHECK(policy);
-    // The names given are shown only escaped.
-    FUZZ_CHECK(!contains(outcome.Response.Body, "Имя <"));
+    // The server's pages show the names given only escaped.
+    if (outcome.Response.ContentType == "text/html; charset=utf-8")
+        FUZZ_CHECK(!contains(outcome.Response.Body, "Имя <"));
 
     // The practitioner's pages but the login open only with the session, and change the
     // respondents only with its form token as well.

@@ -275,6 +275,10 @@ TEST_F(Practitioner, AFormWithoutItsTokenIsRefusedAndChangesNothing)
     EXPECT_EQ(open("/admin/").Status, 200);
 
     // The login form's token is the login cookie's: a form posted from elsewhere has neither.
+    // Two tabs of the login page share it.
+    m_cookies.clear();
+    const std::string firstTab = formTokenOf(open("/admin/login").Body);
+    EXPECT_EQ(formTokenOf(open("/admin/login").Body), firstTab);
     m_cookies.clear();
     open("/admin/login");
     EXPECT_EQ(send("POST", "/admin/login", "password=" + encoded(Password)).Status, 403);
