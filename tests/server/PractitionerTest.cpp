@@ -512,8 +512,9 @@ TEST(PractitionerRoute, PathsAndTheirLogLines)
         const Route route = Route::of(c.path);
         EXPECT_EQ(route.Target, c.kind);
         EXPECT_EQ(route.label(), c.label);
-        if (c.kind == Route::Kind::Practitioner)
+        if (c.kind == Route::Kind::Practitioner) {
             EXPECT_EQ(route.Id, c.id);
+        }
     }
 }
 
