@@ -32,7 +32,8 @@ std::string cookieValue(std::string_view header, std::string_view name)
     return "";
 }
 
-std::string cookieSetting(std::string_view name, std::string_view value, std::string_view path, CookieTransport transport)
+std::string cookieSetting(std::string_view name, std::string_view value, std::string_view path,
+                          CookieTransport transport)
 {
     return std::string(name) + "=" + std::string(value) + attributes(path, transport);
 }

@@ -11,6 +11,7 @@ std::string cookieValue(std::string_view header, std::string_view name);
 // below `path`, never read by a script, never sent with a request that another site started,
 // and over https only when the server is reached by https.
 enum class CookieTransport { Any, HttpsOnly };
-std::string cookieSetting(std::string_view name, std::string_view value, std::string_view path, CookieTransport transport);
+std::string cookieSetting(std::string_view name, std::string_view value, std::string_view path,
+                          CookieTransport transport);
 // The same cookie, ended.
 std::string cookieEnding(std::string_view name, std::string_view path, CookieTransport transport);

@@ -127,7 +127,8 @@ std::string percentEncoded(const std::string& text)
 
 // An attachment named as the export names the file; the plain name is for clients that know no
 // other.
-HttpResponse attachment(const std::string& fileName, const std::string& fallback, std::string contentType, std::string bytes)
+HttpResponse attachment(const std::string& fileName, const std::string& fallback, std::string contentType,
+                        std::string bytes)
 {
     HttpResponse response;
     response.ContentType = std::move(contentType);
@@ -211,10 +212,10 @@ HttpResponse PractitionerDesk::login(const HttpRequest& request, Storage& storag
     if (!Token::isWellFormed(loginToken) || !sameToken(loginToken, field(*form, "csrf")))
         return failure(Forbidden, "Страница входа устарела. Откройте ее заново и введите пароль еще раз.");
     if (const std::int64_t wait = waitOf(request, storage); wait > 0) {
-        HttpResponse response = htmlPage(
-            PractitionerPages::login(loginToken, "Слишком много неудачных попыток входа. Подождите " +
-                                                     std::to_string(wait) + " с и попробуйте снова."),
-            TooManyRequests);
+        HttpResponse response =
+            htmlPage(PractitionerPages::login(loginToken, "Слишком много неудачных попыток входа. Подождите " +
+                                                              std::to_string(wait) + " с и попробуйте снова."),
+                     TooManyRequests);
         response.Headers.emplace_back("Retry-After", std::to_string(wait));
         return response;
     }
@@ -230,8 +231,7 @@ HttpResponse PractitionerDesk::login(const HttpRequest& request, Storage& storag
     return response;
 }
 
-HttpResponse PractitionerDesk::signedIn(const Route& route, Storage& storage,
-                                        const PractitionerSession& session) const
+HttpResponse PractitionerDesk::signedIn(const Route& route, Storage& storage, const PractitionerSession& session) const
 {
     switch (route.Page) {
     case Route::Desk::List: return htmlPage(PractitionerPages::list(storage.all(), session.FormToken));
@@ -261,8 +261,9 @@ HttpResponse PractitionerDesk::download(const Respondent& respondent, const Rout
         HttpResponse response;
         response.ContentType = "image/png";
         response.NoStore = true;
-        response.Body = resultPicturePng(m_site.Content, respondent.Answers,
-                                         route.Page == Route::Desk::Graph ? ResultPicture::Graph : ResultPicture::Table);
+        response.Body =
+            resultPicturePng(m_site.Content, respondent.Answers,
+                             route.Page == Route::Desk::Graph ? ResultPicture::Graph : ResultPicture::Table);
         return response;
     }
     struct Made {
@@ -309,9 +310,11 @@ HttpResponse PractitionerDesk::invite(const HttpRequest& request, Storage& stora
 {
     const std::optional<std::string> name = typedName(field(form, "name"));
     if (!name)
-        return failure(BadRequest, "ФИО: нужен обычный текст не длиннее " + std::to_string(MaxNameBytes / 2) + " букв.");
+        return failure(BadRequest,
+                       "ФИО: нужен обычный текст не длиннее " + std::to_string(MaxNameBytes / 2) + " букв.");
     const std::string countText = field(form, "count");
-    const std::optional<std::int32_t> count = countText.empty() ? std::optional<std::int32_t>(1) : TryStrToInt(countText);
+    const std::optional<std::int32_t> count =
+        countText.empty() ? std::optional<std::int32_t>(1) : TryStrToInt(countText);
     if (!count || *count < 1 || *count > MaxInvitations)
         return failure(BadRequest, "Число ссылок: нужно от 1 до " + std::to_string(MaxInvitations) + ".");
     const std::string base = linkBase(request);

@@ -31,8 +31,9 @@ std::string csrf(const std::string& formToken)
 // The links every page of a signed-in practitioner starts with.
 std::string header(const std::string& root, const std::string& formToken)
 {
-    return "<nav class=\"row\" aria-label=\"Разделы\"><a href=\"" + root + "admin/\">Приглашения</a>\n<form method=\"post\" action=\"" +
-           root + "admin/logout\">\n" + csrf(formToken) + "<button type=\"submit\">Выйти</button>\n</form></nav>\n";
+    return "<nav class=\"row\" aria-label=\"Разделы\"><a href=\"" + root +
+           "admin/\">Приглашения</a>\n<form method=\"post\" action=\"" + root + "admin/logout\">\n" + csrf(formToken) +
+           "<button type=\"submit\">Выйти</button>\n</form></nav>\n";
 }
 
 std::string nameOf(const Respondent& respondent)
@@ -79,15 +80,16 @@ std::string PractitionerPages::noPassword()
 
 std::string PractitionerPages::list(const std::vector<Respondent>& respondents, const std::string& formToken)
 {
-    std::string main = header(DeskRoot, formToken) +
-                       "<h1>Приглашения</h1>\n<h2>Новые приглашения</h2>\n<form method=\"post\" action=\"invite\">\n" +
-                       csrf(formToken) +
-                       "<p><label for=\"name\">ФИО респондента (необязательно)</label><br>\n"
-                       "<input type=\"text\" id=\"name\" name=\"name\" maxlength=\"200\" autocomplete=\"off\"></p>\n"
-                       "<p><label for=\"count\">Сколько ссылок создать</label><br>\n"
-                       "<input type=\"number\" id=\"count\" name=\"count\" min=\"1\" max=\"100\" value=\"1\" required></p>\n"
-                       "<div class=\"row\"><button type=\"submit\" class=\"primary\">Создать</button></div>\n</form>\n"
-                       "<h2>Респонденты</h2>\n";
+    std::string main =
+        header(DeskRoot, formToken) +
+        "<h1>Приглашения</h1>\n<h2>Новые приглашения</h2>\n<form method=\"post\" action=\"invite\">\n" +
+        csrf(formToken) +
+        "<p><label for=\"name\">ФИО респондента (необязательно)</label><br>\n"
+        "<input type=\"text\" id=\"name\" name=\"name\" maxlength=\"200\" autocomplete=\"off\"></p>\n"
+        "<p><label for=\"count\">Сколько ссылок создать</label><br>\n"
+        "<input type=\"number\" id=\"count\" name=\"count\" min=\"1\" max=\"100\" value=\"1\" required></p>\n"
+        "<div class=\"row\"><button type=\"submit\" class=\"primary\">Создать</button></div>\n</form>\n"
+        "<h2>Респонденты</h2>\n";
     if (respondents.empty())
         return page("list", "Приглашения", DeskRoot, main + "<p id=\"empty\">Приглашений пока нет.</p>\n");
     main += "<p><a href=\"summary.csv\">Сводка всех завершивших тест (summary.csv)</a></p>\n"
@@ -95,9 +97,10 @@ std::string PractitionerPages::list(const std::vector<Respondent>& respondents, 
             "<th scope=\"col\">Состояние</th><th scope=\"col\">Данные</th></tr>\n";
     for (const Respondent& respondent : respondents) {
         const std::string id = std::to_string(respondent.Id);
-        main += "<tr data-id=\"" + id + "\"><td>" + nameOf(respondent) + "</td><td>" + shortDateOf(respondent.CreatedAt) +
-                "</td><td>" + htmlText(stateOf(respondent)) + "</td><td><a href=\"r/" + id + "\">" +
-                (respondent.Finished() ? "Результат" : "Открыть") + "</a></td></tr>\n";
+        main += "<tr data-id=\"" + id + "\"><td>" + nameOf(respondent) + "</td><td>" +
+                shortDateOf(respondent.CreatedAt) + "</td><td>" + htmlText(stateOf(respondent)) +
+                "</td><td><a href=\"r/" + id + "\">" + (respondent.Finished() ? "Результат" : "Открыть") +
+                "</a></td></tr>\n";
     }
     main += "</table>\n";
     return page("list", "Приглашения", DeskRoot, main);
@@ -133,7 +136,8 @@ std::string PractitionerPages::respondent(const Respondent& respondent, const st
         for (const char* extension : {"html", "jpg", "xml", "pdf"})
             main += "<li><a href=\"" + id + "/report." + extension + "\">Скачать " + extension + "</a></li>\n";
         main += "</ul>\n<h2>Результат</h2>\n<figure><img src=\"" + id +
-                "/table.png\" alt=\"Таблица показателей\" width=\"399\" height=\"424\"></figure>\n<figure><img src=\"" + id +
+                "/table.png\" alt=\"Таблица показателей\" width=\"399\" height=\"424\"></figure>\n<figure><img src=\"" +
+                id +
                 "/graph.png\" alt=\"График показателей\" width=\"465\" height=\"329\"></figure>\n"
                 "<table id=\"indicators\">\n<caption>Показатели</caption>\n"
                 "<tr><th scope=\"col\">№</th><th scope=\"col\">Показатель</th><th scope=\"col\">%</th></tr>\n";
@@ -161,8 +165,10 @@ std::string PractitionerPages::confirmDelete(const Respondent& respondent, const
     const std::string main = header(DeleteRoot, formToken) + "<h1>Удалить данные респондента?</h1>\n<p>" +
                              nameOf(respondent) + ": " + htmlText(stateOf(respondent)) +
                              ".</p>\n<p>Ответы и результат будут удалены, а ссылка респондента перестанет работать. "
-                             "Отменить это нельзя.</p>\n<form method=\"post\" action=\"delete\">\n" + csrf(formToken) +
+                             "Отменить это нельзя.</p>\n<form method=\"post\" action=\"delete\">\n" +
+                             csrf(formToken) +
                              "<div class=\"row\"><button type=\"submit\" class=\"primary\">Удалить</button>"
-                             "<a href=\"../" + id + "\">Отмена</a></div>\n</form>\n";
+                             "<a href=\"../" +
+                             id + "\">Отмена</a></div>\n</form>\n";
     return page("delete", "Удаление", DeleteRoot, main);
 }

@@ -20,7 +20,8 @@ public:
     // The login page of a server whose password has not been set.
     static std::string noPassword();
     static std::string list(const std::vector<Respondent>& respondents, const std::string& formToken);
-    static std::string invited(const std::vector<std::string>& links, const std::string& name, const std::string& formToken);
+    static std::string invited(const std::vector<std::string>& links, const std::string& name,
+                               const std::string& formToken);
     std::string respondent(const Respondent& respondent, const std::string& formToken) const;
     static std::string confirmDelete(const Respondent& respondent, const std::string& formToken);
 

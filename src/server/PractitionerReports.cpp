@@ -6,7 +6,10 @@
 
 ReportBatchRow FinishedReportRow(const Respondent& respondent, const std::string& today)
 {
-    return ReportBatchRow{int(respondent.Id), respondent.Name, respondent.Answers, {},
+    return ReportBatchRow{int(respondent.Id),
+                          respondent.Name,
+                          respondent.Answers,
+                          {},
                           ReportDateOf(respondent.FinishedDate).value_or(today)};
 }
 
@@ -26,17 +29,15 @@ ReportDownload RespondentReportFile(const TestContent& content, const Respondent
     const ReportBatchRow row = FinishedReportRow(respondent, ReportDateToday());
     const std::string page = ReportFileNamer().take(row.Name) + ".html";
     const PdfPage pdf = kind == ReportDownload::Kind::Pdf ? PdfPage::Yes : PdfPage::No;
-    std::vector<FileBytes> files = ToolReportFiles(ScoredReport(content, *row.Answers, row.Name, row.Date),
-                                                   PngPictures::No, pdf, page);
+    std::vector<FileBytes> files =
+        ToolReportFiles(ScoredReport(content, *row.Answers, row.Name, row.Date), PngPictures::No, pdf, page);
     // The files come as the picture, the page, the summary, then the PDF page.
     struct Made {
         std::size_t Index;
         const char* Type;
     };
-    static constexpr Made made[] = {{1, "text/html; charset=windows-1251"},
-                                    {0, "image/jpeg"},
-                                    {2, "application/xml"},
-                                    {3, "application/pdf"}};
+    static constexpr Made made[] = {
+        {1, "text/html; charset=windows-1251"}, {0, "image/jpeg"}, {2, "application/xml"}, {3, "application/pdf"}};
     const Made& chosen = made[std::size_t(kind)];
     FileBytes& file = files.at(chosen.Index);
     return {file.Path.filename().string(), chosen.Type, std::move(file.Bytes)};

@@ -23,7 +23,8 @@ struct ReportDownload {
     std::string ContentType;
     std::string Bytes;
 };
-ReportDownload RespondentReportFile(const TestContent& content, const Respondent& respondent, ReportDownload::Kind kind);
+ReportDownload RespondentReportFile(const TestContent& content, const Respondent& respondent,
+                                    ReportDownload::Kind kind);
 
 // summary.csv as the export writes it for every finished respondent.
 std::string FinishedSummaryCsv(const TestContent& content, Storage& storage);

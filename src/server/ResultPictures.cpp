@@ -13,7 +13,8 @@ std::string resultPicturePng(const TestContent& content, const TAnswers& answers
     TResults results;
     ComputeResults(answers, content.Keys, results);
     const ReportIndicators indicators(content.Keys, results);
-    const QImage image = which == ResultPicture::Graph ? DrawGraph(GraphSize, indicators) : DrawTable(TableSize, indicators);
+    const QImage image =
+        which == ResultPicture::Graph ? DrawGraph(GraphSize, indicators) : DrawTable(TableSize, indicators);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

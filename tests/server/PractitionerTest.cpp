@@ -319,7 +319,8 @@ TEST_F(Practitioner, TheListTellsEveryInvitationsStateAndEscapesNames)
 TEST_F(Practitioner, NewInvitationsGiveWorkingLinksOnce)
 {
     const std::string form = signIn();
-    const HttpResponse made = send("POST", "/admin/invite", "csrf=" + form + "&name=+%D0%90%D0%BD%D0%BD%D0%B0+&count=3");
+    const HttpResponse made =
+        send("POST", "/admin/invite", "csrf=" + form + "&name=+%D0%90%D0%BD%D0%BD%D0%B0+&count=3");
     ASSERT_EQ(made.Status, 200);
     EXPECT_TRUE(contains(made.Body, "data-page=\"invited\""));
     EXPECT_EQ(header(made, "Cache-Control"), "no-store");
@@ -406,8 +407,16 @@ TEST_F(Practitioner, DownloadsAreTheExportsBytes)
     const std::string kept = epoch ? epoch : "";
     ::setenv("SOURCE_DATE_EPOCH", "1765800000", 1);
     const std::string first = invite("Иванов <И.> & Ко");
-    answerAll(first, "1101001110" "0101110001" "1110001011" "0001111010" "1010101010"
-                     "0110011001" "1111100000" "0000011111" "1001001001" "011011011");
+    answerAll(first, "1101001110"
+                     "0101110001"
+                     "1110001011"
+                     "0001111010"
+                     "1010101010"
+                     "0110011001"
+                     "1111100000"
+                     "0000011111"
+                     "1001001001"
+                     "011011011");
     m_now += 86400;
     const std::string second = invite("");
     answerAll(second, std::string(QuestionCount, '1'));
@@ -437,7 +446,8 @@ TEST_F(Practitioner, DownloadsAreTheExportsBytes)
             const std::string disposition = header(file, "Content-Disposition");
             const std::string marker = "filename*=UTF-8''";
             ASSERT_TRUE(contains(disposition, marker)) << disposition;
-            const QString name = QUrl::fromPercentEncoding(QByteArray::fromStdString(disposition.substr(disposition.find(marker) + marker.size())));
+            const QString name = QUrl::fromPercentEncoding(
+                QByteArray::fromStdString(disposition.substr(disposition.find(marker) + marker.size())));
             const fs::path written = out / name.toStdString();
             ASSERT_TRUE(fs::exists(written)) << written;
             EXPECT_EQ(file.Body, readFile(written));
@@ -544,8 +554,8 @@ class PractitionerBehindProxy : public Practitioner {
 protected:
     const Dispatcher& dispatcher() override
     {
-        static const ServerSite site =
-            ServerSite::of(shippedSite().Content, shippedSite().Help, ResultsShown::Yes, "https://example.org/kordinel/");
+        static const ServerSite site = ServerSite::of(shippedSite().Content, shippedSite().Help, ResultsShown::Yes,
+                                                      "https://example.org/kordinel/");
         static const Dispatcher behind(site);
         return behind;
     }
