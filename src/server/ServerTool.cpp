@@ -31,9 +31,10 @@ const char* const overview = R"(Сервер программы «Кордине
   kordinel-server export --db FILE --out-dir DIR [--pdf] [--png] [--replace] [--data DIR]
   kordinel-server password --db FILE < ФАЙЛ_С_ПАРОЛЕМ
 
-serve   — принимать респондентов (по умолчанию на 127.0.0.1:8080) до SIGINT или SIGTERM;
-invite  — создать N приглашений и вывести по ссылке в строке;
-export  — записать отчеты всех завершивших тест и summary.csv, как kordinel-report --batch.
+serve    — принимать респондентов и специалиста (по умолчанию на 127.0.0.1:8080) до SIGINT или SIGTERM;
+invite   — создать N приглашений и вывести по ссылке в строке;
+export   — записать отчеты всех завершивших тест и summary.csv, как kordinel-report --batch;
+password — задать пароль специалиста для страниц /admin/ (строкой со стандартного ввода).
 Справка по команде: kordinel-server КОМАНДА --help.
 
 Код завершения: 0 — готово; 1 — ошибка; 2 — ошибка в командной строке.)";
