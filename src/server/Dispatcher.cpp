@@ -21,7 +21,8 @@ Dispatcher::Outcome Dispatcher::dispatch(const HttpRequest& request, Storage& st
         return outcome;
     }
     try {
-        outcome.Response = respondent(request, route, storage);
+        outcome.Response = route.Target == Route::Kind::Practitioner ? m_desk.handle(request, route, storage)
+                                                                      : respondent(request, route, storage);
     } catch (const StorageError&) {
         outcome.Response.Status = ServiceUnavailable;
         outcome.Response.Body = RespondentPages::failure(

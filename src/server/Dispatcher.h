@@ -1,17 +1,20 @@
 #pragma once
 
 #include "HttpMessage.h"
+#include "PractitionerDesk.h"
 #include "RequestHandler.h"
 #include "Storage.h"
 
 #include <string>
 
 // One request from its path to its answer: the route, the respondent looked up by the hash of
-// the token, the handler, and the handler's write committed before the answer goes out.
+// the token, the handler, and the handler's write committed before the answer goes out; or the
+// practitioner's desk.
 class Dispatcher {
 public:
     explicit Dispatcher(const ServerSite& site)
         : m_handler(site)
+        , m_desk(site)
     {
     }
 
@@ -25,4 +28,5 @@ private:
     HttpResponse respondent(const HttpRequest& request, const Route& route, Storage& storage) const;
 
     RequestHandler m_handler;
+    PractitionerDesk m_desk;
 };

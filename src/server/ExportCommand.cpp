@@ -2,7 +2,7 @@
 
 #include "EscapeControls.h"
 #include "ReportBatch.h"
-#include "ReportDate.h"
+#include "PractitionerReports.h"
 #include "ReportToolError.h"
 #include "SqliteStorage.h"
 #include "StandardOutput.h"
@@ -32,16 +32,7 @@ int RunExport(const ExportOptions& options)
     batch.Pdf = options.Pdf;
     batch.Existing = options.Existing;
     batch.Jobs = int(std::max(1u, std::thread::hardware_concurrency()));
-    // Each report is dated the day its respondent finished, as the tool dates a batch by --date.
-    const std::string today = ReportDateToday();
-    auto next = storage.finished();
-    const auto rows = [&]() -> std::optional<ReportBatchRow> {
-        std::optional<Respondent> respondent = next();
-        if (!respondent)
-            return std::nullopt;
-        return ReportBatchRow{int(respondent->Id), respondent->Name, respondent->Answers, {},
-                              ReportDateOf(respondent->FinishedDate).value_or(today)};
-    };
+    const ReportBatchRows rows = FinishedReportRows(storage);
     const auto told = [](const ReportBatchRow& row, const std::string& page, const std::string& problem) {
         if (!problem.empty())
             tell("респондент " + std::to_string(row.Line) + ": отчет «" + page + "» не записан: " + problem);

@@ -13,6 +13,9 @@ struct HttpRequest {
     std::string Body;
     bool BodyTooLarge = false;
     std::int64_t Now = 0; // seconds since 1970-01-01 UTC, when the request came
+    std::string Cookie; // the Cookie header as it came
+    std::string Host; // the Host header as it came
+    std::string Address; // the client's IP address, without the port
 };
 
 struct HttpResponse {

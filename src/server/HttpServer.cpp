@@ -39,6 +39,20 @@ std::string header(MHD_Connection* connection, const char* name)
     return value ? value : "";
 }
 
+// The peer's numeric address, which the practitioner's login counts its failures by.
+std::string clientAddress(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (!info || !info->client_addr)
+        return "";
+    const sockaddr* address = info->client_addr;
+    const socklen_t size = address->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    char host[NI_MAXHOST] = {};
+    if (getnameinfo(address, size, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)
+        return "";
+    return host;
+}
+
 } // namespace
 
 struct HttpServer::Watched {
@@ -201,6 +215,9 @@ bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* u
     request.Body = std::move(pending->Body);
     request.BodyTooLarge = pending->TooLarge;
     request.Now = std::time(nullptr);
+    request.Cookie = header(connection, MHD_HTTP_HEADER_COOKIE);
+    request.Host = header(connection, MHD_HTTP_HEADER_HOST);
+    request.Address = clientAddress(connection);
     Dispatcher::Outcome outcome;
     try {
         outcome = server.m_dispatcher.dispatch(request, server.storageHere());

@@ -1,15 +1,10 @@
 #include "RequestHandler.h"
 
 #include "FormData.h"
-#include "ReportIndicators.h"
-#include "ResultGraph.h"
-#include "ResultTable.h"
-#include "Scoring.h"
+#include "ResultPictures.h"
 #include "StaticFiles.h"
 
-#include <QBuffer>
 #include <QDateTime>
-#include <QImage>
 
 namespace {
 
@@ -56,15 +51,6 @@ std::string mediaType(const std::string& contentType)
     return type;
 }
 
-std::string pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 std::string dayOf(std::int64_t seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds).date().toString(Qt::ISODate).toStdString();
@@ -78,7 +64,7 @@ std::optional<HttpResponse> RequestHandler::withoutRespondent(const HttpRequest&
         return failure(PayloadTooLarge, "Запрос слишком велик.");
     if (!isReading(request) && request.Method != "POST")
         return methodNotAllowed("GET, HEAD, POST");
-    if (route.Target == Route::Kind::Respondent)
+    if (route.Target == Route::Kind::Respondent || route.Target == Route::Kind::Practitioner)
         return std::nullopt;
     if (route.Target == Route::Kind::NotFound)
         return notFound(route);
@@ -157,14 +143,11 @@ HttpResponse RequestHandler::picture(const Respondent& respondent, const Route& 
 {
     if (!respondent.Finished() || m_site.Results == ResultsShown::No)
         return notFound(route);
-    TResults results;
-    ComputeResults(respondent.Answers, m_site.Content.Keys, results);
-    const ReportIndicators indicators(m_site.Content.Keys, results);
     HttpResponse response;
     response.ContentType = "image/png";
     response.NoStore = true;
-    response.Body = pngOf(route.Piece == Route::Part::Graph ? DrawGraph(GraphSize, indicators)
-                                                            : DrawTable(TableSize, indicators));
+    response.Body = resultPicturePng(m_site.Content, respondent.Answers,
+                                     route.Piece == Route::Part::Graph ? ResultPicture::Graph : ResultPicture::Table);
     return response;
 }
 

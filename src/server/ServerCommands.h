@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 
 struct ServeOptions {
@@ -32,7 +33,16 @@ struct ExportOptions {
     ExistingFiles Existing = ExistingFiles::Keep;
 };
 
-// The three commands; each returns the exit status and throws ToolError or StorageError.
+struct PasswordOptions {
+    std::filesystem::path Db;
+};
+
+// The commands; each returns the exit status and throws ToolError or StorageError.
 int RunServe(const ServeOptions& options);
 int RunInvite(const InviteOptions& options);
 int RunExport(const ExportOptions& options);
+// Reads the practitioner's password, one line, and stores its Argon2id hash, ending every session.
+int RunPassword(const PasswordOptions& options, std::istream& input);
+
+// The password as the storage keeps it (crypto_pwhash_str); throws ToolError.
+std::string PractitionerPasswordHash(const std::string& password);

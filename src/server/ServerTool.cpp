@@ -13,6 +13,7 @@
 
 #include <QCommandLineParser>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -30,10 +31,13 @@ const char* const overview = R"(Сервер программы «Кордине
   kordinel-server invite --db FILE [--name NAME] [--count N] [--base-url URL]
   kordinel-server export --db FILE --out-dir DIR [--pdf] [--png] [--replace] [--data DIR]
   kordinel-server backup --db FILE --to FILE [--replace]
+  kordinel-server password --db FILE < ФАЙЛ_С_ПАРОЛЕМ
 
-serve   — принимать респондентов (по умолчанию на 127.0.0.1:8080) до SIGINT или SIGTERM;
-invite  — создать N приглашений и вывести по ссылке в строке;
-export  — записать отчеты всех завершивших тест и summary.csv, как kordinel-report --batch.
+serve    — принимать респондентов и специалиста (по умолчанию на 127.0.0.1:8080) до SIGINT или SIGTERM;
+invite   — создать N приглашений и вывести по ссылке в строке;
+export   — записать отчеты всех завершивших тест и summary.csv, как kordinel-report --batch;
+backup   — записать целостную копию базы SQLite, в том числе пока работает сервер;
+password — задать пароль специалиста для страниц /admin/ (строкой со стандартного ввода).
 Справка по команде: kordinel-server КОМАНДА --help.
 
 Код завершения: 0 — готово; 1 — ошибка; 2 — ошибка в командной строке.)";
@@ -210,6 +214,20 @@ int backup(const QStringList& arguments)
                       parser.isSet(replace) ? ExistingFiles::Replace : ExistingFiles::Keep});
 }
 
+int password(const QStringList& arguments)
+{
+    Parser parser("kordinel-server password --db FILE",
+                  "Читает пароль специалиста одной строкой со стандартного ввода и сохраняет в базе его отпечаток "
+                  "(Argon2id). Все прежние входы на страницы специалиста при этом завершаются. Пустой пароль не "
+                  "принимается.");
+    parser.add(dbOption);
+    if (!parser.parse(arguments))
+        return Success;
+    PasswordOptions options;
+    options.Db = parser.required(dbOption);
+    return RunPassword(options, std::cin);
+}
+
 int run(const QStringList& arguments)
 {
     const QString command = arguments.size() > 1 ? arguments[1] : QString();
@@ -224,6 +242,8 @@ int run(const QStringList& arguments)
         return exportReports(rest);
     if (command == "backup")
         return backup(rest);
+    if (command == "password")
+        return password(rest);
     if (command == "-h" || command == "--help") {
         std::printf("%s\n", overview);
         if (std::fflush(stdout) != 0)
@@ -237,7 +257,7 @@ int run(const QStringList& arguments)
         return Success;
     }
     if (command.isEmpty())
-        throw UsageError("укажите команду: serve, invite, export или backup");
+        throw UsageError("укажите команду: serve, invite, export, backup или password");
     throw UsageError("неизвестная команда «" + ArgumentText(command) + "»");
 }
 

@@ -241,3 +241,16 @@ BatchOutcome WriteReportBatch(const TestContent& content, const ReportBatchRows&
         throw ToolError(failure.what());
     }
 }
+
+std::string ReportBatchSummaryText(const TestContent& content, const ReportBatchRows& rows)
+{
+    std::string text = summaryHeader(content.Keys);
+    ReportFileNamer names;
+    while (std::optional<ReportBatchRow> row = rows()) {
+        if (!row->Answers)
+            continue;
+        const ReportContent report = ScoredReport(content, *row->Answers, row->Name, row->Date);
+        text += summaryRow(*row, names.take(row->Name) + ".html", report.Indicators);
+    }
+    return text;
+}

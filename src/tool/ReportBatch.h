@@ -56,3 +56,7 @@ using ReportBatchTold = std::function<void(const ReportBatchRow& row, const std:
 BatchOutcome WriteReportBatch(const TestContent& content, const ReportBatchRows& rows,
                               const std::filesystem::path& outDir, const ReportBatchOptions& options,
                               const ReportBatchTold& told = {});
+
+// The summary that WriteReportBatch writes into an empty folder for these rows, without writing
+// a report: the same header, file names and rows.
+std::string ReportBatchSummaryText(const TestContent& content, const ReportBatchRows& rows);

@@ -5,15 +5,20 @@
 #include "ServerSite.h"
 #include "Token.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <sodium.h>
 #include <string>
 #include <string_view>
 
-// A request from the fuzzer's bytes: method, path, content type and body separated by newlines.
-// In the path, "@N" (N from 0 to 3) stands for the token of respondent N: one new, one before its
-// first block, one in the middle of the test, one finished; every other path is outside input as
-// it stands. Respondents are kept in memory and every write must keep them consistent.
+// A request from the fuzzer's bytes: method, path, content type and body separated by newlines;
+// a tab in the path's line starts the Cookie header. In the path, "@N" (N from 0 to 3) stands for
+// the token of respondent N: one new, one before its first block, one in the middle of the test,
+// one finished. In the cookie and the body, "@S" stands for the token of the practitioner's
+// session, "@F" for its form token, "@L" for a login form's token and "@P" for the password.
+// Everything else is outside input as it stands. Respondents, sessions and failed logins are kept
+// in memory and every write must keep them consistent.
 
 namespace {
 
@@ -22,7 +27,7 @@ public:
     std::int64_t add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt) override
     {
         Respondent r;
-        r.Id = std::int64_t(m_rows.size() + 1);
+        r.Id = m_nextId++;
         r.TokenHash = tokenHash;
         r.Name = name;
         r.CreatedAt = createdAt;
@@ -43,22 +48,79 @@ public:
         ++row.Revision;
         return true;
     }
-    int finishedCount() override { return 0; }
+    int finishedCount() override { return int(finishedRows().size()); }
     std::function<std::optional<Respondent>()> finished() override
     {
-        return [] { return std::nullopt; };
+        return [rows = finishedRows(), next = std::size_t(0)]() mutable -> std::optional<Respondent> {
+            if (next == rows.size())
+                return std::nullopt;
+            return rows[next++];
+        };
     }
-    std::vector<Respondent> all() override { return {}; }
-    std::optional<Respondent> findById(std::int64_t) override { return std::nullopt; }
-    bool remove(std::int64_t) override { return false; }
-    std::string passwordHash() override { return {}; }
-    void setPasswordHash(const std::string&) override {}
-    void addSession(const PractitionerSession&) override {}
-    std::optional<PractitionerSession> findSession(const std::string&, std::int64_t) override { return std::nullopt; }
-    void removeSession(const std::string&, std::int64_t) override {}
-    int failedLogins(const std::string&, std::int64_t) override { return 0; }
-    void addFailedLogin(const std::string&, std::int64_t, std::int64_t) override {}
+    std::vector<Respondent> all() override
+    {
+        std::vector<Respondent> rows;
+        for (const auto& [hash, row] : m_rows)
+            rows.push_back(row);
+        std::sort(rows.begin(), rows.end(), [](const Respondent& a, const Respondent& b) { return a.Id > b.Id; });
+        return rows;
+    }
+    std::optional<Respondent> findById(std::int64_t id) override
+    {
+        for (const auto& [hash, row] : m_rows) {
+            if (row.Id == id)
+                return row;
+        }
+        return std::nullopt;
+    }
+    bool remove(std::int64_t id) override
+    {
+        return std::erase_if(m_rows, [id](const auto& pair) { return pair.second.Id == id; }) != 0;
+    }
+    std::string passwordHash() override { return m_password; }
+    void setPasswordHash(const std::string& hash) override
+    {
+        m_password = hash;
+        m_sessions.clear();
+    }
+    void addSession(const PractitionerSession& session) override { m_sessions[session.TokenHash] = session; }
+    std::optional<PractitionerSession> findSession(const std::string& tokenHash, std::int64_t now) override
+    {
+        const auto at = m_sessions.find(tokenHash);
+        if (at == m_sessions.end() || at->second.ExpiresAt <= now)
+            return std::nullopt;
+        return at->second;
+    }
+    void removeSession(const std::string& tokenHash, std::int64_t now) override
+    {
+        std::erase_if(m_sessions, [&](const auto& pair) { return pair.first == tokenHash || pair.second.ExpiresAt <= now; });
+    }
+    int failedLogins(const std::string& address, std::int64_t since) override
+    {
+        return int(std::count_if(m_failures.begin(), m_failures.end(),
+                                 [&](const auto& failure) { return failure.first == address && failure.second >= since; }));
+    }
+    void addFailedLogin(const std::string& address, std::int64_t at, std::int64_t forgetBefore) override
+    {
+        std::erase_if(m_failures, [&](const auto& failure) { return failure.second < forgetBefore; });
+        m_failures.emplace_back(address, at);
+    }
 
+    std::vector<Respondent> finishedRows() const
+    {
+        std::vector<Respondent> rows;
+        for (const auto& [hash, row] : m_rows) {
+            if (row.Finished())
+                rows.push_back(row);
+        }
+        std::sort(rows.begin(), rows.end(), [](const Respondent& a, const Respondent& b) { return a.FinishedAt < b.FinishedAt; });
+        return rows;
+    }
+
+    std::int64_t m_nextId = 1;
+    std::string m_password;
+    std::map<std::string, PractitionerSession> m_sessions;
+    std::vector<std::pair<std::string, std::int64_t>> m_failures;
     std::map<std::string, Respondent> m_rows;
 };
 
@@ -74,20 +136,52 @@ const std::string& token(int n)
     return tokens[n];
 }
 
-// The four respondents in their states, made once by the server's own steps and put back for
-// each input.
+// The practitioner's secrets the input may name.
+struct Secrets {
+    std::string Session = Token::generate();
+    std::string Form = Token::generate();
+    std::string Login = Token::generate();
+    std::string Password = "пароль";
+};
+
+const Secrets& secrets()
+{
+    static const Secrets made;
+    return made;
+}
+
+// The cheapest hash libsodium makes, so that a login takes no longer than a page.
+std::string cheapHash(const std::string& password)
+{
+    if (sodium_init() < 0)
+        std::abort();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
+        std::abort();
+    return hash;
+}
+
+constexpr std::int64_t Now = 1765800000;
+
+// The four respondents in their states, made once by the server's own steps, a password and one
+// session, all put back for each input.
 MemoryStorage& freshStorage(const Dispatcher& dispatcher)
 {
     static MemoryStorage storage;
-    static std::map<std::string, Respondent> initial;
-    if (!initial.empty()) {
-        storage.m_rows = initial;
+    static std::optional<MemoryStorage> initial;
+    if (initial) {
+        storage = *initial;
         return storage;
     }
     for (int n = 0; n < 4; ++n)
         storage.add(Token::hash(token(n)), "Имя <" + std::to_string(n) + ">", 0);
     const auto step = [&](int n, const std::string& body) {
-        HttpRequest r{"POST", "/t/" + token(n), "application/x-www-form-urlencoded", body, false, 1};
+        HttpRequest r;
+        r.Method = "POST";
+        r.Path = "/t/" + token(n);
+        r.ContentType = "application/x-www-form-urlencoded";
+        r.Body = body;
+        r.Now = 1;
         dispatcher.dispatch(r, storage);
     };
     for (int n = 1; n < 4; ++n)
@@ -100,20 +194,36 @@ MemoryStorage& freshStorage(const Dispatcher& dispatcher)
             step(n, "action=" + std::string(k % 3 ? "yes" : "no") + "&at=q" + std::to_string(k));
         }
     }
-    initial = storage.m_rows;
+    storage.setPasswordHash(cheapHash(secrets().Password));
+    storage.addSession({Token::hash(secrets().Session), secrets().Form, Now + 3600});
+    initial = storage;
     return storage;
 }
 
-std::string withTokens(std::string_view path)
+std::string withTokens(std::string_view text)
 {
     std::string out;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '@' && i + 1 < path.size() && path[i + 1] >= '0' && path[i + 1] <= '3') {
-            out += token(path[i + 1] - '0');
-            ++i;
-        } else {
-            out += path[i];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] != '@') {
+            out += text[i];
+            continue;
         }
+        if (next >= '0' && next <= '3')
+            out += token(next - '0');
+        else if (next == 'S')
+            out += secrets().Session;
+        else if (next == 'F')
+            out += secrets().Form;
+        else if (next == 'L')
+            out += secrets().Login;
+        else if (next == 'P')
+            out += secrets().Password;
+        else {
+            out += text[i];
+            continue;
+        }
+        ++i;
     }
     return out;
 }
@@ -125,6 +235,8 @@ std::string_view nextLine(std::string_view& text)
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     return line;
 }
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 bool consistent(const Respondent& r)
 {
@@ -150,37 +262,71 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     HttpRequest request;
     request.Method = std::string(nextLine(text));
-    request.Path = withTokens(nextLine(text));
+    std::string_view pathLine = nextLine(text);
+    const std::size_t tab = pathLine.find('\t');
+    request.Path = withTokens(pathLine.substr(0, tab));
+    if (tab != std::string_view::npos)
+        request.Cookie = withTokens(pathLine.substr(tab + 1));
     request.ContentType = std::string(nextLine(text));
-    request.Body = std::string(text);
-    request.Now = 1765800000;
+    request.Body = withTokens(text);
+    request.Now = Now;
+    request.Address = "192.0.2.1";
+    request.Host = "kordinel.test";
+    const std::size_t sessionsBefore = storage.m_sessions.size();
     const Dispatcher::Outcome outcome = dispatcher.dispatch(request, storage);
     const int status = outcome.Response.Status;
-    FUZZ_CHECK(status == 200 || status == 303 || status == 400 || status == 404 || status == 405 || status == 413);
-    FUZZ_CHECK(outcome.Label.find(token(0).substr(0, 20)) == std::string::npos);
-    FUZZ_CHECK(outcome.Label.find(token(3).substr(0, 20)) == std::string::npos);
+    FUZZ_CHECK(status == 200 || status == 303 || status == 400 || status == 401 || status == 403 || status == 404 ||
+               status == 405 || status == 413);
+    for (const std::string& secret : {token(0), token(3), secrets().Session, secrets().Form, secrets().Login})
+        FUZZ_CHECK(!contains(outcome.Label, secret.substr(0, 20)));
+    FUZZ_CHECK(!contains(outcome.Label, secrets().Password));
     const auto headers = RequestHandler::headersOf(outcome.Response);
     bool policy = false;
     for (const auto& [name, value] : headers) {
         policy = policy || (name == "Content-Security-Policy" && value == "default-src 'self'");
         FUZZ_CHECK(value.find_first_of("\r\n") == std::string::npos);
+        if (name == "Set-Cookie")
+            FUZZ_CHECK(contains(value, "; HttpOnly; SameSite=Strict"));
     }
     FUZZ_CHECK(policy);
+    // The server's pages show the names given only escaped.
+    if (outcome.Response.ContentType == "text/html; charset=utf-8")
+        FUZZ_CHECK(!contains(outcome.Response.Body, "Имя <"));
+
+    // The practitioner's pages but the login open only with the session, and change the
+    // respondents only with its form token as well.
+    const Route route = Route::of(request.Path);
+    const bool desk = route.Target == Route::Kind::Practitioner;
+    const bool session = contains(request.Cookie, secrets().Session);
+    const bool form = session && contains(request.Body, secrets().Form);
+    if (desk && !session && route.Page != Route::Desk::Login)
+        FUZZ_CHECK(status == 303 || status == 405 || status == 413);
+    if (status == 303 && desk && route.Page == Route::Desk::Login && request.Method == "POST")
+        FUZZ_CHECK(contains(request.Body, secrets().Password) && contains(request.Cookie, secrets().Login));
+    FUZZ_CHECK(storage.m_sessions.size() <= sessionsBefore + 1);
 
     // At most the respondent named by the path changed, by one step, and stays consistent; a
-    // finished respondent never changes.
+    // finished respondent never changes. Only the practitioner's form removes one or adds some.
     int changed = 0;
     for (const auto& [hash, row] : storage.m_rows) {
-        const Respondent& old = before.at(hash);
         FUZZ_CHECK(consistent(row));
-        if (row == old)
+        const auto old = before.find(hash);
+        if (old == before.end()) {
+            FUZZ_CHECK(form && route.Page == Route::Desk::Invite && status == 200);
+            continue;
+        }
+        if (row == old->second)
             continue;
         ++changed;
-        FUZZ_CHECK(request.Method == "POST" && status == 303);
-        FUZZ_CHECK(!old.Finished());
-        FUZZ_CHECK(row.MaxQuestion <= old.MaxQuestion + 1);
+        FUZZ_CHECK(request.Method == "POST" && status == 303 && !desk);
+        FUZZ_CHECK(!old->second.Finished());
+        FUZZ_CHECK(row.MaxQuestion <= old->second.MaxQuestion + 1);
     }
     FUZZ_CHECK(changed <= 1);
+    std::size_t removed = 0;
+    for (const auto& [hash, row] : before)
+        removed += storage.m_rows.contains(hash) ? 0 : 1;
+    FUZZ_CHECK(removed == 0 || (removed == 1 && form && route.Page == Route::Desk::Delete && status == 303));
 
     // The form parser on the same bytes: whatever it accepts comes back from its own encoding.
     if (const auto form = parseFormData(request.Body)) {

@@ -131,3 +131,22 @@ TEST_F(HttpServerTest, ASlowClientIsDroppedWithoutHoldingTheOnlyThread)
     EXPECT_TRUE(slow.closed());
     EXPECT_FALSE(stored(token).Started);
 }
+
+TEST_F(HttpServerTest, TheCookieTheHostAndTheClientsAddressReachTheHandlers)
+{
+    // The cheapest hash, since only the failure is counted here.
+    m_storage->setPasswordHash("$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHRzYWx0c2FsdA$"
+                               "dGhpcyBpcyBub3QgdGhlIGhhc2ggb2YgYW55dGhpbmc");
+    start();
+    const std::string form = exchange(m_server->port(), "GET /admin/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const std::string marker = "Set-Cookie: kordinel-login=";
+    ASSERT_TRUE(contains(form, marker)) << form;
+    const std::string token = form.substr(form.find(marker) + marker.size(), Token::Length);
+    const std::string body = "csrf=" + token + "&password=x";
+    const std::string refused =
+        exchange(m_server->port(), "POST /admin/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\nCookie: other=1; "
+                                   "kordinel-login=" + token + "\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                   "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    EXPECT_EQ(refused.substr(0, 12), "HTTP/1.1 401") << refused;
+    EXPECT_EQ(m_storage->failedLogins("127.0.0.1", 0), 1);
+}

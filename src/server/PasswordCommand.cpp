@@ -1,0 +1,36 @@
+#include "ServerCommands.h"
+
+#include "ReportToolError.h"
+#include "SqliteStorage.h"
+
+#include <cstdio>
+#include <istream>
+#include <sodium.h>
+
+std::string PractitionerPasswordHash(const std::string& password)
+{
+    if (sodium_init() < 0)
+        throw ToolError("libsodium не запустилась");
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw ToolError("не хватило памяти, чтобы вычислить отпечаток пароля");
+    return hash;
+}
+
+int RunPassword(const PasswordOptions& options, std::istream& input)
+{
+    std::string password;
+    std::getline(input, password);
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    if (password.empty()) {
+        throw ToolError("пустой пароль не принимается: передайте пароль одной строкой на стандартный ввод");
+    }
+    const std::string hash = PractitionerPasswordHash(password);
+    sodium_memzero(password.data(), password.size());
+    SqliteStorage storage(options.Db);
+    storage.setPasswordHash(hash);
+    std::fprintf(stderr, "kordinel-server: пароль сохранен; все прежние входы завершены\n");
+    return 0;
+}

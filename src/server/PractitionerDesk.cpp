@@ -1,0 +1,372 @@
+#include "PractitionerDesk.h"
+
+#include "Cp1251.h"
+#include "FormData.h"
+#include "PractitionerReports.h"
+#include "RespondentPages.h"
+#include "ResultPictures.h"
+#include "StrToInt.h"
+#include "Token.h"
+
+#include <sodium.h>
+
+namespace {
+
+constexpr int SeeOther = 303;
+constexpr int BadRequest = 400;
+constexpr int Unauthorized = 401;
+constexpr int Forbidden = 403;
+constexpr int NotFound = 404;
+constexpr int MethodNotAllowed = 405;
+constexpr int TooManyRequests = 429;
+
+HttpResponse failure(int status, const std::string& message)
+{
+    HttpResponse response;
+    response.Status = status;
+    response.Body = RespondentPages::failure(status, message);
+    response.NoStore = true;
+    return response;
+}
+
+HttpResponse htmlPage(std::string body, int status = 200)
+{
+    HttpResponse response;
+    response.Status = status;
+    response.Body = std::move(body);
+    response.NoStore = true;
+    return response;
+}
+
+HttpResponse notFound(const Route& route)
+{
+    HttpResponse response = htmlPage(RespondentPages::notFound(route.Root), NotFound);
+    return response;
+}
+
+HttpResponse methodNotAllowed(const char* allowed)
+{
+    HttpResponse response = failure(MethodNotAllowed, "Такой запрос здесь не принимается.");
+    response.Headers.emplace_back("Allow", allowed);
+    return response;
+}
+
+bool isReading(const HttpRequest& request) { return request.Method == "GET" || request.Method == "HEAD"; }
+
+bool isForm(const std::string& contentType)
+{
+    std::string type = contentType.substr(0, contentType.find(';'));
+    while (!type.empty() && type.back() == ' ')
+        type.pop_back();
+    for (char& c : type)
+        c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return type == "application/x-www-form-urlencoded";
+}
+
+std::string field(const std::map<std::string, std::string>& form, const char* name)
+{
+    const auto at = form.find(name);
+    return at == form.end() ? std::string() : at->second;
+}
+
+// Compares in time that does not tell where the two differ; an empty expected token matches
+// nothing.
+bool sameToken(const std::string& expected, const std::string& given)
+{
+    return !expected.empty() && expected.size() == given.size() &&
+           sodium_memcmp(expected.data(), given.data(), expected.size()) == 0;
+}
+
+bool passwordMatches(const std::string& hash, const std::string& password)
+{
+    if (hash.empty() || sodium_init() < 0)
+        return false;
+    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+// A host name, an IPv4 address or a bracketed IPv6 one, with an optional port: nothing that
+// could make a link point elsewhere or break out of it.
+bool isPlainHost(const std::string& host)
+{
+    constexpr std::size_t MaxHost = 255;
+    if (host.empty() || host.size() > MaxHost)
+        return false;
+    for (char c : host) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                             c == '-' || c == ':' || c == '[' || c == ']';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+std::string pathOf(const std::string& baseUrl)
+{
+    const std::size_t scheme = baseUrl.find("://");
+    const std::size_t slash = scheme == std::string::npos ? std::string::npos : baseUrl.find('/', scheme + 3);
+    return slash == std::string::npos ? std::string() : baseUrl.substr(slash);
+}
+
+std::string percentEncoded(const std::string& text)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out;
+}
+
+// An attachment named as the export names the file; the plain name is for clients that know no
+// other.
+HttpResponse attachment(const std::string& fileName, const std::string& fallback, std::string contentType,
+                        std::string bytes)
+{
+    HttpResponse response;
+    response.ContentType = std::move(contentType);
+    response.Body = std::move(bytes);
+    response.NoStore = true;
+    response.Headers.emplace_back("Content-Disposition", "attachment; filename=\"" + fallback +
+                                                             "\"; filename*=UTF-8''" + percentEncoded(fileName));
+    return response;
+}
+
+// A name as typed into the form: UTF-8 without control characters, its spaces at the ends
+// dropped; nothing when it is no such text.
+std::optional<std::string> typedName(const std::string& text)
+{
+    if (text.size() > PractitionerDesk::MaxNameBytes || !Cp1251::isValidUtf8(text))
+        return std::nullopt;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F)
+            return std::nullopt;
+    }
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+PractitionerDesk::PractitionerDesk(const ServerSite& site)
+    : m_site(site)
+    , m_pages(site)
+    , m_cookiePath(pathOf(site.BaseUrl) + "/admin/")
+    , m_transport(site.BaseUrl.rfind("https://", 0) == 0 ? CookieTransport::HttpsOnly : CookieTransport::Any)
+{
+}
+
+HttpResponse PractitionerDesk::handle(const HttpRequest& request, const Route& route, Storage& storage) const
+{
+    if (route.Page == Route::Desk::Home)
+        return redirect("");
+    if (route.Page == Route::Desk::Login)
+        return login(request, storage);
+    const std::optional<PractitionerSession> session = sessionOf(request, storage);
+    if (!session)
+        return redirect("login");
+    if (isReading(request))
+        return signedIn(route, storage, *session);
+    if (!isForm(request.ContentType))
+        return failure(BadRequest, "Ожидалась форма страницы.");
+    const auto form = parseFormData(request.Body);
+    if (!form)
+        return failure(BadRequest, "Форма страницы испорчена.");
+    if (!sameToken(session->FormToken, field(*form, "csrf")))
+        return failure(Forbidden, "Форма устарела или пришла не со страницы сервера. Откройте страницу заново.");
+    return changing(request, route, storage, *session, *form);
+}
+
+HttpResponse PractitionerDesk::login(const HttpRequest& request, Storage& storage) const
+{
+    const std::string hash = storage.passwordHash();
+    if (hash.empty())
+        return htmlPage(PractitionerPages::noPassword());
+    if (isReading(request)) {
+        if (sessionOf(request, storage))
+            return redirect("");
+        // The login form's token lives in a cookie of its own until a session begins; a second
+        // tab of the login page keeps the first one's, so that both forms work.
+        std::string token = cookieValue(request.Cookie, LoginCookie);
+        if (!Token::isWellFormed(token))
+            token = Token::generate();
+        HttpResponse response = htmlPage(PractitionerPages::login(token, ""));
+        response.Headers.emplace_back("Set-Cookie", cookieSetting(LoginCookie, token, m_cookiePath, m_transport));
+        return response;
+    }
+    if (!isForm(request.ContentType))
+        return failure(BadRequest, "Ожидалась форма страницы.");
+    const auto form = parseFormData(request.Body);
+    if (!form)
+        return failure(BadRequest, "Форма страницы испорчена.");
+    const std::string loginToken = cookieValue(request.Cookie, LoginCookie);
+    if (!Token::isWellFormed(loginToken) || !sameToken(loginToken, field(*form, "csrf")))
+        return failure(Forbidden, "Страница входа устарела. Откройте ее заново и введите пароль еще раз.");
+    if (const std::int64_t wait = waitOf(request, storage); wait > 0) {
+        HttpResponse response =
+            htmlPage(PractitionerPages::login(loginToken, "Слишком много неудачных попыток входа. Подождите " +
+                                                              std::to_string(wait) + " с и попробуйте снова."),
+                     TooManyRequests);
+        response.Headers.emplace_back("Retry-After", std::to_string(wait));
+        return response;
+    }
+    if (!passwordMatches(hash, field(*form, "password"))) {
+        storage.addFailedLogin(request.Address, request.Now, request.Now - FailureWindowSeconds);
+        return htmlPage(PractitionerPages::login(loginToken, "Неверный пароль."), Unauthorized);
+    }
+    const std::string token = Token::generate();
+    storage.addSession({Token::hash(token), Token::generate(), request.Now + SessionSeconds});
+    HttpResponse response = redirect("");
+    response.Headers.emplace_back("Set-Cookie", cookieSetting(SessionCookie, token, m_cookiePath, m_transport));
+    response.Headers.emplace_back("Set-Cookie", cookieEnding(LoginCookie, m_cookiePath, m_transport));
+    return response;
+}
+
+HttpResponse PractitionerDesk::signedIn(const Route& route, Storage& storage, const PractitionerSession& session) const
+{
+    switch (route.Page) {
+    case Route::Desk::List: return htmlPage(PractitionerPages::list(storage.all(), session.FormToken));
+    case Route::Desk::Summary:
+        return attachment("summary.csv", "summary.csv", "text/csv; charset=utf-8",
+                          FinishedSummaryCsv(m_site.Content, storage));
+    case Route::Desk::Logout:
+    case Route::Desk::Invite: return methodNotAllowed("POST");
+    default: break;
+    }
+    const std::optional<Respondent> respondent = storage.findById(route.Id);
+    if (!respondent)
+        return notFound(route);
+    switch (route.Page) {
+    case Route::Desk::Respondent: return htmlPage(m_pages.respondent(*respondent, session.FormToken));
+    case Route::Desk::Delete: return htmlPage(PractitionerPages::confirmDelete(*respondent, session.FormToken));
+    default: break;
+    }
+    return download(*respondent, route);
+}
+
+HttpResponse PractitionerDesk::download(const Respondent& respondent, const Route& route) const
+{
+    if (!respondent.Finished())
+        return notFound(route);
+    if (route.Page == Route::Desk::Graph || route.Page == Route::Desk::Table) {
+        HttpResponse response;
+        response.ContentType = "image/png";
+        response.NoStore = true;
+        response.Body =
+            resultPicturePng(m_site.Content, respondent.Answers,
+                             route.Page == Route::Desk::Graph ? ResultPicture::Graph : ResultPicture::Table);
+        return response;
+    }
+    struct Made {
+        Route::Desk Page;
+        ReportDownload::Kind Kind;
+        const char* Fallback;
+    };
+    static constexpr Made made[] = {{Route::Desk::ReportPage, ReportDownload::Kind::Page, "report.html"},
+                                    {Route::Desk::ReportPicture, ReportDownload::Kind::Picture, "report.jpg"},
+                                    {Route::Desk::ReportSummary, ReportDownload::Kind::Summary, "report.xml"},
+                                    {Route::Desk::ReportPdf, ReportDownload::Kind::Pdf, "report.pdf"}};
+    for (const Made& file : made) {
+        if (file.Page == route.Page) {
+            ReportDownload report = RespondentReportFile(m_site.Content, respondent, file.Kind);
+            return attachment(report.FileName, file.Fallback, report.ContentType, std::move(report.Bytes));
+        }
+    }
+    return notFound(route);
+}
+
+HttpResponse PractitionerDesk::changing(const HttpRequest& request, const Route& route, Storage& storage,
+                                        const PractitionerSession& session,
+                                        const std::map<std::string, std::string>& form) const
+{
+    switch (route.Page) {
+    case Route::Desk::Logout: {
+        storage.removeSession(session.TokenHash, request.Now);
+        HttpResponse response = redirect("login");
+        response.Headers.emplace_back("Set-Cookie", cookieEnding(SessionCookie, m_cookiePath, m_transport));
+        return response;
+    }
+    case Route::Desk::Invite: return invite(request, storage, session, form);
+    case Route::Desk::Delete:
+        if (!storage.remove(route.Id))
+            return notFound(route);
+        return redirect("");
+    default: break;
+    }
+    return methodNotAllowed("GET, HEAD");
+}
+
+HttpResponse PractitionerDesk::invite(const HttpRequest& request, Storage& storage, const PractitionerSession& session,
+                                      const std::map<std::string, std::string>& form) const
+{
+    const std::optional<std::string> name = typedName(field(form, "name"));
+    if (!name)
+        return failure(BadRequest,
+                       "ФИО: нужен обычный текст не длиннее " + std::to_string(MaxNameBytes / 2) + " букв.");
+    const std::string countText = field(form, "count");
+    const std::optional<std::int32_t> count =
+        countText.empty() ? std::optional<std::int32_t>(1) : TryStrToInt(countText);
+    if (!count || *count < 1 || *count > MaxInvitations)
+        return failure(BadRequest, "Число ссылок: нужно от 1 до " + std::to_string(MaxInvitations) + ".");
+    const std::string base = linkBase(request);
+    std::vector<std::string> links;
+    for (int i = 0; i < *count; ++i) {
+        const std::string token = Token::generate();
+        storage.add(Token::hash(token), *name, request.Now);
+        links.push_back(base + "/t/" + token);
+    }
+    return htmlPage(PractitionerPages::invited(links, *name, session.FormToken));
+}
+
+HttpResponse PractitionerDesk::redirect(const std::string& below) const
+{
+    HttpResponse response;
+    response.Status = SeeOther;
+    response.NoStore = true;
+    response.Headers.emplace_back("Location", m_site.BaseUrl + "/admin/" + below);
+    return response;
+}
+
+std::optional<PractitionerSession> PractitionerDesk::sessionOf(const HttpRequest& request, Storage& storage) const
+{
+    const std::string token = cookieValue(request.Cookie, SessionCookie);
+    if (!Token::isWellFormed(token))
+        return std::nullopt;
+    const std::string hash = Token::hash(token);
+    std::optional<PractitionerSession> session = storage.findSession(hash, request.Now);
+    if (session && !Token::sameHash(session->TokenHash, hash))
+        session.reset();
+    return session;
+}
+
+std::int64_t PractitionerDesk::waitOf(const HttpRequest& request, Storage& storage)
+{
+    // A failure counts for the minute after it: those at `now - window + 1` and later.
+    const auto failuresAfter = [&](std::int64_t seconds) {
+        return storage.failedLogins(request.Address, request.Now + seconds - FailureWindowSeconds + 1);
+    };
+    if (failuresAfter(0) < FailuresAllowed)
+        return 0;
+    std::int64_t low = 0, high = FailureWindowSeconds; // throttled after `low` seconds, free after `high`
+    while (high - low > 1) {
+        const std::int64_t middle = (low + high) / 2;
+        (failuresAfter(middle) < FailuresAllowed ? high : low) = middle;
+    }
+    return high;
+}
+
+std::string PractitionerDesk::linkBase(const HttpRequest& request) const
+{
+    if (!m_site.BaseUrl.empty())
+        return m_site.BaseUrl;
+    return isPlainHost(request.Host) ? "http://" + request.Host : std::string();
+}

@@ -1,0 +1,49 @@
+#include "PractitionerReports.h"
+
+#include "ReportDate.h"
+#include "ReportFileNamer.h"
+#include "ToolReport.h"
+
+ReportBatchRow FinishedReportRow(const Respondent& respondent, const std::string& today)
+{
+    return ReportBatchRow{int(respondent.Id),
+                          respondent.Name,
+                          respondent.Answers,
+                          {},
+                          ReportDateOf(respondent.FinishedDate).value_or(today)};
+}
+
+ReportBatchRows FinishedReportRows(Storage& storage)
+{
+    // Each report is dated the day its respondent finished, as the tool dates a batch by --date.
+    return [today = ReportDateToday(), next = storage.finished()]() -> std::optional<ReportBatchRow> {
+        const std::optional<Respondent> respondent = next();
+        if (!respondent)
+            return std::nullopt;
+        return FinishedReportRow(*respondent, today);
+    };
+}
+
+ReportDownload RespondentReportFile(const TestContent& content, const Respondent& respondent, ReportDownload::Kind kind)
+{
+    const ReportBatchRow row = FinishedReportRow(respondent, ReportDateToday());
+    const std::string page = ReportFileNamer().take(row.Name) + ".html";
+    const PdfPage pdf = kind == ReportDownload::Kind::Pdf ? PdfPage::Yes : PdfPage::No;
+    std::vector<FileBytes> files =
+        ToolReportFiles(ScoredReport(content, *row.Answers, row.Name, row.Date), PngPictures::No, pdf, page);
+    // The files come as the picture, the page, the summary, then the PDF page.
+    struct Made {
+        std::size_t Index;
+        const char* Type;
+    };
+    static constexpr Made made[] = {
+        {1, "text/html; charset=windows-1251"}, {0, "image/jpeg"}, {2, "application/xml"}, {3, "application/pdf"}};
+    const Made& chosen = made[std::size_t(kind)];
+    FileBytes& file = files.at(chosen.Index);
+    return {file.Path.filename().string(), chosen.Type, std::move(file.Bytes)};
+}
+
+std::string FinishedSummaryCsv(const TestContent& content, Storage& storage)
+{
+    return ReportBatchSummaryText(content, FinishedReportRows(storage));
+}
