@@ -4,7 +4,7 @@
 #include "ReportBatch.h"
 #include "ReportDate.h"
 #include "ReportToolError.h"
-#include "SqliteStorage.h"
+#include "OpenStorage.h"
 #include "StandardOutput.h"
 
 #include <algorithm>
@@ -22,8 +22,8 @@ void tell(const std::string& utf8)
 
 int RunExport(const ExportOptions& options)
 {
-    SqliteStorage storage(options.Db, SqliteStorage::Creation::Refused);
-    const int count = storage.finishedCount();
+    const std::unique_ptr<SqlStorage> storage = openStorage(options.Db.string(), DatabaseCreation::Refused);
+    const int count = storage->finishedCount();
     if (count == 0)
         throw ToolError("в базе нет респондентов, завершивших тест");
     const TestContent content = LoadReportContent(options.Data);
@@ -34,7 +34,7 @@ int RunExport(const ExportOptions& options)
     batch.Jobs = int(std::max(1u, std::thread::hardware_concurrency()));
     // Each report is dated the day its respondent finished, as the tool dates a batch by --date.
     const std::string today = ReportDateToday();
-    auto next = storage.finished();
+    auto next = storage->finished();
     const auto rows = [&]() -> std::optional<ReportBatchRow> {
         std::optional<Respondent> respondent = next();
         if (!respondent)

@@ -121,12 +121,11 @@ void SqlStorage::forgetStatements()
     m_update.reset();
 }
 
-void SqlStorage::open(const std::string& where)
+void SqlStorage::open(const std::string& failure)
 {
-    m_where = where;
+    m_failure = failure;
     if (!m_db.open())
-        throw StorageError("база данных: не удалось открыть «" + where + "»: " +
-                           m_db.lastError().text().toStdString());
+        throw StorageError("база данных: " + failure + ": " + m_db.lastError().text().simplified().toStdString());
 }
 
 QSqlDatabase& SqlStorage::db()
@@ -134,7 +133,7 @@ QSqlDatabase& SqlStorage::db()
     if (m_broken) {
         forgetStatements();
         m_db.close();
-        open(m_where);
+        open(m_failure);
         m_broken = false;
     }
     return m_db;
@@ -144,7 +143,7 @@ void SqlStorage::fail(const std::string& what, const QSqlError& error)
 {
     if (m_dialect.ReopenAfterError)
         m_broken = true;
-    throw StorageError("база данных: " + what + ": " + error.text().toStdString());
+    throw StorageError("база данных: " + what + ": " + error.text().simplified().toStdString());
 }
 
 void SqlStorage::rollback()

@@ -64,8 +64,8 @@ protected:
 
     // The connection, opened again first when the last statement failed on an engine that drops them.
     QSqlDatabase& db();
-    // Opens the connection; `where` names the database in the message when it cannot be opened.
-    void open(const std::string& where);
+    // Opens the connection; `failure` begins the message when it cannot be opened.
+    void open(const std::string& failure);
     // Runs the steps from `version` on, in the transaction the caller began.
     void migrateFrom(int version, const std::function<QString(const char*)>& translate,
                      const std::function<void(int)>& setVersion);
@@ -89,7 +89,7 @@ private:
 
     SqlDialect m_dialect;
     QString m_connection;
-    std::string m_where;
+    std::string m_failure;
     bool m_broken = false;
     std::unique_ptr<QSqlQuery> m_add;
     std::unique_ptr<QSqlQuery> m_find;

@@ -25,7 +25,7 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, Creation creatio
         throw StorageError("нет файла базы данных «" + file.string() + "»");
     m_db.setDatabaseName(QString::fromStdString(file.string()));
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
-    open(file.string());
+    open("не удалось открыть «" + file.string() + "»");
     exec(QStringLiteral("PRAGMA journal_mode=WAL"), "журнал WAL");
     exec(QStringLiteral("PRAGMA synchronous=FULL"), "synchronous=FULL");
     // Every thread of the server has a connection: a small page cache for each keeps their sum
