@@ -254,15 +254,17 @@ std::vector<std::int64_t> SqlStorage::addAll(const std::vector<std::string>& tok
 
 std::optional<Respondent> SqlStorage::findByTokenHash(const std::string& tokenHash)
 {
-    static const std::string text = std::string("SELECT ") + columns + " FROM respondents WHERE token_hash = ?";
-    QSqlQuery& q = prepared(m_find, text.c_str());
-    q.bindValue(0, QByteArray::fromStdString(tokenHash));
-    run(q, "поиск по ссылке");
-    std::optional<Respondent> found;
-    if (q.next())
-        found = respondentOf(q);
-    q.finish();
-    return found;
+    return reading([&]() -> std::optional<Respondent> {
+        static const std::string text = std::string("SELECT ") + columns + " FROM respondents WHERE token_hash = ?";
+        QSqlQuery& q = prepared(m_find, text.c_str());
+        q.bindValue(0, QByteArray::fromStdString(tokenHash));
+        run(q, "поиск по ссылке");
+        std::optional<Respondent> found;
+        if (q.next())
+            found = respondentOf(q);
+        q.finish();
+        return found;
+    });
 }
 
 bool SqlStorage::update(const Respondent& r)
@@ -288,7 +290,9 @@ bool SqlStorage::update(const Respondent& r)
 
 std::vector<bool> SqlStorage::updateAll(const std::vector<const Respondent*>& respondents)
 {
-    if (respondents.size() == 1)
+    // Alone, an UPDATE cut off by a dropped connection may or may not have been stored; in a
+    // transaction the write is retried only when BEGIN failed, before anything was sent.
+    if (respondents.size() == 1 && !m_dialect.ReopenAfterError)
         return {update(*respondents.front())};
     // Rows are written in the order of their ids, so that two servers' transactions over the same
     // respondents wait for each other instead of deadlocking.
@@ -306,7 +310,9 @@ std::vector<bool> SqlStorage::updateAll(const std::vector<const Respondent*>& re
 
 int SqlStorage::finishedCount()
 {
-    return value(QStringLiteral("SELECT count(*) FROM respondents WHERE finished_at > 0"), "число завершивших").toInt();
+    return reading([&]() -> int {
+        return value(QStringLiteral("SELECT count(*) FROM respondents WHERE finished_at > 0"), "число завершивших").toInt();
+    });
 }
 
 std::function<std::optional<Respondent>()> SqlStorage::finished()
@@ -328,22 +334,26 @@ std::function<std::optional<Respondent>()> SqlStorage::finished()
 
 std::vector<Respondent> SqlStorage::all()
 {
-    QSqlQuery q = statement(QStringLiteral("SELECT %1 FROM respondents ORDER BY id DESC").arg(QLatin1String(columns)), {});
-    run(q, "список приглашений");
-    std::vector<Respondent> respondents;
-    while (q.next())
-        respondents.push_back(respondentOf(q));
-    return respondents;
+    return reading([&]() -> std::vector<Respondent> {
+        QSqlQuery q = statement(QStringLiteral("SELECT %1 FROM respondents ORDER BY id DESC").arg(QLatin1String(columns)), {});
+        run(q, "список приглашений");
+        std::vector<Respondent> respondents;
+        while (q.next())
+            respondents.push_back(respondentOf(q));
+        return respondents;
+    });
 }
 
 std::optional<Respondent> SqlStorage::findById(std::int64_t id)
 {
-    QSqlQuery q = statement(QStringLiteral("SELECT %1 FROM respondents WHERE id = ?").arg(QLatin1String(columns)),
-                            {qlonglong(id)});
-    run(q, "поиск респондента");
-    if (!q.next())
-        return std::nullopt;
-    return respondentOf(q);
+    return reading([&]() -> std::optional<Respondent> {
+        QSqlQuery q = statement(QStringLiteral("SELECT %1 FROM respondents WHERE id = ?").arg(QLatin1String(columns)),
+                                {qlonglong(id)});
+        run(q, "поиск респондента");
+        if (!q.next())
+            return std::nullopt;
+        return respondentOf(q);
+    });
 }
 
 bool SqlStorage::remove(std::int64_t id)
@@ -355,9 +365,11 @@ bool SqlStorage::remove(std::int64_t id)
 
 std::string SqlStorage::passwordHash()
 {
-    QSqlQuery q = statement(QStringLiteral("SELECT value FROM settings WHERE name = 'password'"), {});
-    run(q, "пароль");
-    return q.next() ? q.value(0).toString().toStdString() : std::string();
+    return reading([&]() -> std::string {
+        QSqlQuery q = statement(QStringLiteral("SELECT value FROM settings WHERE name = 'password'"), {});
+        run(q, "пароль");
+        return q.next() ? q.value(0).toString().toStdString() : std::string();
+    });
 }
 
 void SqlStorage::setPasswordHash(const std::string& hash)
@@ -382,12 +394,14 @@ void SqlStorage::addSession(const PractitionerSession& session)
 
 std::optional<PractitionerSession> SqlStorage::findSession(const std::string& tokenHash, std::int64_t now)
 {
-    QSqlQuery q = statement(QStringLiteral("SELECT form_token, expires_at FROM sessions WHERE token_hash = ? AND expires_at > ?"),
-                            {blob(tokenHash), qlonglong(now)});
-    run(q, "поиск сеанса");
-    if (!q.next())
-        return std::nullopt;
-    return PractitionerSession{tokenHash, q.value(0).toString().toStdString(), q.value(1).toLongLong()};
+    return reading([&]() -> std::optional<PractitionerSession> {
+        QSqlQuery q = statement(QStringLiteral("SELECT form_token, expires_at FROM sessions WHERE token_hash = ? AND expires_at > ?"),
+                                {blob(tokenHash), qlonglong(now)});
+        run(q, "поиск сеанса");
+        if (!q.next())
+            return std::nullopt;
+        return PractitionerSession{tokenHash, q.value(0).toString().toStdString(), q.value(1).toLongLong()};
+    });
 }
 
 void SqlStorage::removeSession(const std::string& tokenHash, std::int64_t now)
@@ -399,10 +413,12 @@ void SqlStorage::removeSession(const std::string& tokenHash, std::int64_t now)
 
 int SqlStorage::failedLogins(const std::string& address, std::int64_t since)
 {
-    QSqlQuery q = statement(QStringLiteral("SELECT count(*) FROM failed_logins WHERE address = ? AND at >= ?"),
-                            {text(address), qlonglong(since)});
-    run(q, "неудачные входы");
-    return q.next() ? q.value(0).toInt() : 0;
+    return reading([&]() -> int {
+        QSqlQuery q = statement(QStringLiteral("SELECT count(*) FROM failed_logins WHERE address = ? AND at >= ?"),
+                                {text(address), qlonglong(since)});
+        run(q, "неудачные входы");
+        return q.next() ? q.value(0).toInt() : 0;
+    });
 }
 
 void SqlStorage::addFailedLogin(const std::string& address, std::int64_t at, std::int64_t forgetBefore)

@@ -15,7 +15,8 @@ struct SqlDialect {
     // The new row's id comes back from INSERT … RETURNING id rather than from the driver.
     bool ReturningId = false;
     // The engine drops connections (a restarted server): after a failed statement the connection is
-    // opened again before the next one.
+    // opened again before the next one; a read, or a transaction that could not begin, is tried once
+    // more on the new connection, so that a restart costs nobody but those whose write it cut off.
     bool ReopenAfterError = false;
 };
 
@@ -78,6 +79,8 @@ protected:
     void rollback();
 
     template <typename Work> auto inTransaction(const std::string& what, Work work);
+    // What `read` gives, read again on a new connection when the old one had been dropped.
+    template <typename Read> auto reading(Read read);
 
     QSqlDatabase m_db;
 
@@ -100,7 +103,11 @@ private:
 // the records written ("ответов").
 template <typename Work> auto SqlStorage::inTransaction(const std::string& what, Work work)
 {
-    exec(QString::fromLatin1(m_dialect.Begin), "начало записи " + what);
+    // Nothing is written before BEGIN: a connection found dropped there is replaced without loss.
+    reading([&] {
+        exec(QString::fromLatin1(m_dialect.Begin), "начало записи " + what);
+        return 0;
+    });
     try {
         auto result = work();
         exec(QStringLiteral("COMMIT"), "запись " + what);
@@ -108,5 +115,16 @@ template <typename Work> auto SqlStorage::inTransaction(const std::string& what,
     } catch (...) {
         rollback();
         throw;
+    }
+}
+
+template <typename Read> auto SqlStorage::reading(Read read)
+{
+    try {
+        return read();
+    } catch (const StorageError&) {
+        if (!m_broken)
+            throw;
+        return read();
     }
 }

@@ -232,7 +232,7 @@ TEST_F(PostgresStorageTest, TwoServersRacingOneAnswerStoreItOnce)
     }
 }
 
-TEST_F(PostgresStorageTest, ADroppedConnectionFailsOneCallAndTheNextOpensItAgain)
+TEST_F(PostgresStorageTest, ARestartCutsOffOnlyTheWritesUnderWayAndConnectionsAreOpenedAgain)
 {
     const std::string token = invite();
     const std::string url = m_url;
@@ -243,11 +243,48 @@ TEST_F(PostgresStorageTest, ADroppedConnectionFailsOneCallAndTheNextOpensItAgain
     ASSERT_TRUE(storage.update(r));
     ++r.Revision;
 
-    // What a restarted server does to every connection.
-    admin("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + m_name + "'");
+    // What a restarted server does to every connection: between two calls it costs nothing.
+    const QString others = QString::fromStdString("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                                  "WHERE pid <> pg_backend_pid() AND datname = '" + m_name + "'");
+    admin(others.toStdString());
+    EXPECT_EQ(storage.findByTokenHash(Token::hash(token)), r);
     r.Answers[1] = 1;
-    EXPECT_THROW(storage.update(r), StorageError) << "the writer's connection is gone: no acknowledgement";
-    EXPECT_THROW(storage.findByTokenHash(Token::hash(token)), StorageError);
+    ASSERT_TRUE(storage.update(r));
+    ++r.Revision;
+
+    // A write under way when its connection is dropped is not acknowledged.
+    QSqlDatabase holder = QSqlDatabase::addDatabase("QPSQL", "holder");
+    holder.setHostName(QString::fromStdString(m_folder));
+    holder.setDatabaseName(QString::fromStdString(m_name));
+    ASSERT_TRUE(holder.open());
+    {
+        QSqlQuery q(holder);
+        ASSERT_TRUE(q.exec("BEGIN"));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT id FROM respondents WHERE id = %1 FOR UPDATE").arg(r.Id)));
+        r.Answers[2] = 1;
+        std::optional<bool> stored;
+        std::thread writing([&] {
+            try {
+                stored = storage.update(r);
+            } catch (const StorageError&) {
+            }
+        });
+        for (int i = 0; i < 500; ++i) {
+            ASSERT_TRUE(q.exec(QString::fromStdString("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = "
+                                                      "'Lock' AND datname = '" + m_name + "'")) && q.next());
+            if (q.value(0).toInt() > 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(q.exec(others));
+        writing.join();
+        EXPECT_FALSE(stored) << "a write cut off by the restart was told stored";
+        ASSERT_TRUE(q.exec("ROLLBACK"));
+    }
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase("holder");
+    EXPECT_EQ(storage.findByTokenHash(Token::hash(token))->Answers[2], 0);
     EXPECT_TRUE(storage.update(r));
-    EXPECT_EQ(storage.findByTokenHash(Token::hash(token))->Answers[1], 1);
+    EXPECT_EQ(storage.findByTokenHash(Token::hash(token))->Answers[2], 1);
 }
