@@ -4,6 +4,7 @@
 #include "GroupCommit.h"
 #include "HttpServer.h"
 #include "OpenStorage.h"
+#include "PostgresStorage.h"
 #include "ServerSite.h"
 
 #include <csignal>
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr unsigned ServeThreads = 128;
+// Each thread holds a connection of its own: with PostgreSQL, whose connections are processes and
+// are counted against max_connections (100 by default), fewer threads let two servers share it.
+constexpr unsigned PostgresServeThreads = 32;
 
 } // namespace
 
@@ -46,7 +50,7 @@ int RunServe(const ServeOptions& options)
     http.Port = options.Port;
     // Threads wait for the group commit rather than for the processor: the more of them, the
     // more answers one flush to the disk acknowledges.
-    http.Threads = ServeThreads;
+    http.Threads = PostgresStorage::isAddress(db) ? PostgresServeThreads : ServeThreads;
     HttpServer server(
         dispatcher, [db, &writer] { return std::make_unique<GroupCommitStorage>(openStorage(db), writer); },
         http);
