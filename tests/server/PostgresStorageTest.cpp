@@ -138,6 +138,7 @@ TEST_F(PostgresStorageTest, KeepsRespondentsAsTheSqliteFileDoes)
 
     const std::vector<Respondent> all = m_storage->all();
     ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(openStorage(m_url)->all(), all) << "another server lists the same";
     EXPECT_EQ(all[0].Id, ids[1]);
     EXPECT_EQ(m_storage->findById(r.Id), r);
     EXPECT_TRUE(m_storage->remove(r.Id));
