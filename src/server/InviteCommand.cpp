@@ -1,7 +1,7 @@
 #include "ServerCommands.h"
 
-#include "ReportToolError.h"
 #include "OpenStorage.h"
+#include "ReportToolError.h"
 #include "Token.h"
 
 #include <cstdio>

@@ -48,15 +48,9 @@ Respondent respondentOf(const QSqlQuery& q)
     return r;
 }
 
-QVariant blob(const std::string& bytes)
-{
-    return QByteArray::fromStdString(bytes);
-}
+QVariant blob(const std::string& bytes) { return QByteArray::fromStdString(bytes); }
 
-QVariant text(const std::string& utf8)
-{
-    return QString::fromStdString(utf8);
-}
+QVariant text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 } // namespace
 
@@ -219,12 +213,12 @@ void SqlStorage::migrateFrom(int version, const std::function<QString(const char
 
 std::int64_t SqlStorage::add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt)
 {
-    QSqlQuery& q = prepared(m_add, m_dialect.ReturningId
-                                       ? "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
-                                         "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, 1, 1, 2, 0) "
-                                         "RETURNING id"
-                                       : "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
-                                         "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, 1, 1, 2, 0)");
+    QSqlQuery& q = prepared(
+        m_add, m_dialect.ReturningId ? "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
+                                       "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, 1, 1, 2, 0) "
+                                       "RETURNING id"
+                                     : "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
+                                       "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, 1, 1, 2, 0)");
     q.bindValue(0, QByteArray::fromStdString(tokenHash));
     q.bindValue(1, QString::fromStdString(name));
     q.bindValue(2, qlonglong(createdAt));
@@ -242,7 +236,7 @@ std::int64_t SqlStorage::add(const std::string& tokenHash, const std::string& na
 }
 
 std::vector<std::int64_t> SqlStorage::addAll(const std::vector<std::string>& tokenHashes, const std::string& name,
-                                            std::int64_t createdAt)
+                                             std::int64_t createdAt)
 {
     return inTransaction("приглашений", [&] {
         std::vector<std::int64_t> ids;
@@ -311,7 +305,8 @@ std::vector<bool> SqlStorage::updateAll(const std::vector<const Respondent*>& re
 int SqlStorage::finishedCount()
 {
     return reading([&]() -> int {
-        return value(QStringLiteral("SELECT count(*) FROM respondents WHERE finished_at > 0"), "число завершивших").toInt();
+        return value(QStringLiteral("SELECT count(*) FROM respondents WHERE finished_at > 0"), "число завершивших")
+            .toInt();
     });
 }
 
@@ -335,7 +330,8 @@ std::function<std::optional<Respondent>()> SqlStorage::finished()
 std::vector<Respondent> SqlStorage::all()
 {
     return reading([&]() -> std::vector<Respondent> {
-        QSqlQuery q = statement(QStringLiteral("SELECT %1 FROM respondents ORDER BY id DESC").arg(QLatin1String(columns)), {});
+        QSqlQuery q =
+            statement(QStringLiteral("SELECT %1 FROM respondents ORDER BY id DESC").arg(QLatin1String(columns)), {});
         run(q, "список приглашений");
         std::vector<Respondent> respondents;
         while (q.next())
@@ -387,16 +383,18 @@ void SqlStorage::setPasswordHash(const std::string& hash)
 
 void SqlStorage::addSession(const PractitionerSession& session)
 {
-    QSqlQuery q = statement(QStringLiteral("INSERT INTO sessions (token_hash, form_token, expires_at) VALUES (?, ?, ?)"),
-                            {blob(session.TokenHash), text(session.FormToken), qlonglong(session.ExpiresAt)});
+    QSqlQuery q =
+        statement(QStringLiteral("INSERT INTO sessions (token_hash, form_token, expires_at) VALUES (?, ?, ?)"),
+                  {blob(session.TokenHash), text(session.FormToken), qlonglong(session.ExpiresAt)});
     run(q, "новый сеанс");
 }
 
 std::optional<PractitionerSession> SqlStorage::findSession(const std::string& tokenHash, std::int64_t now)
 {
     return reading([&]() -> std::optional<PractitionerSession> {
-        QSqlQuery q = statement(QStringLiteral("SELECT form_token, expires_at FROM sessions WHERE token_hash = ? AND expires_at > ?"),
-                                {blob(tokenHash), qlonglong(now)});
+        QSqlQuery q = statement(
+            QStringLiteral("SELECT form_token, expires_at FROM sessions WHERE token_hash = ? AND expires_at > ?"),
+            {blob(tokenHash), qlonglong(now)});
         run(q, "поиск сеанса");
         if (!q.next())
             return std::nullopt;
@@ -424,7 +422,8 @@ int SqlStorage::failedLogins(const std::string& address, std::int64_t since)
 void SqlStorage::addFailedLogin(const std::string& address, std::int64_t at, std::int64_t forgetBefore)
 {
     inTransaction("неудачного входа", [&] {
-        QSqlQuery forget = statement(QStringLiteral("DELETE FROM failed_logins WHERE at < ?"), {qlonglong(forgetBefore)});
+        QSqlQuery forget =
+            statement(QStringLiteral("DELETE FROM failed_logins WHERE at < ?"), {qlonglong(forgetBefore)});
         run(forget, "неудачные входы");
         QSqlQuery add = statement(QStringLiteral("INSERT INTO failed_logins (address, at) VALUES (?, ?)"),
                                   {text(address), qlonglong(at)});

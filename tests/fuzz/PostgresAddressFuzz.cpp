@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!address.Database.empty() && address.Database.find('/') == std::string::npos);
     FUZZ_CHECK(address.Port == -1 || (address.Port >= 1 && address.Port <= 65535));
     FUZZ_CHECK(clean(address.User) && clean(address.Host) && clean(address.Database) && clean(address.SslMode));
-    std::string again = "postgresql://" + escaped(address.User) + "@/" + escaped(address.Database) + "?host=" +
-                        escaped(address.Host);
+    std::string again =
+        "postgresql://" + escaped(address.User) + "@/" + escaped(address.Database) + "?host=" + escaped(address.Host);
     if (address.Port > 0)
         again += "&port=" + std::to_string(address.Port);
     if (!address.SslMode.empty())

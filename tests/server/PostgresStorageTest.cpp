@@ -1,6 +1,6 @@
+#include "PostgresStorage.h"
 #include "GroupCommit.h"
 #include "OpenStorage.h"
-#include "PostgresStorage.h"
 #include "Token.h"
 
 #include <gtest/gtest.h>
@@ -246,7 +246,8 @@ TEST_F(PostgresStorageTest, ARestartCutsOffOnlyTheWritesUnderWayAndConnectionsAr
 
     // What a restarted server does to every connection: between two calls it costs nothing.
     const QString others = QString::fromStdString("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                                  "WHERE pid <> pg_backend_pid() AND datname = '" + m_name + "'");
+                                                  "WHERE pid <> pg_backend_pid() AND datname = '" +
+                                                  m_name + "'");
     admin(others.toStdString());
     EXPECT_EQ(storage.findByTokenHash(Token::hash(token)), r);
     r.Answers[1] = 1;
@@ -272,7 +273,9 @@ TEST_F(PostgresStorageTest, ARestartCutsOffOnlyTheWritesUnderWayAndConnectionsAr
         });
         for (int i = 0; i < 500; ++i) {
             ASSERT_TRUE(q.exec(QString::fromStdString("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = "
-                                                      "'Lock' AND datname = '" + m_name + "'")) && q.next());
+                                                      "'Lock' AND datname = '" +
+                                                      m_name + "'")) &&
+                        q.next());
             if (q.value(0).toInt() > 0)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
