@@ -4,7 +4,7 @@
 #include "ReportBatch.h"
 #include "PractitionerReports.h"
 #include "ReportToolError.h"
-#include "SqliteStorage.h"
+#include "OpenStorage.h"
 #include "StandardOutput.h"
 
 #include <algorithm>
@@ -22,8 +22,8 @@ void tell(const std::string& utf8)
 
 int RunExport(const ExportOptions& options)
 {
-    SqliteStorage storage(options.Db, SqliteStorage::Creation::Refused);
-    const int count = storage.finishedCount();
+    const std::unique_ptr<SqlStorage> storage = openStorage(options.Db.string(), DatabaseCreation::Refused);
+    const int count = storage->finishedCount();
     if (count == 0)
         throw ToolError("в базе нет респондентов, завершивших тест");
     const TestContent content = LoadReportContent(options.Data);
@@ -32,7 +32,7 @@ int RunExport(const ExportOptions& options)
     batch.Pdf = options.Pdf;
     batch.Existing = options.Existing;
     batch.Jobs = int(std::max(1u, std::thread::hardware_concurrency()));
-    const ReportBatchRows rows = FinishedReportRows(storage);
+    const ReportBatchRows rows = FinishedReportRows(*storage);
     const auto told = [](const ReportBatchRow& row, const std::string& page, const std::string& problem) {
         if (!problem.empty())
             tell("респондент " + std::to_string(row.Line) + ": отчет «" + page + "» не записан: " + problem);

@@ -33,7 +33,7 @@ bool GroupCommit::update(const Respondent& respondent)
 void GroupCommit::run(const Opener& open)
 {
     // The connection belongs to this thread, as Qt SQL wants.
-    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<SqlStorage> storage;
     std::exception_ptr openError;
     try {
         storage = open();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SqliteStorage.h"
+#include "SqlStorage.h"
 
 #include <condition_variable>
 #include <exception>
@@ -16,7 +16,7 @@
 // second however many cores it had.
 class GroupCommit {
 public:
-    using Opener = std::function<std::unique_ptr<SqliteStorage>()>;
+    using Opener = std::function<std::unique_ptr<SqlStorage>()>;
 
     explicit GroupCommit(Opener open);
     ~GroupCommit();
@@ -48,7 +48,7 @@ private:
 // commit for writing.
 class GroupCommitStorage : public Storage {
 public:
-    GroupCommitStorage(std::unique_ptr<SqliteStorage> reader, GroupCommit& writer)
+    GroupCommitStorage(std::unique_ptr<SqlStorage> reader, GroupCommit& writer)
         : m_reader(std::move(reader))
         , m_writer(writer)
     {
@@ -90,6 +90,6 @@ public:
     }
 
 private:
-    std::unique_ptr<SqliteStorage> m_reader;
+    std::unique_ptr<SqlStorage> m_reader;
     GroupCommit& m_writer;
 };

@@ -1,7 +1,7 @@
 #include "ServerCommands.h"
 
+#include "OpenStorage.h"
 #include "ReportToolError.h"
-#include "SqliteStorage.h"
 #include "Token.h"
 
 #include <cstdio>
@@ -11,7 +11,7 @@
 
 int RunInvite(const InviteOptions& options)
 {
-    SqliteStorage storage(options.Db);
+    const std::unique_ptr<SqlStorage> storage = openStorage(options.Db.string());
     std::string base = options.BaseUrl;
     while (!base.empty() && base.back() == '/')
         base.pop_back();
@@ -23,7 +23,7 @@ int RunInvite(const InviteOptions& options)
     }
     // One transaction for all: one flush instead of one per link. The links are printed only once
     // their invitations are stored.
-    storage.addAll(hashes, options.Name, std::time(nullptr));
+    storage->addAll(hashes, options.Name, std::time(nullptr));
     for (const std::string& token : tokens)
         std::printf("%s/t/%s\n", base.c_str(), token.c_str());
     if (std::fflush(stdout) != 0 || std::ferror(stdout))

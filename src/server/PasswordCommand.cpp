@@ -1,7 +1,7 @@
 #include "ServerCommands.h"
 
 #include "ReportToolError.h"
-#include "SqliteStorage.h"
+#include "OpenStorage.h"
 
 #include <cstdio>
 #include <istream>
@@ -29,8 +29,7 @@ int RunPassword(const PasswordOptions& options, std::istream& input)
     }
     const std::string hash = PractitionerPasswordHash(password);
     sodium_memzero(password.data(), password.size());
-    SqliteStorage storage(options.Db);
-    storage.setPasswordHash(hash);
+    openStorage(options.Db.string())->setPasswordHash(hash);
     std::fprintf(stderr, "kordinel-server: пароль сохранен; все прежние входы завершены\n");
     return 0;
 }

@@ -3,8 +3,9 @@
 #include "Dispatcher.h"
 #include "GroupCommit.h"
 #include "HttpServer.h"
+#include "OpenStorage.h"
+#include "PostgresStorage.h"
 #include "ServerSite.h"
-#include "SqliteStorage.h"
 
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr unsigned ServeThreads = 128;
+// Each thread holds a connection of its own: with PostgreSQL, whose connections are processes and
+// are counted against max_connections (100 by default), fewer threads let two servers share it.
+constexpr unsigned PostgresServeThreads = 32;
 
 } // namespace
 
@@ -21,8 +25,9 @@ int RunServe(const ServeOptions& options)
 {
     const ServerSite site = ServerSite::load(options.Data, options.HideResults ? ResultsShown::No : ResultsShown::Yes,
                                              options.BaseUrl);
-    // The file is made and its schema brought up to date once, before any request.
-    SqliteStorage(options.Db);
+    // The database is made and its schema brought up to date once, before any request.
+    const std::string db = options.Db.string();
+    openStorage(db);
     const Dispatcher dispatcher(site);
 
     // Every connection is a descriptor: take all the system allows this process.
@@ -39,16 +44,15 @@ int RunServe(const ServeOptions& options)
     sigaddset(&stops, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 
-    const std::filesystem::path db = options.Db;
-    GroupCommit writer([db] { return std::make_unique<SqliteStorage>(db); });
+    GroupCommit writer([db] { return openStorage(db); });
     HttpServer::Options http;
     http.Host = options.Host;
     http.Port = options.Port;
     // Threads wait for the group commit rather than for the processor: the more of them, the
     // more answers one flush to the disk acknowledges.
-    http.Threads = ServeThreads;
+    http.Threads = PostgresStorage::isAddress(db) ? PostgresServeThreads : ServeThreads;
     HttpServer server(
-        dispatcher, [db, &writer] { return std::make_unique<GroupCommitStorage>(std::make_unique<SqliteStorage>(db), writer); },
+        dispatcher, [db, &writer] { return std::make_unique<GroupCommitStorage>(openStorage(db), writer); },
         http);
     const bool v6 = options.Host.find(':') != std::string::npos;
     std::printf("kordinel-server: http://%s%s%s:%u/\n", v6 ? "[" : "", options.Host.c_str(), v6 ? "]" : "",

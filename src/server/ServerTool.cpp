@@ -101,7 +101,9 @@ private:
     const QCommandLineOption m_help{{"h", "help"}, QStringLiteral("Показать эту справку.")};
 };
 
-const QCommandLineOption dbOption("db", QStringLiteral("Файл базы данных SQLite (создается, если его нет)."), "FILE");
+const QCommandLineOption dbOption("db", QStringLiteral("Файл базы данных SQLite (создается, если его нет) или база PostgreSQL: "
+                                                      "postgresql://ПОЛЬЗОВАТЕЛЬ@СЕРВЕР[:ПОРТ]/БАЗА."),
+                                 "FILE");
 const QCommandLineOption dataOption("data", QStringLiteral("Папка с содержимым теста (по умолчанию Data программы)."),
                                     "DIR");
 const QCommandLineOption baseUrlOption("base-url", QStringLiteral("Адрес сервера, каким его видят респонденты."),
@@ -271,9 +273,6 @@ int RunServerTool(const QStringList& arguments)
         print(error.what());
         print("справка: kordinel-server --help");
         return UsageFailure;
-    } catch (const StorageError& error) {
-        print(error.what());
-        return Failure;
     } catch (...) {
         print(CurrentError().what());
         return Failure;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlatformError.h"
 #include "Respondent.h"
 
 #include <functional>
@@ -8,10 +9,14 @@
 #include <string>
 #include <vector>
 
-// A failure of the database; the message is UTF-8 and names no respondent.
-class StorageError : public std::runtime_error {
+// A failure of the database; the message is UTF-8 and names no respondent. A command prints it as
+// it prints its own errors.
+class StorageError : public PlatformError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StorageError(const std::string& utf8)
+        : PlatformError(Utf8Message{utf8})
+    {
+    }
 };
 
 // A signed-in practitioner's browser: the SHA-256 of its cookie's token, the token its forms

@@ -4,7 +4,8 @@ and the browser's Back, the browser closed at question 50 and the link opened ag
 with its pictures. The reports then exported are byte for byte those of kordinel-report for the
 same name, answers and date. With the script, axe-core checks every kind of page, each also at
 320 px width without sideways scrolling.
-Usage: browser_flow.py --js | --no-js"""
+With --postgres the server keeps its respondents in PostgreSQL (harness.py tells where).
+Usage: browser_flow.py --js | --no-js [--postgres]"""
 
 import csv
 import os
@@ -259,10 +260,10 @@ def check_export(scratch, answers):
 
 
 def main():
-    if sys.argv[1:] not in (["--js"], ["--no-js"]):
-        fail("usage: browser_flow.py --js | --no-js")
+    if sys.argv[1:2] not in (["--js"], ["--no-js"]) or sys.argv[2:] not in ([], ["--postgres"]):
+        fail("usage: browser_flow.py --js | --no-js [--postgres]")
     javascript = sys.argv[1] == "--js"
-    with Scratch() as scratch:
+    with Scratch(postgres=sys.argv[2:] == ["--postgres"]) as scratch:
         axe = axe_source(scratch.build) if javascript else None
         server = scratch.serve()
         link = scratch.invite(server.url, NAME)[0]

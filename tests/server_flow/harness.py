@@ -1,5 +1,6 @@
 """What the server's whole-flow tests share: a kordinel-server started on a free port over a fresh
-database in a scratch folder and stopped by its process id, links made with `invite`, and a
+database (a file in a scratch folder, or a PostgreSQL database on the cluster whose socket folder
+KORDINEL_TEST_POSTGRES names) and stopped by its process id, links made with `invite`, and a
 headless Chromium driven through chromedriver, each with a profile of its own."""
 
 import os
@@ -68,10 +69,39 @@ class Server:
         self.log.close()
 
 
-class Scratch:
-    """A scratch folder and every process started in it, all gone at the end whatever happens."""
+class Postgres:
+    """A fresh database on the tests' cluster, dropped by drop()."""
 
-    def __init__(self):
+    def __init__(self, name):
+        self.folder = os.environ.get("KORDINEL_TEST_POSTGRES") or fail("KORDINEL_TEST_POSTGRES is not set")
+        self.cluster = os.environ.get("KORDINEL_TEST_POSTGRES_CLUSTER", "")
+        self.name = name
+        self.psql("CREATE DATABASE " + name)
+        self.url = f"postgresql:///{name}?host={self.folder}"
+
+    def psql(self, statement, database="postgres"):
+        done = subprocess.run([need("psql"), "-X", "-q", "-A", "-t", "-h", self.folder, "-d", database,
+                               "-v", "ON_ERROR_STOP=1", "-c", statement], capture_output=True, text=True)
+        if done.returncode != 0:
+            fail(f"psql {statement!r}: {done.stderr}")
+        return done.stdout
+
+    def restart(self):
+        """What a restart of the database server does to everyone connected."""
+        done = subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "pg_cluster.py"), "restart",
+                               self.folder, self.cluster], capture_output=True, text=True)
+        if done.returncode != 0:
+            fail(f"PostgreSQL did not restart: {done.stdout}{done.stderr}")
+
+    def drop(self):
+        self.psql(f"DROP DATABASE IF EXISTS {self.name} WITH (FORCE)")
+
+
+class Scratch:
+    """A scratch folder and every process started in it, all gone at the end whatever happens;
+    with `postgres` the database is a fresh one on the tests' PostgreSQL cluster."""
+
+    def __init__(self, postgres=False):
         self.build = os.environ.get("KORDINEL_BUILD_DIR") or fail("KORDINEL_BUILD_DIR is not set")
         self.server_binary = os.path.join(self.build, "kordinel-server")
         self.report_binary = os.path.join(self.build, "kordinel-report")
@@ -80,6 +110,10 @@ class Scratch:
                 fail(f"{binary} is not built")
         self.work = tempfile.mkdtemp(prefix="kordinel-server-flow-")
         self.db = os.path.join(self.work, "kordinel.db")
+        self.postgres = None
+        if postgres:
+            self.postgres = Postgres(f"kordinel_flow_{os.getpid()}")
+            self.db = self.postgres.url
         self.servers = []
         self.browsers = []
 
@@ -91,6 +125,8 @@ class Scratch:
             browser.close()
         for server in self.servers:
             server.kill()
+        if self.postgres:
+            self.postgres.drop()
         if kind is None or os.environ.get("KORDINEL_KEEP_SCRATCH") is None:
             shutil.rmtree(self.work, ignore_errors=True)
         else:

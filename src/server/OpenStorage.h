@@ -1,0 +1,12 @@
+#pragma once
+
+#include "SqlStorage.h"
+
+#include <memory>
+#include <string>
+
+enum class DatabaseCreation { Allowed, Refused };
+
+// The database that --db names: postgresql://… (or postgres://…) a PostgreSQL database, anything
+// else an SQLite file (with Refused, one that must exist already). Throws StorageError.
+std::unique_ptr<SqlStorage> openStorage(const std::string& db, DatabaseCreation creation = DatabaseCreation::Allowed);

@@ -1,0 +1,433 @@
+#include "SqlStorage.h"
+
+#include <QSqlError>
+#include <QVariant>
+#include <algorithm>
+#include <atomic>
+#include <numeric>
+
+namespace {
+
+constexpr const char* columns =
+    "id, token_hash, name, created_at, started, answers, cur_question, max_question, cur_block, intro_shown, "
+    "finished_at, finished_date, revision";
+
+QString answerDigits(const TAnswers& answers)
+{
+    QString digits;
+    for (int k = 1; k <= QuestionCount; ++k)
+        digits += answers[k] == 1 ? '1' : '0';
+    return digits;
+}
+
+Respondent respondentOf(const QSqlQuery& q)
+{
+    Respondent r;
+    r.Id = q.value(0).toLongLong();
+    r.TokenHash = q.value(1).toByteArray().toStdString();
+    r.Name = q.value(2).toString().toStdString();
+    r.CreatedAt = q.value(3).toLongLong();
+    r.Started = q.value(4).toInt() != 0;
+    const QString digits = q.value(5).toString();
+    if (digits.size() != QuestionCount)
+        throw StorageError("база данных: испорчена запись респондента " + std::to_string(r.Id));
+    for (int k = 1; k <= QuestionCount; ++k)
+        r.Answers[k] = digits[k - 1] == '1' ? 1 : 0;
+    r.CurQuestion = q.value(6).toInt();
+    r.MaxQuestion = q.value(7).toInt();
+    r.CurBlock = q.value(8).toInt();
+    r.IntroShown = q.value(9).toInt() != 0;
+    r.FinishedAt = q.value(10).toLongLong();
+    r.FinishedDate = q.value(11).toString().toStdString();
+    r.Revision = q.value(12).toLongLong();
+    const bool inRange = r.CurQuestion >= 1 && r.CurQuestion <= QuestionCount && r.MaxQuestion >= 1 &&
+                         r.MaxQuestion <= QuestionCount + 1 && r.CurQuestion <= r.MaxQuestion && r.CurBlock >= 1 &&
+                         r.CurBlock <= BlockCount;
+    if (!inRange)
+        throw StorageError("база данных: испорчена запись респондента " + std::to_string(r.Id));
+    return r;
+}
+
+QVariant blob(const std::string& bytes) { return QByteArray::fromStdString(bytes); }
+
+QVariant text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+} // namespace
+
+const std::vector<const char*>& SqlStorage::migrations()
+{
+    static const std::vector<const char*> steps = {
+        R"(CREATE TABLE respondents (
+             id INTEGER PRIMARY KEY,
+             token_hash BLOB NOT NULL UNIQUE,
+             name TEXT NOT NULL,
+             created_at INTEGER NOT NULL,
+             started INTEGER NOT NULL DEFAULT 0,
+             answers TEXT NOT NULL,
+             cur_question INTEGER NOT NULL,
+             max_question INTEGER NOT NULL,
+             cur_block INTEGER NOT NULL,
+             intro_shown INTEGER NOT NULL,
+             finished_at INTEGER NOT NULL DEFAULT 0,
+             finished_date TEXT NOT NULL DEFAULT '',
+             revision INTEGER NOT NULL DEFAULT 0);
+           CREATE INDEX respondents_finished ON respondents (finished_at, id) WHERE finished_at > 0;)",
+        R"(CREATE TABLE settings (
+             name TEXT PRIMARY KEY,
+             value TEXT NOT NULL);
+           CREATE TABLE sessions (
+             token_hash BLOB PRIMARY KEY,
+             form_token TEXT NOT NULL,
+             expires_at INTEGER NOT NULL);
+           CREATE TABLE failed_logins (
+             address TEXT NOT NULL,
+             at INTEGER NOT NULL);
+           CREATE INDEX failed_logins_address ON failed_logins (address, at);)",
+    };
+    return steps;
+}
+
+SqlStorage::SqlStorage(const SqlDialect& dialect, const QString& driver, const std::string& missingDriver)
+    : m_dialect(dialect)
+{
+    static std::atomic<int> connections{0};
+    m_connection = QStringLiteral("kordinel-%1").arg(++connections);
+    m_db = QSqlDatabase::addDatabase(driver, m_connection);
+    if (!m_db.isValid()) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+        throw StorageError(missingDriver);
+    }
+}
+
+SqlStorage::~SqlStorage()
+{
+    forgetStatements();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+void SqlStorage::forgetStatements()
+{
+    m_add.reset();
+    m_find.reset();
+    m_update.reset();
+}
+
+void SqlStorage::open(const std::string& failure)
+{
+    m_failure = failure;
+    if (!m_db.open())
+        throw StorageError("база данных: " + failure + ": " + m_db.lastError().text().simplified().toStdString());
+}
+
+QSqlDatabase& SqlStorage::db()
+{
+    if (m_broken) {
+        forgetStatements();
+        m_db.close();
+        open(m_failure);
+        m_broken = false;
+    }
+    return m_db;
+}
+
+void SqlStorage::fail(const std::string& what, const QSqlError& error)
+{
+    if (m_dialect.ReopenAfterError)
+        m_broken = true;
+    throw StorageError("база данных: " + what + ": " + error.text().simplified().toStdString());
+}
+
+void SqlStorage::rollback()
+{
+    if (m_broken)
+        return;
+    QSqlQuery rollback(m_db);
+    rollback.exec(QStringLiteral("ROLLBACK"));
+}
+
+void SqlStorage::exec(const QString& text, const std::string& what)
+{
+    QSqlQuery q(db());
+    if (!q.exec(text))
+        fail(what, q.lastError());
+}
+
+QVariant SqlStorage::value(const QString& text, const std::string& what)
+{
+    QSqlQuery q(db());
+    if (!q.exec(text) || !q.next())
+        fail(what, q.lastError());
+    return q.value(0);
+}
+
+void SqlStorage::run(QSqlQuery& q, const std::string& what)
+{
+    if (!q.exec())
+        fail(what, q.lastError());
+}
+
+QSqlQuery& SqlStorage::prepared(std::unique_ptr<QSqlQuery>& query, const char* text)
+{
+    QSqlDatabase& connection = db();
+    // Statements are parsed once per connection: parsing costs more than running them.
+    if (!query) {
+        auto made = std::make_unique<QSqlQuery>(connection);
+        made->setForwardOnly(true);
+        if (!made->prepare(QString::fromUtf8(text)))
+            fail("запрос", made->lastError());
+        query = std::move(made);
+    }
+    return *query;
+}
+
+// A statement made for one call, with its values bound in order.
+QSqlQuery SqlStorage::statement(const QString& text, std::initializer_list<QVariant> values)
+{
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    if (!q.prepare(text))
+        fail("запрос", q.lastError());
+    int i = 0;
+    for (const QVariant& value : values)
+        q.bindValue(i++, value);
+    return q;
+}
+
+void SqlStorage::migrateFrom(int version, const std::function<QString(const char*)>& translate,
+                             const std::function<void(int)>& setVersion)
+{
+    const auto& steps = migrations();
+    if (version > SchemaVersion)
+        throw StorageError("база данных сделана более новой версией программы (схема " + std::to_string(version) + ")");
+    for (int step = version; step < int(steps.size()); ++step) {
+        for (const QString& statement : translate(steps[std::size_t(step)]).split(';', Qt::SkipEmptyParts)) {
+            if (!statement.trimmed().isEmpty())
+                exec(statement, "обновление схемы до " + std::to_string(step + 1));
+        }
+        setVersion(step + 1);
+    }
+}
+
+std::int64_t SqlStorage::add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt)
+{
+    QSqlQuery& q = prepared(
+        m_add, m_dialect.ReturningId ? "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
+                                       "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, 1, 1, 2, 0) "
+                                       "RETURNING id"
+                                     : "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
+                                       "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, 1, 1, 2, 0)");
+    q.bindValue(0, QByteArray::fromStdString(tokenHash));
+    q.bindValue(1, QString::fromStdString(name));
+    q.bindValue(2, qlonglong(createdAt));
+    q.bindValue(3, answerDigits(TAnswers{}));
+    run(q, "новое приглашение");
+    std::int64_t id = 0;
+    if (!m_dialect.ReturningId)
+        id = q.lastInsertId().toLongLong();
+    else if (q.next())
+        id = q.value(0).toLongLong();
+    else
+        fail("новое приглашение", q.lastError());
+    q.finish();
+    return id;
+}
+
+std::vector<std::int64_t> SqlStorage::addAll(const std::vector<std::string>& tokenHashes, const std::string& name,
+                                             std::int64_t createdAt)
+{
+    return inTransaction("приглашений", [&] {
+        std::vector<std::int64_t> ids;
+        for (const std::string& tokenHash : tokenHashes)
+            ids.push_back(add(tokenHash, name, createdAt));
+        return ids;
+    });
+}
+
+std::optional<Respondent> SqlStorage::findByTokenHash(const std::string& tokenHash)
+{
+    return reading([&]() -> std::optional<Respondent> {
+        static const std::string text = std::string("SELECT ") + columns + " FROM respondents WHERE token_hash = ?";
+        QSqlQuery& q = prepared(m_find, text.c_str());
+        q.bindValue(0, QByteArray::fromStdString(tokenHash));
+        run(q, "поиск по ссылке");
+        std::optional<Respondent> found;
+        if (q.next())
+            found = respondentOf(q);
+        q.finish();
+        return found;
+    });
+}
+
+bool SqlStorage::update(const Respondent& r)
+{
+    QSqlQuery& q = prepared(m_update, "UPDATE respondents SET started = ?, answers = ?, cur_question = ?, "
+                                      "max_question = ?, cur_block = ?, intro_shown = ?, finished_at = ?, "
+                                      "finished_date = ?, revision = revision + 1 WHERE id = ? AND revision = ?");
+    q.bindValue(0, r.Started ? 1 : 0);
+    q.bindValue(1, answerDigits(r.Answers));
+    q.bindValue(2, r.CurQuestion);
+    q.bindValue(3, r.MaxQuestion);
+    q.bindValue(4, r.CurBlock);
+    q.bindValue(5, r.IntroShown ? 1 : 0);
+    q.bindValue(6, qlonglong(r.FinishedAt));
+    q.bindValue(7, QString::fromStdString(r.FinishedDate));
+    q.bindValue(8, qlonglong(r.Id));
+    q.bindValue(9, qlonglong(r.Revision));
+    run(q, "запись ответа");
+    const bool stored = q.numRowsAffected() == 1;
+    q.finish();
+    return stored;
+}
+
+std::vector<bool> SqlStorage::updateAll(const std::vector<const Respondent*>& respondents)
+{
+    // Alone, an UPDATE cut off by a dropped connection may or may not have been stored; in a
+    // transaction the write is retried only when BEGIN failed, before anything was sent.
+    if (respondents.size() == 1 && !m_dialect.ReopenAfterError)
+        return {update(*respondents.front())};
+    // Rows are written in the order of their ids, so that two servers' transactions over the same
+    // respondents wait for each other instead of deadlocking.
+    std::vector<std::size_t> order(respondents.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return respondents[a]->Id < respondents[b]->Id; });
+    return inTransaction("ответов", [&] {
+        std::vector<bool> stored(respondents.size());
+        for (const std::size_t i : order)
+            stored[i] = update(*respondents[i]);
+        return stored;
+    });
+}
+
+int SqlStorage::finishedCount()
+{
+    return reading([&]() -> int {
+        return value(QStringLiteral("SELECT count(*) FROM respondents WHERE finished_at > 0"), "число завершивших")
+            .toInt();
+    });
+}
+
+std::function<std::optional<Respondent>()> SqlStorage::finished()
+{
+    auto q = std::make_shared<QSqlQuery>(db());
+    q->setForwardOnly(true);
+    if (!q->exec(QStringLiteral("SELECT %1 FROM respondents WHERE finished_at > 0 ORDER BY finished_at, id")
+                     .arg(QLatin1String(columns))))
+        fail("список завершивших", q->lastError());
+    return [this, q]() -> std::optional<Respondent> {
+        if (!q->next()) {
+            if (q->lastError().isValid())
+                fail("список завершивших", q->lastError());
+            return std::nullopt;
+        }
+        return respondentOf(*q);
+    };
+}
+
+std::vector<Respondent> SqlStorage::all()
+{
+    return reading([&]() -> std::vector<Respondent> {
+        QSqlQuery q =
+            statement(QStringLiteral("SELECT %1 FROM respondents ORDER BY id DESC").arg(QLatin1String(columns)), {});
+        run(q, "список приглашений");
+        std::vector<Respondent> respondents;
+        while (q.next())
+            respondents.push_back(respondentOf(q));
+        return respondents;
+    });
+}
+
+std::optional<Respondent> SqlStorage::findById(std::int64_t id)
+{
+    return reading([&]() -> std::optional<Respondent> {
+        QSqlQuery q = statement(QStringLiteral("SELECT %1 FROM respondents WHERE id = ?").arg(QLatin1String(columns)),
+                                {qlonglong(id)});
+        run(q, "поиск респондента");
+        if (!q.next())
+            return std::nullopt;
+        return respondentOf(q);
+    });
+}
+
+bool SqlStorage::remove(std::int64_t id)
+{
+    QSqlQuery q = statement(QStringLiteral("DELETE FROM respondents WHERE id = ?"), {qlonglong(id)});
+    run(q, "удаление респондента");
+    return q.numRowsAffected() == 1;
+}
+
+std::string SqlStorage::passwordHash()
+{
+    return reading([&]() -> std::string {
+        QSqlQuery q = statement(QStringLiteral("SELECT value FROM settings WHERE name = 'password'"), {});
+        run(q, "пароль");
+        return q.next() ? q.value(0).toString().toStdString() : std::string();
+    });
+}
+
+void SqlStorage::setPasswordHash(const std::string& hash)
+{
+    inTransaction("пароля", [&] {
+        QSqlQuery set = statement(QStringLiteral("INSERT INTO settings (name, value) VALUES ('password', ?) "
+                                                 "ON CONFLICT (name) DO UPDATE SET value = excluded.value"),
+                                  {text(hash)});
+        run(set, "пароль");
+        QSqlQuery ends = statement(QStringLiteral("DELETE FROM sessions"), {});
+        run(ends, "завершение сеансов");
+        return 0;
+    });
+}
+
+void SqlStorage::addSession(const PractitionerSession& session)
+{
+    QSqlQuery q =
+        statement(QStringLiteral("INSERT INTO sessions (token_hash, form_token, expires_at) VALUES (?, ?, ?)"),
+                  {blob(session.TokenHash), text(session.FormToken), qlonglong(session.ExpiresAt)});
+    run(q, "новый сеанс");
+}
+
+std::optional<PractitionerSession> SqlStorage::findSession(const std::string& tokenHash, std::int64_t now)
+{
+    return reading([&]() -> std::optional<PractitionerSession> {
+        QSqlQuery q = statement(
+            QStringLiteral("SELECT form_token, expires_at FROM sessions WHERE token_hash = ? AND expires_at > ?"),
+            {blob(tokenHash), qlonglong(now)});
+        run(q, "поиск сеанса");
+        if (!q.next())
+            return std::nullopt;
+        return PractitionerSession{tokenHash, q.value(0).toString().toStdString(), q.value(1).toLongLong()};
+    });
+}
+
+void SqlStorage::removeSession(const std::string& tokenHash, std::int64_t now)
+{
+    QSqlQuery q = statement(QStringLiteral("DELETE FROM sessions WHERE token_hash = ? OR expires_at <= ?"),
+                            {blob(tokenHash), qlonglong(now)});
+    run(q, "завершение сеанса");
+}
+
+int SqlStorage::failedLogins(const std::string& address, std::int64_t since)
+{
+    return reading([&]() -> int {
+        QSqlQuery q = statement(QStringLiteral("SELECT count(*) FROM failed_logins WHERE address = ? AND at >= ?"),
+                                {text(address), qlonglong(since)});
+        run(q, "неудачные входы");
+        return q.next() ? q.value(0).toInt() : 0;
+    });
+}
+
+void SqlStorage::addFailedLogin(const std::string& address, std::int64_t at, std::int64_t forgetBefore)
+{
+    inTransaction("неудачного входа", [&] {
+        QSqlQuery forget =
+            statement(QStringLiteral("DELETE FROM failed_logins WHERE at < ?"), {qlonglong(forgetBefore)});
+        run(forget, "неудачные входы");
+        QSqlQuery add = statement(QStringLiteral("INSERT INTO failed_logins (address, at) VALUES (?, ?)"),
+                                  {text(address), qlonglong(at)});
+        run(add, "неудачный вход");
+        return 0;
+    });
+}
