@@ -4,6 +4,7 @@
 #include "QtText.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -19,10 +20,12 @@ constexpr std::size_t MaxRunLength = 4096;
 constexpr std::size_t MaxPieceLength = 64;
 // Fonts seen by one viewer; more are measured afresh.
 constexpr std::size_t MaxFonts = 16;
-// Places for words per font, each place holding the last word whose hash led there: a word met
-// often stays, memory stays bounded, and a text of words all different pays no more than a copy
-// of each word.
+// Places for words per font, in sets of a few: a word's hash picks the set, a word new to its
+// set takes the place of the one that came into it first. A word met often stays even when
+// another word's hash leads to its set, memory stays bounded, and a text of words all different
+// pays no more than a copy of each word.
 constexpr std::size_t WordPlaces = 4096;
+constexpr std::size_t WordWays = 4;
 constexpr std::int32_t Unknown = INT32_MIN;
 
 } // namespace
@@ -54,6 +57,11 @@ struct CachedTextWidths::Word {
     bool exact = true;
 };
 
+struct CachedTextWidths::WordPlace {
+    std::string text;
+    Word widths;
+};
+
 struct CachedTextWidths::FontWidths {
     explicit FontWidths(const QFont& f)
         : font(f)
@@ -67,15 +75,14 @@ struct CachedTextWidths::FontWidths {
     // What a byte adds after a text that ends in one letter, by letter and byte; a letter's row
     // is made when the letter is first met (a text meets few of them).
     std::array<std::vector<std::int32_t>, 256> pairs;
+    // What a space and a letter add after a letter, by the two letters: the commonest step
+    // between words, kept in rows made as the first letter is met, as the pairs are.
+    std::array<std::vector<std::int32_t>, 256> junctions;
     // What the last byte adds after the text before it, for longer pieces: those of up to seven
     // bytes packed into a number, the rest by their text.
     std::unordered_map<std::uint64_t, std::int64_t> shortPieces;
     std::unordered_map<std::uint64_t, std::int64_t> shortWidths; // whole widths of short texts
     std::unordered_map<std::string, std::int64_t> pieces;
-    struct WordPlace {
-        std::string text;
-        Word widths;
-    };
     std::vector<WordPlace> words;
 
     std::int64_t fixedWidth(std::string_view text) const
@@ -107,6 +114,18 @@ struct CachedTextWidths::FontWidths {
         if (added)
             place->second = measureAdded(piece);
         return place->second;
+    }
+    std::int64_t junction(unsigned char before, unsigned char after)
+    {
+        std::vector<std::int32_t>& row = junctions[before];
+        if (row.empty())
+            row.assign(256, Unknown);
+        std::int32_t& sum = row[after];
+        if (sum == Unknown) {
+            const char piece[] = {char(before), ' ', char(after)};
+            sum = std::int32_t(added({piece, 2}) + added({piece, 3}));
+        }
+        return sum;
     }
     // A piece and the same piece less its last byte: the shorter one was mostly the piece of the
     // byte before, so the widths of short texts are kept too and each is measured once.
@@ -154,6 +173,7 @@ CachedTextWidths::~CachedTextWidths() = default;
 void CachedTextWidths::setFont(const QFont& font)
 {
     m_line = {};
+    m_lastWord = nullptr;
     if (m_font && m_font->font == font)
         return;
     for (const auto& known : m_fonts)
@@ -194,10 +214,19 @@ void CachedTextWidths::extend(Run& run, std::string_view text)
 {
     std::size_t i = run.length;
     while (i < text.size() && run.exact) {
-        const bool letter = m_kinds.letter[static_cast<unsigned char>(text[i])];
-        addByte(run, text, i++);
-        if (!letter || !run.exact)
-            continue;
+        if (text[i] == ' ' && run.hasLetter && run.lastLetter + 1 == i && i + 2 < MaxRunLength && i + 1 < text.size()
+            && m_kinds.letter[static_cast<unsigned char>(text[i + 1])]
+            && !m_kinds.special[static_cast<unsigned char>(text[i + 1])]) {
+            // The space and the letter after it, as addByte would add them one by one.
+            run.fixed += m_font->junction(static_cast<unsigned char>(text[i - 1]), static_cast<unsigned char>(text[i + 1]));
+            run.lastLetter = i + 1;
+            i += 2;
+        } else {
+            const bool letter = m_kinds.letter[static_cast<unsigned char>(text[i])];
+            addByte(run, text, i++);
+            if (!letter || !run.exact)
+                continue;
+        }
         const std::size_t space = text.find(' ', i);
         const std::size_t end = space == std::string_view::npos ? text.size() : space;
         if (end == i)
@@ -217,12 +246,22 @@ void CachedTextWidths::extend(Run& run, std::string_view text)
 
 const CachedTextWidths::Word& CachedTextWidths::word(std::string_view text)
 {
-    std::vector<FontWidths::WordPlace>& words = m_font->words;
+    std::vector<WordPlace>& words = m_font->words;
     if (words.empty())
         words.resize(WordPlaces);
-    FontWidths::WordPlace& place = words[std::hash<std::string_view>{}(text) % WordPlaces];
-    if (place.text == text)
-        return place.widths;
+    // The layout measures a word alone and then as the end of its line: the second time the
+    // word is the one met last.
+    if (m_lastWord && m_lastWord->text == text)
+        return m_lastWord->widths;
+    const auto set = words.begin() + std::ptrdiff_t(std::hash<std::string_view>{}(text) % (WordPlaces / WordWays) * WordWays);
+    for (auto way = set; way != set + WordWays; ++way)
+        if (way->text == text) {
+            m_lastWord = &*way;
+            return way->widths;
+        }
+    std::move_backward(set, set + WordWays - 1, set + WordWays);
+    WordPlace& place = *set;
+    m_lastWord = &place;
     Run run{0, 0, 0, true, true};
     for (std::size_t i = 1; i < text.size() && run.exact; ++i)
         addByte(run, text, i);

@@ -30,6 +30,7 @@ private:
     struct ByteKinds;
     struct FontWidths;
     struct Word;
+    struct WordPlace;
     // A text measured so far: its width in 1/64 pixel and where its last letter stands.
     struct Run {
         std::int64_t fixed = 0;
@@ -48,4 +49,6 @@ private:
     std::vector<std::unique_ptr<FontWidths>> m_fonts;
     FontWidths* m_font = nullptr;
     Run m_line;
+    // The word looked up last, among the current font's words.
+    WordPlace* m_lastWord = nullptr;
 };

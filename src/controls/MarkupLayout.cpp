@@ -171,18 +171,18 @@ void MarkupLayout::wrap(std::string_view s)
         const auto [word, rest] = SplitFirstWord(s);
         TTextLine& line = *m_CurLine;
         std::int64_t need = m_measure.width(word);
-        if (!line.Text.empty())
+        if (!m_text.empty())
             need += m_spaceWidth;
         need += line.Width;
-        if (avail < need && !line.Text.empty()) {
+        if (avail < need && !m_text.empty()) {
             AddLine();
             continue;
         }
-        const std::size_t kept = line.Text.size();
-        if (!line.Text.empty())
-            line.Text += ' ';
-        line.Text += word;
-        line.Width = m_measure.grownWidth(line.Text, kept);
+        const std::size_t kept = m_text.size();
+        if (!m_text.empty())
+            m_text += ' ';
+        m_text += word;
+        line.Width = m_measure.grownWidth(m_text, kept);
         s = rest;
     }
 }
@@ -190,6 +190,9 @@ void MarkupLayout::wrap(std::string_view s)
 void MarkupLayout::AddLine()
 {
     TTextLine& line = *m_CurLine;
+    // The line grew in a buffer of the layout's, and takes only the room its text needs.
+    line.Text = m_text;
+    m_text.clear();
     line.X = m_Indent;
     line.Y = int(m_CurY);
     line.FontColor = m_CurColor;
@@ -216,7 +219,7 @@ void MarkupLayout::AddLine()
 // The last line of a justified paragraph is set left-aligned.
 void MarkupLayout::FlushLine()
 {
-    if (m_CurLine->Text.empty())
+    if (m_text.empty())
         return;
     const TLineAlign mode = m_AlignMode;
     if (mode == TLineAlign::Justify)

@@ -61,6 +61,8 @@ private:
     int m_spaceWidth = 0;
 
     std::unique_ptr<TTextLine> m_CurLine;
+    // The text of the current line.
+    std::string m_text;
     std::int64_t m_CurY = 0;
     TColor m_CurColor = 0;
     TLineAlign m_AlignMode = TLineAlign::Left;

@@ -72,14 +72,19 @@ void TKyViewer::LoadFromFile(const std::filesystem::path& path)
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return;
-    const WholeFile file = readWholeFile(path);
-    if (file.Error != 0)
-        throw EFOpenError(FileMessage("Не удалось открыть файл", path, SystemErrorText(file.Error)));
-    const std::string& text = file.Bytes;
+    // The file's bytes and their lines are let go before the layout, which a long text makes the
+    // largest user of memory at start-up.
+    std::vector<std::string> source;
+    {
+        const WholeFile file = readWholeFile(path);
+        if (file.Error != 0)
+            throw EFOpenError(FileMessage("Не удалось открыть файл", path, SystemErrorText(file.Error)));
+        const std::string cp1251 = ContentText::toCp1251(file.Bytes);
+        const std::vector<std::string_view> lines = splitLines(cp1251);
+        source.assign(lines.begin(), lines.end());
+    }
     m_FileName = path;
-    const std::string cp1251 = ContentText::toCp1251(text);
-    const std::vector<std::string_view> lines = splitLines(cp1251);
-    SetLines(std::vector<std::string>(lines.begin(), lines.end()));
+    SetLines(std::move(source));
 }
 
 void TKyViewer::SetValue(std::int32_t value)
