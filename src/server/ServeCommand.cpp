@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr unsigned ServeThreads = 128;
+// A request that writes waits for the group commit without a thread, so the threads only have to
+// keep the processors busy.
+constexpr unsigned ServeThreads = 4;
 
 } // namespace
 
@@ -44,12 +46,10 @@ int RunServe(const ServeOptions& options)
     HttpServer::Options http;
     http.Host = options.Host;
     http.Port = options.Port;
-    // Threads wait for the group commit rather than for the processor: the more of them, the
-    // more answers one flush to the disk acknowledges.
     http.Threads = ServeThreads;
     HttpServer server(
         dispatcher, [db, &writer] { return std::make_unique<GroupCommitStorage>(std::make_unique<SqliteStorage>(db), writer); },
-        http);
+        http, [&writer](const Respondent& write, HttpServer::CommitDone done) { writer.submit(write, std::move(done)); });
     const bool v6 = options.Host.find(':') != std::string::npos;
     std::printf("kordinel-server: http://%s%s%s:%u/\n", v6 ? "[" : "", options.Host.c_str(), v6 ? "]" : "",
                 unsigned(server.port()));
