@@ -52,7 +52,21 @@ for program in "$server" "$client"; do
 done
 work=$(mktemp -d -p "${KORDINEL_BENCH_DIR:-/var/tmp}")
 pids=()
+served=() # the servers themselves, for their memory
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"' EXIT
+# The server's own process among the descendants of PID (itself without a wrapper, or when the
+# wrapper runs the program in its place), found after the server has started.
+server_process() {
+  local queue=("$1") p
+  while [ ${#queue[@]} -gt 0 ]; do
+    p=${queue[0]}
+    queue=("${queue[@]:1}")
+    [ "$(readlink -f "/proc/$p/exe")" = "$(readlink -f "$server")" ] && { echo "$p"; return; }
+    # shellcheck disable=SC2207 # pids are words
+    queue+=($(cat /proc/"$p"/task/*/children 2>/dev/null))
+  done
+  echo "$1"
+}
 [ -n "$db" ] || db="$work/load.db"
 
 "$server" invite --db "$db" --count "$links" >"$work/links"
@@ -60,13 +74,16 @@ ports=""
 for number in $(seq "$servers"); do
   # shellcheck disable=SC2086 # the wrapper is a command line
   ${KORDINEL_BENCH_WRAP:-} "$server" serve --db "$db" --listen 127.0.0.1:0 >"$work/said$number" 2>/dev/null &
-  pids+=($!)
+  started=$!
   for _ in $(seq 600); do grep -q '^kordinel-server: http' "$work/said$number" 2>/dev/null && break; sleep 0.1; done
+  # Stopped first, so that a wrapper sees it end and writes its report; then the wrapper.
+  served+=("$(server_process "$started")")
+  pids+=("${served[-1]}" "$started")
   port=$(sed -n 's|^kordinel-server: http://127.0.0.1:\([0-9]*\)/$|\1|p' "$work/said$number")
   [ -n "$port" ] || { echo "server $number did not start" >&2; exit 1; }
   ports=${ports:+$ports,}$port
 done
-rss() { for p in "${pids[@]}"; do awk '/^VmRSS/ { print $2 }' "/proc/$p/status"; done | awk '{ s += $1 } END { print s }'; }
+rss() { for p in "${served[@]}"; do awk '/^VmRSS/ { print $2 }' "/proc/$p/status"; done | awk '{ s += $1 } END { print s }'; }
 # The mean time a respondent reads a question, so that all of them offer the rate.
 think_ms=$(awk -v n="$connections" -v r="$rate" 'BEGIN { if (r > 0) printf "%.3f", n * 1000 / r; else print 0 }')
 
