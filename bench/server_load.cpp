@@ -5,12 +5,14 @@
 // With THINK_MS, a respondent takes a random time over each question (exponential, of that mean,
 // from their previous answer, but at least until the page has come), as people do, so that
 // CONNECTIONS respondents offer CONNECTIONS / THINK_MS answers a millisecond; the first page and
-// the blocks' introductions are passed at once. Without THINK_MS, or with 0, every page is.
+// the blocks' introductions are passed at once; in "static" mode the same pause comes before every
+// request. Without THINK_MS, or with 0, there is none.
 // A respondent is taken up where they stand, so one list of links may be given to several runs.
 // With several ports (servers over one database) the connections go to them in turn.
 // Prints one line: mode, steps (answers or static pages), steps per second, the p50 and p99
 // latency of a step in milliseconds, respondents who finished in this run and failed requests.
-// Usage: bench_server_load PORT[,PORT...] answers|static CONNECTIONS SECONDS [LINKS_FILE [THINK_MS]]
+// Usage: bench_server_load PORT[,PORT...] answers CONNECTIONS SECONDS LINKS_FILE [THINK_MS]
+//        bench_server_load PORT[,PORT...] static CONNECTIONS SECONDS [- THINK_MS]
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -142,6 +144,18 @@ bool nextRespondent(Load& load, Connection& c)
     return true;
 }
 
+// Holds the request written for c until the respondent has read the page: a random time from
+// their previous request, the page's loading included, so that the respondents offer their rate
+// whatever the server's latency, but not before the page has come.
+void pause(Load& load, Connection& c, Clock::time_point previous)
+{
+    std::exponential_distribution<double> reading(1.0 / load.thinkMs);
+    c.thinking = true;
+    const Clock::time_point due = previous + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double, std::milli>(reading(load.random)));
+    load.reading.push({std::max(due, Clock::now()), &c});
+}
+
 // Decides the request after a whole response; false when the connection has nothing more to do.
 bool respond(Load& load, Connection& c, int status, const std::string& body)
 {
@@ -150,7 +164,11 @@ bool respond(Load& load, Connection& c, int status, const std::string& body)
         if (status != 200)
             ++load.failures;
         load.latencies.push_back(ms);
+        const Clock::time_point previous = c.posted;
         get(c);
+        c.posted = c.started;
+        if (load.thinkMs > 0)
+            pause(load, c, previous);
         return true;
     }
     if (c.posting) {
@@ -183,15 +201,8 @@ bool respond(Load& load, Connection& c, int status, const std::string& body)
         ++load.failures;
         return nextRespondent(load, c);
     }
-    if (load.thinkMs > 0 && kind == "question") {
-        // The time a question takes counts from the previous answer, the page's loading included,
-        // so that the respondents offer their rate whatever the server's latency, up to the time.
-        std::exponential_distribution<double> pause(1.0 / load.thinkMs);
-        c.thinking = true;
-        const Clock::time_point due = previous + std::chrono::duration_cast<Clock::duration>(
-                                                     std::chrono::duration<double, std::milli>(pause(load.random)));
-        load.reading.push({std::max(due, Clock::now()), &c});
-    }
+    if (load.thinkMs > 0 && kind == "question")
+        pause(load, c, previous);
     return true;
 }
 
@@ -254,6 +265,7 @@ int main(int argc, char** argv)
         if (load.mode == Mode::Static) {
             c.path = StaticPath;
             get(c);
+            c.posted = c.started;
         } else if (!nextRespondent(load, c)) {
             break;
         }

@@ -3,13 +3,15 @@
 # 500), each on a connection of its own answering its test as a browser does (the page, the step's
 # POST, its redirect, the next page; a finished respondent's connection takes the next link).
 # Every round has three phases in turn:
-#   static   the same server sending its style sheet to as many connections, without pause: the
-#            reference the answers are compared with in the same run;
+#   static   the same server sending its style sheet to as many connections, without pause, and
+#            then (for as long) with the pauses of the paced phase: the references the answers
+#            are compared with in the same run;
 #   paced    the respondents read each question for a random time (exponential) whose mean makes
 #            them offer RATE answers a second, as people do: the latency at that rate;
 #   saturated  the respondents answer without pause: the most the server takes.
 # Each round prints the rate and the p50/p99 latency of each phase (an answer: its POST to the
-# redirect, the commit included), the ratio of saturated answers to static pages, how many
+# redirect, the commit included), the ratio of saturated answers to static pages and of the paced
+# answers' p99 to the paced static page's, how many
 # respondents have finished so far and the servers' resident memory then, which must not grow with
 # that number. The last lines give the median and the spread of the rounds.
 # The database lies in $KORDINEL_BENCH_DIR (default /var/tmp): on a disk every answer waits for
@@ -90,33 +92,40 @@ think_ms=$(awk -v n="$connections" -v r="$rate" 'BEGIN { if (r > 0) printf "%.3f
 echo "respondents at once: $connections; paced: $rate answers/s offered (mean reading time $think_ms ms);" \
   "database $(case "$db" in *://*) echo "$db" ;; *) echo "file on $(df --output=fstype "$(dirname "$db")" | tail -1)" ;; esac);" \
   "$servers server(s); $(nproc) cores shared with the client"
-printf '%-5s | %8s %6s %6s | %9s %6s %6s | %9s %6s %6s | %6s | %8s %7s\n' round static/s p50 p99 paced/s p50 p99 \
-  saturated p50 p99 ratio finished RSS_MB
+printf '%-5s | %8s %6s %6s | %7s | %9s %6s %6s | %9s %6s %6s | %6s %6s | %8s %7s\n' round static/s p50 p99 \
+  st_p99 paced/s p50 p99 saturated p50 p99 ratio p99_x finished RSS_MB
 "$client" "$ports" static "$connections" 1 >/dev/null # warm up
 finished_total=0
 for round in $(seq "$rounds"); do
   read -r _ _ static_rate static_p50 static_p99 _ static_failures < <("$client" "$ports" static "$connections" "$static_seconds")
-  paced_rate=0 paced_p50=0 paced_p99=0 paced_finished=0 paced_failures=0
+  paced_rate=0 paced_p50=0 paced_p99=0 paced_finished=0 paced_failures=0 static_paced_p99=0
   if [ "$think_ms" != 0 ]; then
+    read -r _ _ _ _ static_paced_p99 _ static_paced_failures < <(
+      "$client" "$ports" static "$connections" "$static_seconds" - "$think_ms")
+    static_failures=$((static_failures + static_paced_failures))
     read -r _ _ paced_rate paced_p50 paced_p99 paced_finished paced_failures < <(
       "$client" "$ports" answers "$connections" "$answer_seconds" "$work/links" "$think_ms")
   fi
   read -r _ _ answer_rate answer_p50 answer_p99 finished answer_failures < <(
     "$client" "$ports" answers "$connections" "$answer_seconds" "$work/links")
-  [ "$static_failures" = 0 ] && [ "$paced_failures" = 0 ] && [ "$answer_failures" = 0 ] || {
+  if [ "$static_failures" != 0 ] || [ "$paced_failures" != 0 ] || [ "$answer_failures" != 0 ]; then
     echo "round $round: $static_failures static, $paced_failures paced and $answer_failures answer requests failed" >&2
     exit 1
-  }
+  fi
   finished_total=$((finished_total + paced_finished + finished))
   memory=$(rss)
   ratio=$(awk -v a="$answer_rate" -v s="$static_rate" 'BEGIN { printf "%.4f", a / s }')
-  printf '%-5s | %8s %6.1f %6.1f | %9s %6.1f %6.1f | %9s %6.1f %6.1f | %6s | %8s %7.1f\n' "$round" \
-    "$static_rate" "$static_p50" "$static_p99" "$paced_rate" "$paced_p50" "$paced_p99" \
-    "$answer_rate" "$answer_p50" "$answer_p99" "$ratio" "$finished_total" "$(awk -v k="$memory" 'BEGIN { print k / 1024 }')"
-  echo "$static_rate $paced_rate $paced_p50 $paced_p99 $answer_rate $answer_p99 $ratio" >>"$work/rounds"
+  p99_ratio=$(awk -v a="$paced_p99" -v s="$static_paced_p99" 'BEGIN { printf "%.2f", (s > 0 ? a / s : 0) }')
+  printf '%-5s | %8s %6.1f %6.1f | %7.1f | %9s %6.1f %6.1f | %9s %6.1f %6.1f | %6s %6s | %8s %7.1f\n' "$round" \
+    "$static_rate" "$static_p50" "$static_p99" "$static_paced_p99" "$paced_rate" "$paced_p50" "$paced_p99" \
+    "$answer_rate" "$answer_p50" "$answer_p99" "$ratio" "$p99_ratio" "$finished_total" \
+    "$(awk -v k="$memory" 'BEGIN { print k / 1024 }')"
+  echo "$static_rate $static_paced_p99 $paced_rate $paced_p50 $paced_p99 $answer_rate $answer_p99 $ratio $p99_ratio" \
+    >>"$work/rounds"
 done
 awk '{ for (i = 1; i <= NF; ++i) { v[i, NR] = $i } } END {
-  n = split("static/s paced/s paced_p50_ms paced_p99_ms saturated/s saturated_p99 ratio", names, " ");
+  n = split("static/s static_paced_p99 paced/s paced_p50_ms paced_p99_ms saturated/s saturated_p99 ratio p99_ratio",
+            names, " ");
   for (i = 1; i <= n; ++i) {
     for (r = 1; r <= NR; ++r) { s[r] = v[i, r] }
     for (a = 1; a <= NR; ++a) for (b = a + 1; b <= NR; ++b) if (s[b] < s[a]) { t = s[a]; s[a] = s[b]; s[b] = t }
