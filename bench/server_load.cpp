@@ -144,6 +144,14 @@ bool nextRespondent(Load& load, Connection& c)
     return true;
 }
 
+// Counts a failed request and tells the first few on stderr.
+void failed(Load& load, const Connection& c, const char* what, int status = 0)
+{
+    constexpr long told = 5;
+    if (++load.failures <= told)
+        std::fprintf(stderr, "failed: %s %d (%s)\n", what, status, c.posting ? "after a POST" : "after a GET");
+}
+
 // Holds the request written for c until the respondent has read the page: a random time from
 // their previous request, the page's loading included, so that the respondents offer their rate
 // whatever the server's latency, but not before the page has come.
@@ -162,7 +170,7 @@ bool respond(Load& load, Connection& c, int status, const std::string& body)
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - c.started).count();
     if (load.mode == Mode::Static) {
         if (status != 200)
-            ++load.failures;
+            failed(load, c, "static page", status);
         load.latencies.push_back(ms);
         const Clock::time_point previous = c.posted;
         get(c);
@@ -173,14 +181,14 @@ bool respond(Load& load, Connection& c, int status, const std::string& body)
     }
     if (c.posting) {
         if (status != 303)
-            ++load.failures;
+            failed(load, c, "step", status);
         if (c.answering)
             load.latencies.push_back(ms);
         get(c);
         return true;
     }
     if (status != 200) {
-        ++load.failures;
+        failed(load, c, "page", status);
         return nextRespondent(load, c);
     }
     const std::string kind = attribute(body, "data-page=\"");
@@ -198,7 +206,7 @@ bool respond(Load& load, Connection& c, int status, const std::string& body)
     else if (kind == "question")
         post(c, at, (std::hash<std::string>{}(c.path + at) & 1) ? "yes" : "no");
     else {
-        ++load.failures;
+        failed(load, c, "page of no known kind", status);
         return nextRespondent(load, c);
     }
     if (load.thinkMs > 0 && kind == "question")
@@ -314,7 +322,7 @@ int main(int argc, char** argv)
                     for (int status; alive && (status = takeResponse(c, body)) != 0;)
                         alive = respond(load, c, status, body);
                 } else if (n == 0 || errno != EAGAIN) {
-                    ++load.failures;
+                    failed(load, c, n == 0 ? "closed by the server" : std::strerror(errno));
                     alive = false;
                 }
             }
