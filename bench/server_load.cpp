@@ -80,7 +80,9 @@ struct Load {
 }
 
 // The server takes a limited number of connections from one address: the simulated respondents
-// come from as many loopback addresses (127.0.0.2, 127.0.0.3, ...) as that needs.
+// come from as many loopback addresses (127.N.0.1, 127.N.0.2, ...) as that needs. N comes from the
+// process, so that a run does not share addresses with the one before, whose connections a busy
+// server may not have seen closed yet.
 constexpr int ConnectionsPerAddress = 32;
 
 int connectTo(int port, int number)
@@ -92,7 +94,8 @@ int connectTo(int port, int number)
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     sockaddr_in source{};
     source.sin_family = AF_INET;
-    source.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + std::uint32_t(number / ConnectionsPerAddress));
+    static const std::uint32_t run = 1 + std::uint32_t(getpid()) % 254;
+    source.sin_addr.s_addr = htonl(INADDR_LOOPBACK + (run << 16) + 1 + std::uint32_t(number / ConnectionsPerAddress));
     if (bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) < 0)
         die("bind");
     sockaddr_in address{};
