@@ -177,6 +177,7 @@ TEST_F(HttpServerTest, AnAnswerWaitsForItsCommitWithoutHoldingTheOnlyThread)
         HttpServer::Options options;
         options.Port = 0;
         options.Threads = 1;
+        options.TimeoutSeconds = 1;
         const std::filesystem::path db = dbPath();
         auto server = std::make_unique<HttpServer>(
             dispatcher(), [db] { return std::make_unique<SqliteStorage>(db); }, options, held.committer());
@@ -191,7 +192,8 @@ TEST_F(HttpServerTest, AnAnswerWaitsForItsCommitWithoutHoldingTheOnlyThread)
         const std::string other =
             exchange(server->port(), "GET /static/kordinel.css HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
         EXPECT_EQ(other.substr(0, 15), "HTTP/1.1 200 OK");
-        EXPECT_EQ(answering.receive(300), "");
+        // Longer than the connection's timeout of silence: a slow flush does not drop the answer.
+        EXPECT_EQ(answering.receive(2500), "");
         EXPECT_FALSE(stored(token).Started);
 
         auto [write, done] = std::move(held.Writes.front());
