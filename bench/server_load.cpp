@@ -2,10 +2,17 @@
 // on one epoll loop: in "answers" mode every connection takes links from a file in turn and
 // answers its test to the end as a browser does (the page, the step's POST, its redirect, the next
 // page); in "static" mode every connection asks for the same static file again and again.
+// With THINK_MS, a respondent takes a random time over each question (exponential, of that mean,
+// from their previous answer, but at least until the page has come), as people do, so that
+// CONNECTIONS respondents offer CONNECTIONS / THINK_MS answers a millisecond; the first page and
+// the blocks' introductions are passed at once; in "static" mode the same pause comes before every
+// request. Without THINK_MS, or with 0, there is none.
 // A respondent is taken up where they stand, so one list of links may be given to several runs.
+// With several ports (servers over one database) the connections go to them in turn.
 // Prints one line: mode, steps (answers or static pages), steps per second, the p50 and p99
 // latency of a step in milliseconds, respondents who finished in this run and failed requests.
-// Usage: bench_server_load PORT answers|static CONNECTIONS SECONDS [LINKS_FILE]
+// Usage: bench_server_load PORT[,PORT...] answers CONNECTIONS SECONDS LINKS_FILE [THINK_MS]
+//        bench_server_load PORT[,PORT...] static CONNECTIONS SECONDS [- THINK_MS]
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -20,6 +27,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <queue>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,12 +48,24 @@ struct Connection {
     bool posting = false; // the request in flight is a step's POST
     bool answering = false; // ... and that step answers a question
     bool stepped = false; // this connection took a step for its respondent (who may have been finished before)
+    bool thinking = false; // the request is written but waits for the respondent to have read the page
     Clock::time_point started;
+    Clock::time_point posted; // of the last step's POST
+};
+
+// A respondent reading a page: when they answer it.
+struct Reading {
+    Clock::time_point Due;
+    Connection* Reader;
+    bool operator>(const Reading& other) const { return Due > other.Due; }
 };
 
 struct Load {
     Mode mode = Mode::Static;
-    int port = 0;
+    std::vector<int> ports;
+    double thinkMs = 0;
+    std::mt19937_64 random{20261215};
+    std::priority_queue<Reading, std::vector<Reading>, std::greater<>> reading;
     std::vector<std::string> links;
     std::size_t nextLink = 0;
     std::vector<double> latencies; // milliseconds of each answer (POST to its redirect) or static page
@@ -59,7 +80,9 @@ struct Load {
 }
 
 // The server takes a limited number of connections from one address: the simulated respondents
-// come from as many loopback addresses (127.0.0.2, 127.0.0.3, ...) as that needs.
+// come from as many loopback addresses (127.N.0.1, 127.N.0.2, ...) as that needs. N comes from the
+// process, so that a run does not share addresses with the one before, whose connections a busy
+// server may not have seen closed yet.
 constexpr int ConnectionsPerAddress = 32;
 
 int connectTo(int port, int number)
@@ -71,7 +94,8 @@ int connectTo(int port, int number)
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     sockaddr_in source{};
     source.sin_family = AF_INET;
-    source.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + std::uint32_t(number / ConnectionsPerAddress));
+    static const std::uint32_t run = 1 + std::uint32_t(getpid()) % 254;
+    source.sin_addr.s_addr = htonl(INADDR_LOOPBACK + (run << 16) + 1 + std::uint32_t(number / ConnectionsPerAddress));
     if (bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) < 0)
         die("bind");
     sockaddr_in address{};
@@ -99,7 +123,7 @@ void post(Connection& c, const std::string& at, const std::string& action)
     c.sent = 0;
     c.posting = true;
     c.answering = at[0] == 'q';
-    c.started = Clock::now();
+    c.started = c.posted = Clock::now();
 }
 
 std::string attribute(const std::string& page, const std::string& before)
@@ -119,7 +143,28 @@ bool nextRespondent(Load& load, Connection& c)
     c.path = load.links[load.nextLink++];
     c.stepped = false;
     get(c);
+    c.posted = c.started; // a respondent taken up in the middle reads their question from now
     return true;
+}
+
+// Counts a failed request and tells the first few on stderr.
+void failed(Load& load, const Connection& c, const char* what, int status = 0)
+{
+    constexpr long told = 5;
+    if (++load.failures <= told)
+        std::fprintf(stderr, "failed: %s %d (%s)\n", what, status, c.posting ? "after a POST" : "after a GET");
+}
+
+// Holds the request written for c until the respondent has read the page: a random time from
+// their previous request, the page's loading included, so that the respondents offer their rate
+// whatever the server's latency, but not before the page has come.
+void pause(Load& load, Connection& c, Clock::time_point previous)
+{
+    std::exponential_distribution<double> reading(1.0 / load.thinkMs);
+    c.thinking = true;
+    const Clock::time_point due = previous + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double, std::milli>(reading(load.random)));
+    load.reading.push({std::max(due, Clock::now()), &c});
 }
 
 // Decides the request after a whole response; false when the connection has nothing more to do.
@@ -128,21 +173,25 @@ bool respond(Load& load, Connection& c, int status, const std::string& body)
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - c.started).count();
     if (load.mode == Mode::Static) {
         if (status != 200)
-            ++load.failures;
+            failed(load, c, "static page", status);
         load.latencies.push_back(ms);
+        const Clock::time_point previous = c.posted;
         get(c);
+        c.posted = c.started;
+        if (load.thinkMs > 0)
+            pause(load, c, previous);
         return true;
     }
     if (c.posting) {
         if (status != 303)
-            ++load.failures;
+            failed(load, c, "step", status);
         if (c.answering)
             load.latencies.push_back(ms);
         get(c);
         return true;
     }
     if (status != 200) {
-        ++load.failures;
+        failed(load, c, "page", status);
         return nextRespondent(load, c);
     }
     const std::string kind = attribute(body, "data-page=\"");
@@ -152,6 +201,7 @@ bool respond(Load& load, Connection& c, int status, const std::string& body)
         return nextRespondent(load, c);
     }
     c.stepped = true;
+    const Clock::time_point previous = c.posted;
     if (kind == "about")
         post(c, at, "start");
     else if (kind == "intro")
@@ -159,9 +209,11 @@ bool respond(Load& load, Connection& c, int status, const std::string& body)
     else if (kind == "question")
         post(c, at, (std::hash<std::string>{}(c.path + at) & 1) ? "yes" : "no");
     else {
-        ++load.failures;
+        failed(load, c, "page of no known kind", status);
         return nextRespondent(load, c);
     }
+    if (load.thinkMs > 0 && kind == "question")
+        pause(load, c, previous);
     return true;
 }
 
@@ -200,11 +252,14 @@ double percentile(std::vector<double>& values, double p)
 int main(int argc, char** argv)
 {
     if (argc < 5 || (std::strcmp(argv[2], "answers") == 0 && argc < 6)) {
-        std::fprintf(stderr, "usage: %s PORT answers|static CONNECTIONS SECONDS [LINKS_FILE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PORT[,PORT...] answers|static CONNECTIONS SECONDS [LINKS_FILE [THINK_MS]]\n",
+                     argv[0]);
         return 2;
     }
     Load load;
-    load.port = std::atoi(argv[1]);
+    for (const char* port = argv[1]; *port; port += std::strcspn(port, ",") + (port[std::strcspn(port, ",")] ? 1 : 0))
+        load.ports.push_back(std::atoi(port));
+    load.thinkMs = argc > 6 ? std::atof(argv[6]) : 0;
     load.mode = std::strcmp(argv[2], "answers") == 0 ? Mode::Answers : Mode::Static;
     const int connections = std::atoi(argv[3]);
     const double seconds = std::atof(argv[4]);
@@ -221,10 +276,11 @@ int main(int argc, char** argv)
         if (load.mode == Mode::Static) {
             c.path = StaticPath;
             get(c);
+            c.posted = c.started;
         } else if (!nextRespondent(load, c)) {
             break;
         }
-        c.fd = connectTo(load.port, open);
+        c.fd = connectTo(load.ports[std::size_t(open) % load.ports.size()], open);
         epoll_event event{EPOLLIN | EPOLLOUT, {.ptr = &c}};
         epoll_ctl(poller, EPOLL_CTL_ADD, c.fd, &event);
         ++open;
@@ -234,11 +290,27 @@ int main(int argc, char** argv)
     std::vector<epoll_event> events(static_cast<std::size_t>(connections));
     char buffer[65536];
     while (open > 0 && Clock::now() < end) {
-        const int ready = epoll_wait(poller, events.data(), connections, 100);
+        int wait = 100;
+        for (Clock::time_point now = Clock::now(); !load.reading.empty(); now = Clock::now()) {
+            const Reading next = load.reading.top();
+            if (next.Due > now) {
+                wait = std::min(wait, int(std::chrono::ceil<std::chrono::milliseconds>(next.Due - now).count()));
+                break;
+            }
+            load.reading.pop();
+            Connection& c = *next.Reader;
+            c.thinking = false;
+            if (c.fd < 0)
+                continue;
+            c.started = c.posted = now;
+            epoll_event event{EPOLLIN | EPOLLOUT, {.ptr = &c}};
+            epoll_ctl(poller, EPOLL_CTL_MOD, c.fd, &event);
+        }
+        const int ready = epoll_wait(poller, events.data(), connections, wait);
         for (int i = 0; i < ready; ++i) {
             Connection& c = *static_cast<Connection*>(events[std::size_t(i)].data.ptr);
             bool alive = true;
-            if (c.sent < c.out.size() && (events[std::size_t(i)].events & EPOLLOUT)) {
+            if (!c.thinking && c.sent < c.out.size() && (events[std::size_t(i)].events & EPOLLOUT)) {
                 const ssize_t n = send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
                 if (n > 0)
                     c.sent += std::size_t(n);
@@ -253,16 +325,17 @@ int main(int argc, char** argv)
                     for (int status; alive && (status = takeResponse(c, body)) != 0;)
                         alive = respond(load, c, status, body);
                 } else if (n == 0 || errno != EAGAIN) {
-                    ++load.failures;
+                    failed(load, c, n == 0 ? "closed by the server" : std::strerror(errno));
                     alive = false;
                 }
             }
             if (!alive) {
                 close(c.fd);
+                c.fd = -1;
                 --open;
                 continue;
             }
-            epoll_event event{EPOLLIN | (c.sent < c.out.size() ? EPOLLOUT : 0u), {.ptr = &c}};
+            epoll_event event{EPOLLIN | (!c.thinking && c.sent < c.out.size() ? EPOLLOUT : 0u), {.ptr = &c}};
             epoll_ctl(poller, EPOLL_CTL_MOD, c.fd, &event);
         }
     }

@@ -1,5 +1,7 @@
 #include "GroupCommit.h"
 
+#include <future>
+
 GroupCommit::GroupCommit(Opener open)
     : m_writer([this, open = std::move(open)] { run(open); })
 {
@@ -17,17 +19,26 @@ GroupCommit::~GroupCommit()
 
 bool GroupCommit::update(const Respondent& respondent)
 {
-    Job job;
-    job.Write = &respondent;
-    std::unique_lock lock(m_lock);
-    if (m_stop)
-        throw StorageError("база данных закрывается");
-    m_pending.push_back(&job);
+    std::promise<bool> result;
+    std::future<bool> stored = result.get_future();
+    submit(respondent, [&result](bool written, std::exception_ptr error) {
+        if (error)
+            result.set_exception(error);
+        else
+            result.set_value(written);
+    });
+    return stored.get();
+}
+
+void GroupCommit::submit(const Respondent& respondent, Done done)
+{
+    {
+        const std::lock_guard lock(m_lock);
+        if (m_stop)
+            throw StorageError("база данных закрывается");
+        m_pending.push_back(Job{respondent, std::move(done)});
+    }
     m_wake.notify_one();
-    m_done.wait(lock, [&job] { return job.Done; });
-    if (job.Error)
-        std::rethrow_exception(job.Error);
-    return job.Stored;
 }
 
 void GroupCommit::run(const Opener& open)
@@ -40,7 +51,7 @@ void GroupCommit::run(const Opener& open)
     } catch (...) {
         openError = std::current_exception();
     }
-    std::vector<Job*> batch;
+    std::vector<Job> batch;
     std::vector<const Respondent*> writes;
     for (;;) {
         {
@@ -51,8 +62,8 @@ void GroupCommit::run(const Opener& open)
             batch.swap(m_pending);
         }
         writes.clear();
-        for (const Job* job : batch)
-            writes.push_back(job->Write);
+        for (const Job& job : batch)
+            writes.push_back(&job.Write);
         std::vector<bool> stored;
         std::exception_ptr error = openError;
         if (!error) {
@@ -62,15 +73,8 @@ void GroupCommit::run(const Opener& open)
                 error = std::current_exception();
             }
         }
-        {
-            const std::lock_guard lock(m_lock);
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                batch[i]->Error = error;
-                batch[i]->Stored = !error && stored[i];
-                batch[i]->Done = true;
-            }
-        }
-        m_done.notify_all();
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            batch[i].Finish(!error && stored[i], error);
         batch.clear();
     }
 }

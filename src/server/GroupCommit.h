@@ -10,13 +10,16 @@
 #include <thread>
 #include <vector>
 
-// Commits the writes of many requests together: each waits while one thread of its own puts every
-// write that came meanwhile into one transaction, so that one flush to the disk acknowledges them
-// all. A flush takes milliseconds; one per answer would cap the server at a few hundred answers a
-// second however many cores it had.
+// Commits the writes of many requests together: one thread of its own puts every write that came
+// meanwhile into one transaction, so that one flush to the disk acknowledges them all. A flush takes
+// milliseconds; one per answer would cap the server at a few hundred answers a second however many
+// cores it had.
 class GroupCommit {
 public:
     using Opener = std::function<std::unique_ptr<SqlStorage>()>;
+    // Called on the writer's thread once the transaction that holds the write has committed
+    // (`stored` as Storage::update answers) or failed (`error`); it must not throw.
+    using Done = std::function<void(bool stored, std::exception_ptr error)>;
 
     explicit GroupCommit(Opener open);
     ~GroupCommit();
@@ -25,21 +28,21 @@ public:
 
     // As Storage::update, once the transaction that holds it is committed. Throws StorageError.
     bool update(const Respondent& respondent);
+    // The same without waiting: returns at once and tells `done` later. Throws StorageError when
+    // the writer is closing.
+    void submit(const Respondent& respondent, Done done);
 
 private:
     struct Job {
-        const Respondent* Write = nullptr;
-        bool Done = false;
-        bool Stored = false;
-        std::exception_ptr Error;
+        Respondent Write;
+        Done Finish;
     };
 
     void run(const Opener& open);
 
     std::mutex m_lock;
     std::condition_variable m_wake; // the writer: work or the end
-    std::condition_variable m_done; // the waiting requests
-    std::vector<Job*> m_pending;
+    std::vector<Job> m_pending;
     bool m_stop = false;
     std::thread m_writer;
 };

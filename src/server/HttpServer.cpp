@@ -5,6 +5,7 @@
 #include <microhttpd.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,13 +17,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A request on its way in: the body so far, or the note that it is too large to be kept.
-struct Pending {
-    std::string Body;
-    bool TooLarge = false;
-    Clock::time_point Start = Clock::now();
-};
 
 const char* logMethod(const std::string& method)
 {
@@ -53,7 +47,76 @@ std::string clientAddress(MHD_Connection* connection)
     return host;
 }
 
+// The thread's storage for reading; the one write a request makes is kept to be committed after
+// the request has its answer, as if it had been stored.
+class WriteAside : public Storage {
+public:
+    explicit WriteAside(Storage& reader)
+        : m_reader(reader)
+    {
+    }
+
+    std::int64_t add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt) override
+    {
+        return m_reader.add(tokenHash, name, createdAt);
+    }
+    std::optional<Respondent> findByTokenHash(const std::string& tokenHash) override
+    {
+        return m_reader.findByTokenHash(tokenHash);
+    }
+    bool update(const Respondent& respondent) override
+    {
+        if (m_write)
+            return m_reader.update(respondent);
+        m_write = respondent;
+        return true;
+    }
+    int finishedCount() override { return m_reader.finishedCount(); }
+    std::function<std::optional<Respondent>()> finished() override { return m_reader.finished(); }
+    std::vector<Respondent> all() override { return m_reader.all(); }
+    std::optional<Respondent> findById(std::int64_t id) override { return m_reader.findById(id); }
+    bool remove(std::int64_t id) override { return m_reader.remove(id); }
+    std::string passwordHash() override { return m_reader.passwordHash(); }
+    void setPasswordHash(const std::string& hash) override { m_reader.setPasswordHash(hash); }
+    void addSession(const PractitionerSession& session) override { m_reader.addSession(session); }
+    std::optional<PractitionerSession> findSession(const std::string& tokenHash, std::int64_t now) override
+    {
+        return m_reader.findSession(tokenHash, now);
+    }
+    void removeSession(const std::string& tokenHash, std::int64_t now) override
+    {
+        m_reader.removeSession(tokenHash, now);
+    }
+    int failedLogins(const std::string& address, std::int64_t since) override
+    {
+        return m_reader.failedLogins(address, since);
+    }
+    void addFailedLogin(const std::string& address, std::int64_t at, std::int64_t forgetBefore) override
+    {
+        m_reader.addFailedLogin(address, at, forgetBefore);
+    }
+
+    const std::optional<Respondent>& write() const { return m_write; }
+
+private:
+    Storage& m_reader;
+    std::optional<Respondent> m_write;
+};
+
 } // namespace
+
+// A request on its way in: the body so far, or the note that it is too large to be kept; then,
+// while its write is committed, the answer that waits for it.
+struct HttpServer::Pending {
+    std::string Body;
+    bool TooLarge = false;
+    Clock::time_point Start = Clock::now();
+    std::optional<HttpRequest> Request; // set while its write is committed
+    Dispatcher::Outcome Answer;
+    std::atomic<bool> Committed = false;
+    bool Stored = false;
+    std::exception_ptr Error;
+};
 
 struct HttpServer::Watched {
     int Socket = -1;
@@ -61,9 +124,11 @@ struct HttpServer::Watched {
     bool Waiting = true; // for a request to arrive whole
 };
 
-HttpServer::HttpServer(const Dispatcher& dispatcher, StorageFactory storage, const Options& options)
+HttpServer::HttpServer(const Dispatcher& dispatcher, StorageFactory storage, const Options& options,
+                       Committer committer)
     : m_dispatcher(dispatcher)
     , m_makeStorage(std::move(storage))
+    , m_commit(std::move(committer))
     , m_deadline(std::chrono::seconds(options.DeadlineSeconds))
 {
     addrinfo hints{};
@@ -74,7 +139,7 @@ HttpServer::HttpServer(const Dispatcher& dispatcher, StorageFactory storage, con
     const std::string port = std::to_string(options.Port);
     if (const int error = getaddrinfo(options.Host.c_str(), port.c_str(), &hints, &found); error != 0)
         throw std::runtime_error("адрес «" + options.Host + "»: " + gai_strerror(error));
-    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD;
+    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
     if (found->ai_family == AF_INET6)
         flags |= MHD_USE_IPv6;
     m_daemon = MHD_start_daemon(
@@ -111,6 +176,13 @@ HttpServer::~HttpServer()
     }
     m_stopping.notify_all();
     m_sweeper.join();
+    {
+        // The library refuses to stop with a connection put aside: no more are, and those that
+        // are come back first.
+        std::unique_lock lock(m_commitLock);
+        m_closing = true;
+        m_commitsDone.wait(lock, [this] { return m_committing == 0; });
+    }
     MHD_stop_daemon(m_daemon);
     m_storages.clear();
 }
@@ -207,24 +279,37 @@ bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* u
         return true;
     }
 
-    server.watch(connection, false);
-    HttpRequest request;
-    request.Method = method;
-    request.Path = url;
-    request.ContentType = header(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
-    request.Body = std::move(pending->Body);
-    request.BodyTooLarge = pending->TooLarge;
-    request.Now = std::time(nullptr);
-    request.Cookie = header(connection, MHD_HTTP_HEADER_COOKIE);
-    request.Host = header(connection, MHD_HTTP_HEADER_HOST);
-    request.Address = clientAddress(connection);
     Dispatcher::Outcome outcome;
-    try {
-        outcome = server.m_dispatcher.dispatch(request, server.storageHere());
-    } catch (const std::exception&) {
-        outcome.Response.Status = MHD_HTTP_SERVICE_UNAVAILABLE;
-        outcome.Response.Body = RespondentPages::failure(MHD_HTTP_SERVICE_UNAVAILABLE, "Сервер сейчас не может ответить.");
-        outcome.Label = "?";
+    if (pending->Committed.exchange(false, std::memory_order_acquire)) {
+        // Back from the committer: the answer goes out as it was, or the request is taken again
+        // from what is stored now, its thread waiting this time.
+        if (pending->Stored && !pending->Error)
+            outcome = std::move(pending->Answer);
+        else
+            outcome = server.dispatch(*pending->Request, nullptr);
+        pending->Request.reset();
+    } else {
+        server.watch(connection, false);
+        HttpRequest request;
+        request.Method = method;
+        request.Path = url;
+        request.ContentType = header(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
+        request.Body = std::move(pending->Body);
+        request.BodyTooLarge = pending->TooLarge;
+        request.Now = std::time(nullptr);
+        request.Cookie = header(connection, MHD_HTTP_HEADER_COOKIE);
+        request.Host = header(connection, MHD_HTTP_HEADER_HOST);
+        request.Address = clientAddress(connection);
+        const bool aside = server.mayPutAside();
+        std::optional<Respondent> write;
+        outcome = server.dispatch(request, aside ? &write : nullptr);
+        if (write) {
+            pending->Request = std::move(request);
+            pending->Answer = std::move(outcome);
+            return server.commitAside(connection, *pending, *write);
+        }
+        if (aside)
+            server.committed();
     }
     const HttpResponse& reply = outcome.Response;
     MHD_Response* response =
@@ -236,7 +321,66 @@ bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* u
     const MHD_Result queued = MHD_queue_response(connection, unsigned(reply.Status), response);
     MHD_destroy_response(response);
     const auto milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - pending->Start).count();
-    std::fprintf(stderr, "kordinel-server: %s %s %d %.1f\n", logMethod(request.Method), outcome.Label.c_str(),
+    std::fprintf(stderr, "kordinel-server: %s %s %d %.1f\n", logMethod(method), outcome.Label.c_str(),
                  reply.Status, milliseconds);
     return queued == MHD_YES;
+}
+
+Dispatcher::Outcome HttpServer::dispatch(const HttpRequest& request, std::optional<Respondent>* write)
+{
+    Dispatcher::Outcome outcome;
+    try {
+        if (write) {
+            WriteAside aside(storageHere());
+            outcome = m_dispatcher.dispatch(request, aside);
+            *write = aside.write();
+        } else {
+            outcome = m_dispatcher.dispatch(request, storageHere());
+        }
+    } catch (const std::exception&) {
+        outcome.Response.Status = MHD_HTTP_SERVICE_UNAVAILABLE;
+        outcome.Response.Body = RespondentPages::failure(MHD_HTTP_SERVICE_UNAVAILABLE, "Сервер сейчас не может ответить.");
+        outcome.Label = "?";
+        if (write)
+            write->reset();
+    }
+    return outcome;
+}
+
+bool HttpServer::commitAside(MHD_Connection* connection, Pending& pending, const Respondent& write)
+{
+    // Put aside before the committer can call back; the library calls onRequest again once the
+    // connection is resumed.
+    MHD_suspend_connection(connection);
+    const auto done = [this, connection, &pending](bool stored, std::exception_ptr error) {
+        pending.Stored = stored;
+        pending.Error = error;
+        pending.Committed.store(true, std::memory_order_release);
+        MHD_resume_connection(connection);
+        committed();
+    };
+    try {
+        m_commit(write, done);
+    } catch (...) {
+        done(false, std::current_exception());
+    }
+    return true;
+}
+
+bool HttpServer::mayPutAside()
+{
+    const std::lock_guard lock(m_commitLock);
+    if (!m_commit || m_closing)
+        return false;
+    ++m_committing;
+    return true;
+}
+
+void HttpServer::committed()
+{
+    {
+        const std::lock_guard lock(m_commitLock);
+        --m_committing;
+    }
+    m_commitsDone.notify_all();
 }

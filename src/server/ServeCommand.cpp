@@ -4,7 +4,6 @@
 #include "GroupCommit.h"
 #include "HttpServer.h"
 #include "OpenStorage.h"
-#include "PostgresStorage.h"
 #include "ServerSite.h"
 
 #include <csignal>
@@ -14,10 +13,9 @@
 
 namespace {
 
-constexpr unsigned ServeThreads = 128;
-// Each thread holds a connection of its own: with PostgreSQL, whose connections are processes and
-// are counted against max_connections (100 by default), fewer threads let two servers share it.
-constexpr unsigned PostgresServeThreads = 32;
+// A request that writes waits for the group commit without a thread, so the threads only have to
+// keep the processors busy.
+constexpr unsigned ServeThreads = 4;
 
 } // namespace
 
@@ -48,12 +46,10 @@ int RunServe(const ServeOptions& options)
     HttpServer::Options http;
     http.Host = options.Host;
     http.Port = options.Port;
-    // Threads wait for the group commit rather than for the processor: the more of them, the
-    // more answers one flush to the disk acknowledges.
-    http.Threads = PostgresStorage::isAddress(db) ? PostgresServeThreads : ServeThreads;
+    http.Threads = ServeThreads;
     HttpServer server(
         dispatcher, [db, &writer] { return std::make_unique<GroupCommitStorage>(openStorage(db), writer); },
-        http);
+        http, [&writer](const Respondent& write, HttpServer::CommitDone done) { writer.submit(write, std::move(done)); });
     const bool v6 = options.Host.find(':') != std::string::npos;
     std::printf("kordinel-server: http://%s%s%s:%u/\n", v6 ? "[" : "", options.Host.c_str(), v6 ? "]" : "",
                 unsigned(server.port()));

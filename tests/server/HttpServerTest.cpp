@@ -7,6 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace {
 
 // A client socket on the loopback, closed at the end.
@@ -149,4 +154,76 @@ TEST_F(HttpServerTest, TheCookieTheHostAndTheClientsAddressReachTheHandlers)
                                    "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
     EXPECT_EQ(refused.substr(0, 12), "HTTP/1.1 401") << refused;
     EXPECT_EQ(m_storage->failedLogins("127.0.0.1", 0), 1);
+}
+
+// A committer that keeps every write until the test lets it go.
+struct HeldWrites {
+    std::mutex Lock;
+    std::vector<std::pair<Respondent, HttpServer::CommitDone>> Writes;
+
+    HttpServer::Committer committer()
+    {
+        return [this](const Respondent& write, HttpServer::CommitDone done) {
+            const std::lock_guard lock(Lock);
+            Writes.emplace_back(write, std::move(done));
+        };
+    }
+    std::size_t count()
+    {
+        const std::lock_guard lock(Lock);
+        return Writes.size();
+    }
+};
+
+TEST_F(HttpServerTest, AnAnswerWaitsForItsCommitWithoutHoldingTheOnlyThread)
+{
+    struct Case {
+        const char* Name;
+        bool Stored; // as the committer tells it
+        bool Failed;
+    };
+    const Case cases[] = {
+        {"committed", true, false},
+        // Another write came first, or the commit failed: the step is taken again from what is
+        // stored, and stored this time through the thread's own storage.
+        {"lost a race", false, false},
+        {"failed", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string token = invite();
+        HeldWrites held;
+        HttpServer::Options options;
+        options.Port = 0;
+        options.Threads = 1;
+        options.TimeoutSeconds = 1;
+        const std::filesystem::path db = dbPath();
+        auto server = std::make_unique<HttpServer>(
+            dispatcher(), [db] { return std::make_unique<SqliteStorage>(db); }, options, held.committer());
+        const std::string body = "action=start&at=about";
+        Client answering(server->port());
+        answering.send("POST /t/" + token + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                       "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                       std::to_string(body.size()) + "\r\n\r\n" + body);
+        while (held.count() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The one thread serves another request meanwhile; the answer is not sent before its commit.
+        const std::string other =
+            exchange(server->port(), "GET /static/kordinel.css HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        EXPECT_EQ(other.substr(0, 15), "HTTP/1.1 200 OK");
+        // Longer than the connection's timeout of silence: a slow flush does not drop the answer.
+        EXPECT_EQ(answering.receive(2500), "");
+        EXPECT_FALSE(stored(token).Started);
+
+        auto [write, done] = std::move(held.Writes.front());
+        EXPECT_TRUE(write.Started);
+        if (c.Stored)
+            ASSERT_TRUE(m_storage->update(write));
+        done(c.Stored, c.Failed ? std::make_exception_ptr(StorageError("диск")) : nullptr);
+        const std::string posted = answering.receive();
+        EXPECT_EQ(posted.substr(0, 12), "HTTP/1.1 303");
+        EXPECT_TRUE(stored(token).Started);
+        EXPECT_EQ(stored(token).Revision, write.Revision + 1);
+        server.reset();
+    }
 }
