@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
 
@@ -33,13 +34,41 @@ std::string header(MHD_Connection* connection, const char* name)
     return value ? value : "";
 }
 
-// The peer's numeric address, which the practitioner's login counts its failures by.
+bool isLoopback(const sockaddr* address)
+{
+    if (address->sa_family == AF_INET)
+        return (ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr) >> 24) == 127;
+    return address->sa_family == AF_INET6 &&
+           IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr);
+}
+
+// The address in X-Real-IP when it is one, written as the system writes it.
+std::string forwardedAddress(MHD_Connection* connection)
+{
+    const std::string named = header(connection, "X-Real-IP");
+    unsigned char bytes[sizeof(in6_addr)];
+    char text[INET6_ADDRSTRLEN] = {};
+    for (int family : {AF_INET, AF_INET6}) {
+        if (inet_pton(family, named.c_str(), bytes) == 1 && inet_ntop(family, bytes, text, sizeof text))
+            return text;
+    }
+    return "";
+}
+
+// The client's numeric address, which the practitioner's login counts its failures by. Behind a
+// web server on this machine every peer is a loopback address, and the web server names the
+// client in X-Real-IP; believing that header from a loopback peer gives nothing away, since a
+// process here can take any of the 127.0.0.0/8 addresses anyway.
 std::string clientAddress(MHD_Connection* connection)
 {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
     if (!info || !info->client_addr)
         return "";
     const sockaddr* address = info->client_addr;
+    if (isLoopback(address)) {
+        if (std::string forwarded = forwardedAddress(connection); !forwarded.empty())
+            return forwarded;
+    }
     const socklen_t size = address->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
     char host[NI_MAXHOST] = {};
     if (getnameinfo(address, size, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)

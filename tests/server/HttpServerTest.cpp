@@ -154,6 +154,18 @@ TEST_F(HttpServerTest, TheCookieTheHostAndTheClientsAddressReachTheHandlers)
                                    "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
     EXPECT_EQ(refused.substr(0, 12), "HTTP/1.1 401") << refused;
     EXPECT_EQ(m_storage->failedLogins("127.0.0.1", 0), 1);
+
+    // Behind a web server on this machine the client is the one it names; a name that is no
+    // address counts against the peer.
+    for (const char* named : {"203.0.113.7", "2001:db8::0:1", "203.0.113.7, 10.0.0.1"}) {
+        exchange(m_server->port(), std::string("POST /admin/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\n") +
+                                       "X-Real-IP: " + named + "\r\nCookie: kordinel-login=" + token +
+                                       "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                       std::to_string(body.size()) + "\r\n\r\n" + body);
+    }
+    EXPECT_EQ(m_storage->failedLogins("203.0.113.7", 0), 1);
+    EXPECT_EQ(m_storage->failedLogins("2001:db8::1", 0), 1);
+    EXPECT_EQ(m_storage->failedLogins("127.0.0.1", 0), 2);
 }
 
 // A committer that keeps every write until the test lets it go.
