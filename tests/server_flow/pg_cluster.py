@@ -46,8 +46,9 @@ def start(major, name, folder):
     run("pg_createcluster", "--quiet", "--start-conf=manual", "-p", str(PORT), "-s", folder,
         "-d", os.path.join(folder, "data"), "-l", os.path.join(folder, "log"),
         "-o", "listen_addresses=", "-o", "max_connections=400", "-o", "shared_buffers=32MB",
-        # Tests restart the server but never the machine: the disk need not be flushed.
-        "-o", "fsync=off", major, name, "--", "--auth-local=peer", "--auth-host=reject")
+        # Tests restart the server but never the machine: the disk need not be flushed (a
+        # benchmark sets KORDINEL_PG_FSYNC=on to pay what a real server pays).
+        "-o", "fsync=" + os.environ.get("KORDINEL_PG_FSYNC", "off"), major, name, "--", "--auth-local=peer", "--auth-host=reject")
     run("pg_ctlcluster", major, name, "start")
     user = getpass.getuser()
     run("runuser", "-u", "postgres", "--", "psql", "-q", "-h", folder, "-p", str(PORT), "-d", "postgres",
