@@ -15,7 +15,7 @@ std::filesystem::path shippedData()
 {
     if (const char* source = std::getenv("KORDINEL_SOURCE_DIR"))
         return std::filesystem::path(source) / "data" / "Data";
-    return ExecutableDir() / ".." / "Data";
+    return executableDir() / ".." / "Data";
 }
 
 void LoadShippedContent(benchmark::State& state)

@@ -74,7 +74,7 @@ void TKyViewer::LoadFromFile(const std::filesystem::path& path)
         return;
     const WholeFile file = readWholeFile(path);
     if (file.Error != 0)
-        throw EFOpenError(FileMessage("Не удалось открыть файл", path, SystemErrorText(file.Error)));
+        throw EFOpenError(fileMessage("Не удалось открыть файл", path, systemErrorText(file.Error)));
     const std::string& text = file.Bytes;
     m_FileName = path;
     const std::string cp1251 = ContentText::toCp1251(text);

@@ -18,7 +18,7 @@ std::vector<std::int32_t> parseItems(int key, std::string_view line)
     for (;;) {
         const auto space = line.find(' ');
         const auto token = line.substr(0, space);
-        const std::int32_t item = StrToInt(token);
+        const std::int32_t item = strToInt(token);
         if (!TQuestions::contains(item))
             throw QuestionNumberError(key, token);
         items.push_back(item);

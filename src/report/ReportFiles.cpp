@@ -151,12 +151,12 @@ std::string ReportSummaryText(const ReportContent& content)
 std::vector<FileBytes> ReportFileBytes(const ReportPaths& paths, const ReportContent& content)
 {
     if (!paths.Page.has_filename())
-        throw EFOpenError(FileMessage("Не удалось создать файл", paths.Page, "нет имени файла"));
+        throw EFOpenError(fileMessage("Не удалось создать файл", paths.Page, "нет имени файла"));
     std::string picture;
     try {
         picture = EncodeJpeg(content.Graph);
     } catch (const PlatformError& error) {
-        throw EInOutError(FileMessage("Не удалось записать файл", paths.Picture, error.what()));
+        throw EInOutError(fileMessage("Не удалось записать файл", paths.Picture, error.what()));
     }
     std::vector<FileBytes> files;
     files.push_back({paths.Picture, std::move(picture)});

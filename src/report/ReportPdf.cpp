@@ -325,6 +325,6 @@ std::string ReportPdfBytes(const ReportContent& content)
 void SaveReportPdf(const std::filesystem::path& path, const ReportContent& content, Flush flush)
 {
     if (!path.has_filename())
-        throw EFOpenError(FileMessage("Не удалось создать файл", path, "нет имени файла"));
+        throw EFOpenError(fileMessage("Не удалось создать файл", path, "нет имени файла"));
     WriteReplacingFile(path, ReportPdfBytes(content), flush);
 }

@@ -15,7 +15,7 @@ namespace {
 
 void tell(const std::string& utf8)
 {
-    std::fprintf(stderr, "kordinel-server: %s\n", EscapeTerminalControls(utf8).c_str());
+    std::fprintf(stderr, "kordinel-server: %s\n", escapeTerminalControls(utf8).c_str());
 }
 
 } // namespace
@@ -52,7 +52,7 @@ int RunExport(const ExportOptions& options)
              std::to_string(count));
         return 1;
     }
-    if (outcome.Summary && !WriteStandardOutput("сводка: " + EscapeTerminalControls(outcome.Summary->string()) + "\n"))
+    if (outcome.Summary && !writeStandardOutput("сводка: " + escapeTerminalControls(outcome.Summary->string()) + "\n"))
         throw ToolError("не удалось вывести имя сводки");
     if (outcome.Unwritten == 0)
         return 0;

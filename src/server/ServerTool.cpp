@@ -38,7 +38,7 @@ export  — записать отчеты всех завершивших тес
 
 void print(const std::string& message)
 {
-    std::fprintf(stderr, "kordinel-server: %s\n", EscapeTerminalControls(message).c_str());
+    std::fprintf(stderr, "kordinel-server: %s\n", escapeTerminalControls(message).c_str());
 }
 
 fs::path pathOf(const QString& text) { return fs::path(ArgumentBytes(text)); }
@@ -103,7 +103,7 @@ const QCommandLineOption baseUrlOption("base-url", QStringLiteral("Адрес с
 
 fs::path dataOf(const Parser& parser)
 {
-    return parser.isSet(dataOption) ? pathOf(parser.value(dataOption)) : ContentDir() / TestContent::DataFolder;
+    return parser.isSet(dataOption) ? pathOf(parser.value(dataOption)) : contentDir() / TestContent::DataFolder;
 }
 
 void parseListen(const QString& text, ServeOptions& options)
@@ -157,7 +157,7 @@ int invite(const QStringList& arguments)
     options.Db = parser.required(dbOption);
     options.Name = ArgumentText(parser.value(name));
     if (parser.isSet(count)) {
-        const std::optional<std::int32_t> n = TryStrToInt(ArgumentText(parser.value(count)));
+        const std::optional<std::int32_t> n = tryStrToInt(ArgumentText(parser.value(count)));
         if (!n || *n < 1 || *n > MaxInvitations)
             throw UsageError("--count: нужно число от 1 до " + std::to_string(MaxInvitations));
         options.Count = *n;
@@ -230,7 +230,7 @@ int RunServerTool(const QStringList& arguments)
         print("справка: kordinel-server --help");
         return UsageFailure;
     } catch (...) {
-        print(CurrentError().what());
+        print(currentError().what());
         return Failure;
     }
 }

@@ -21,7 +21,7 @@ TAnswers ParseAnswers(std::string_view utf8)
         } else {
             std::string shown;
             Cp1251::appendUtf8(shown, c);
-            throw AnswerError("ответ " + std::to_string(k) + " «" + EscapeControls(shown) + "» — не 1, 0, y или n");
+            throw AnswerError("ответ " + std::to_string(k) + " «" + escapeControls(shown) + "» — не 1, 0, y или n");
         }
     }
     return answers;

@@ -11,7 +11,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
     if (batch.RowCount() == 0) {
         const std::string header =
             batch.HeaderLine() != 0 ? " (строка " + std::to_string(batch.HeaderLine()) + " взята за заголовок)" : "";
-        throw ToolError(EscapeControls(source) + ": нет строк с ответами" + header);
+        throw ToolError(escapeControls(source) + ": нет строк с ответами" + header);
     }
     ReportBatchOptions options;
     options.Png = request.Png;

@@ -173,7 +173,7 @@ private:
             if (task.Only && std::find(task.Only->begin(), task.Only->end(), name) == task.Only->end())
                 continue;
             if (m_options.Input && m_folder.regularFile(name) == m_options.Input) {
-                task.Failure = "«" + EscapeControls(name) + "» — файл самого пакета";
+                task.Failure = "«" + escapeControls(name) + "» — файл самого пакета";
                 return;
             }
             files.push_back({name, std::move(file.Bytes)});
@@ -193,7 +193,7 @@ private:
     {
         const bool failed = std::any_of(window.begin(), window.end(), [](const Task& t) { return !t.Failure.empty(); });
         if (failed && m_folder.vanished()) {
-            m_outcome.Stopped = "папка «" + EscapeControls(m_folder.path().string()) + "» исчезла во время пакета";
+            m_outcome.Stopped = "папка «" + escapeControls(m_folder.path().string()) + "» исчезла во время пакета";
             return false;
         }
         for (const Task& task : window) {
@@ -229,11 +229,11 @@ BatchOutcome WriteReportBatch(const TestContent& content, const ReportBatchRows&
 {
     // Files are named by these bytes as given, which the summary's name shows as UTF-8.
     if (!Cp1251::isValidUtf8(outDir.string()))
-        throw ToolError("не удалось создать папку «" + EscapeControls(outDir.string()) + "»: путь не в кодировке UTF-8");
+        throw ToolError("не удалось создать папку «" + escapeControls(outDir.string()) + "»: путь не в кодировке UTF-8");
     std::error_code error;
     fs::create_directories(outDir, error);
     if (error || !fs::is_directory(outDir))
-        throw ToolError("не удалось создать папку «" + EscapeControls(outDir.string()) + "»: " + SystemErrorText(error));
+        throw ToolError("не удалось создать папку «" + escapeControls(outDir.string()) + "»: " + systemErrorText(error));
     try {
         const ReportFolder folder(outDir);
         return BatchWriter(content, folder, options, told).run(rows);

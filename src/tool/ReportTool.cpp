@@ -88,7 +88,7 @@ fs::path pathOf(const QString& text) { return fs::path(ArgumentBytes(text)); }
 // characters reaches the terminal.
 void print(const std::string& message)
 {
-    std::fprintf(stderr, "kordinel-report: %s\n", EscapeTerminalControls(message).c_str());
+    std::fprintf(stderr, "kordinel-report: %s\n", escapeTerminalControls(message).c_str());
 }
 
 // Every option of the tool with its line of help.
@@ -176,20 +176,20 @@ std::optional<Options> parseOptions(const QStringList& arguments)
     if (!parser.parse(arguments))
         throw UsageError(parser.errorText().toStdString());
     if (parser.isSet(t.Help)) {
-        if (!WriteStandardOutput(parser.helpText().toStdString()))
-            throw ToolError("не удалось вывести справку: " + SystemErrorText(errno));
+        if (!writeStandardOutput(parser.helpText().toStdString()))
+            throw ToolError("не удалось вывести справку: " + systemErrorText(errno));
         return std::nullopt;
     }
     if (parser.isSet(t.Version)) {
-        if (!WriteStandardOutput("kordinel-report " + QCoreApplication::applicationVersion().toStdString() + "\n"))
-            throw ToolError("не удалось вывести версию: " + SystemErrorText(errno));
+        if (!writeStandardOutput("kordinel-report " + QCoreApplication::applicationVersion().toStdString() + "\n"))
+            throw ToolError("не удалось вывести версию: " + systemErrorText(errno));
         return std::nullopt;
     }
     if (!parser.positionalArguments().isEmpty())
         throw UsageError("лишний аргумент «" + ArgumentText(parser.positionalArguments().first()) + "»");
 
     Options o;
-    o.Data = parser.isSet(t.Data) ? pathOf(parser.value(t.Data)) : ContentDir() / TestContent::DataFolder;
+    o.Data = parser.isSet(t.Data) ? pathOf(parser.value(t.Data)) : contentDir() / TestContent::DataFolder;
     checkMode(parser, t, o);
     if (o.Check)
         return o;
@@ -247,8 +247,8 @@ int runBatch(const ReportRequest& request, BatchReader& batch, const Options& op
               std::to_string(outcome.Rows));
         return Failure;
     }
-    if (outcome.Summary && !WriteStandardOutput("сводка: " + EscapeTerminalControls(outcome.Summary->string()) + "\n"))
-        throw ToolError(std::string("не удалось вывести имя сводки: ") + SystemErrorText(errno));
+    if (outcome.Summary && !writeStandardOutput("сводка: " + escapeTerminalControls(outcome.Summary->string()) + "\n"))
+        throw ToolError(std::string("не удалось вывести имя сводки: ") + systemErrorText(errno));
     const int missing = outcome.Rejected + outcome.Unwritten;
     if (missing == 0)
         return Success;
@@ -285,7 +285,7 @@ int RunReportTool(const QStringList& arguments)
     } catch (...) {
         // What the system could not do (memory, threads, a file system's own error) ends the run
         // as a failure with its reason, never as a crash.
-        print(CurrentError().what());
+        print(currentError().what());
         return Failure;
     }
 }

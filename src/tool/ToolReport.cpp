@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const fs::path& path) { return "«" + EscapeControls(path.string()) + "»"; }
+std::string quoted(const fs::path& path) { return "«" + escapeControls(path.string()) + "»"; }
 
 std::string pngBytes(const fs::path& path, const QImage& picture)
 {
@@ -27,7 +27,7 @@ std::string pngBytes(const fs::path& path, const QImage& picture)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG"))
-        throw EInOutError(FileMessage("Не удалось закодировать PNG", path, "ошибка кодировщика"));
+        throw EInOutError(fileMessage("Не удалось закодировать PNG", path, "ошибка кодировщика"));
     return bytes.toStdString();
 }
 
@@ -37,7 +37,7 @@ TestContent LoadReportContent(const fs::path& dataDir)
 {
     // A folder that cannot be looked at (no right to enter, a loop of links) says why.
     std::error_code error;
-    const auto why = [&error] { return error ? ": " + SystemErrorText(error) : std::string(); };
+    const auto why = [&error] { return error ? ": " + systemErrorText(error) : std::string(); };
     if (!fs::is_directory(dataDir, error))
         throw ToolError("нет папки с содержимым теста " + quoted(dataDir) + why());
     const fs::path keys = fs::path(TestContent::KeysFile).filename();
@@ -56,7 +56,7 @@ std::string AnswerFileText(const fs::path& file)
 {
     const WholeFile read = readWholeFile(file);
     if (read.Error != 0)
-        throw ToolError("не удалось прочитать файл ответов " + quoted(file) + ": " + SystemErrorText(read.Error));
+        throw ToolError("не удалось прочитать файл ответов " + quoted(file) + ": " + systemErrorText(read.Error));
     return TrimmedAnswerText(read.Bytes);
 }
 

@@ -376,7 +376,7 @@ TEST(ReportFiles, AFileSizeLimitIsAnErrorNamingTheFile)
     writeFile(paths.Picture, "old picture");
     const std::string message = errorUnderSizeLimit([&] { SaveReport(paths, sampleContent("Иванов")); });
 
-    EXPECT_EQ(message, "Не удалось записать файл «" + paths.Picture.string() + "»: " + SystemErrorText(EFBIG));
+    EXPECT_EQ(message, "Не удалось записать файл «" + paths.Picture.string() + "»: " + systemErrorText(EFBIG));
     EXPECT_EQ(filesIn(dir), std::set<std::string>{"r.jpg"});
     EXPECT_EQ(readFile(paths.Picture), "old picture");
 }
@@ -416,13 +416,13 @@ TEST(ReportFiles, FilesFlushedLaterAreTheSameFilesWithTheSameErrors)
     fs::create_directories(dir / "limited");
     const ReportPaths big(dir / "limited" / "r.html");
     const std::string message = errorUnderSizeLimit([&] { SaveReport(big, sampleContent("Иванов"), Flush::Later); });
-    EXPECT_EQ(message, "Не удалось записать файл «" + big.Picture.string() + "»: " + SystemErrorText(EFBIG));
+    EXPECT_EQ(message, "Не удалось записать файл «" + big.Picture.string() + "»: " + systemErrorText(EFBIG));
     EXPECT_EQ(filesIn(dir / "limited"), std::set<std::string>{});
 
     EXPECT_NO_THROW(FlushFileSystem(dir));
     EXPECT_EQ(errorOf([&] { FlushFileSystem(dir / "missing"); }), "Не удалось записать файлы на диск в папке «" +
                                                                       (dir / "missing").string() +
-                                                                      "»: " + SystemErrorText(ENOENT));
+                                                                      "»: " + systemErrorText(ENOENT));
 }
 
 // Whatever the name holds, the summary is well-formed XML 1.0 in which every byte is a

@@ -41,7 +41,7 @@ void ErrorBox::Show(const QString& message, const QString& details)
 
 void ErrorBox::ShowCurrentException()
 {
-    Show(CurrentError());
+    Show(currentError());
 }
 
 ErrorBox::Sink ErrorBox::SetSink(Sink sink) { return std::exchange(::sink(), std::move(sink)); }

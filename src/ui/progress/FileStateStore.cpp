@@ -76,7 +76,7 @@ std::optional<std::string> FileStateStore::Read()
         // A kept test that is there but may not be read (another owner, mode 000) is somebody's:
         // it is told and left as it is, never replaced by this run's test.
         if (errno != ENOENT)
-            m_unreadable = "файл «" + path.toStdString() + "» есть, но не читается: " + SystemErrorText(errno);
+            m_unreadable = "файл «" + path.toStdString() + "» есть, но не читается: " + systemErrorText(errno);
         return std::nullopt;
     }
     std::string bytes(MaxFileSize + 1, '\0');
@@ -95,7 +95,7 @@ std::optional<std::string> FileStateStore::Read()
     }
     ::close(fd);
     if (error != 0) {
-        m_unreadable = "файл «" + path.toStdString() + "» есть, но не читается: " + SystemErrorText(error);
+        m_unreadable = "файл «" + path.toStdString() + "» есть, но не читается: " + systemErrorText(error);
         return std::nullopt;
     }
     // A larger file is no kept test.
@@ -138,7 +138,7 @@ bool FileStateStore::Write(std::string_view text)
     if (!error)
         return true;
     ::unlink(side.constData());
-    tellOnce("не удалось записать файл «" + path.toStdString() + "»: " + SystemErrorText(error));
+    tellOnce("не удалось записать файл «" + path.toStdString() + "»: " + systemErrorText(error));
     return false;
 }
 
@@ -146,7 +146,7 @@ void FileStateStore::tellOnce(const std::string& problem)
 {
     m_problem = problem;
     if (!std::exchange(m_warned, true))
-        std::fprintf(stderr, "kordinel: ход теста не сохраняется: %s\n", EscapeTerminalControls(problem).c_str());
+        std::fprintf(stderr, "kordinel: ход теста не сохраняется: %s\n", escapeTerminalControls(problem).c_str());
 }
 
 void FileStateStore::Remove()
