@@ -28,10 +28,10 @@ void WriteKeptTest(benchmark::State& state)
     QTemporaryDir folder;
     auto store = FileStateStore::Open(folder.path());
     TestState kept = sampleState();
-    store->Write(kept.Serialize()); // as after the first answer: there is a file to replace
+    store->write(kept.serialize()); // as after the first answer: there is a file to replace
     for (auto _ : state) {
         kept.CurQuestion = kept.CurQuestion % 40 + 1;
-        if (!store->Write(kept.Serialize()))
+        if (!store->write(kept.serialize()))
             state.SkipWithError("the kept test could not be written");
     }
 }
@@ -46,7 +46,7 @@ void WriteKeptTestBackToBack(benchmark::State& state)
     TestState kept = sampleState();
     for (auto _ : state) {
         kept.CurQuestion = kept.CurQuestion % 40 + 1;
-        if (!store->Write(kept.Serialize()))
+        if (!store->write(kept.serialize()))
             state.SkipWithError("the kept test could not be written");
     }
 }
@@ -57,10 +57,10 @@ void ReadKeptTest(benchmark::State& state)
 {
     QTemporaryDir folder;
     auto store = FileStateStore::Open(folder.path());
-    store->Write(sampleState().Serialize());
+    store->write(sampleState().serialize());
     for (auto _ : state) {
-        auto text = store->Read();
-        benchmark::DoNotOptimize(TestState::Parse(*text));
+        auto text = store->read();
+        benchmark::DoNotOptimize(TestState::parse(*text));
     }
 }
 BENCHMARK(ReadKeptTest);

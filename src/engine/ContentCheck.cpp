@@ -42,7 +42,7 @@ public:
         const bool keys = checkFile("keys.txt");
         TestContent content;
         content.Problems = &m_problems;
-        content.LoadData(m_dataDir);
+        content.loadData(m_dataDir);
         if (questions)
             checkQuestions(content);
         if (blocks)
@@ -240,7 +240,7 @@ private:
 
 } // namespace
 
-ContentProblems ContentCheck::Run(const fs::path& dataDir, const PictureProblem& pictureProblem)
+ContentProblems ContentCheck::run(const fs::path& dataDir, const PictureProblem& pictureProblem)
 {
     return Checker(dataDir, pictureProblem).run();
 }

@@ -38,7 +38,7 @@ std::optional<std::string> pictureProblem(const fs::path& picture)
 
 int RunContentCheck(const fs::path& dataDir)
 {
-    const ContentProblems problems = ContentCheck::Run(dataDir, pictureProblem);
+    const ContentProblems problems = ContentCheck::run(dataDir, pictureProblem);
     for (const ContentProblem& problem : problems) {
         const bool error = problem.Level == ContentProblem::Severity::Error;
         std::string place = problem.File.string();

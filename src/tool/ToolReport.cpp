@@ -45,7 +45,7 @@ TestContent LoadReportContent(const fs::path& dataDir)
         throw ToolError("в папке " + quoted(dataDir) + " нет файла " + keys.string() + why());
     TestContent content;
     try {
-        content.LoadData(dataDir);
+        content.loadData(dataDir);
     } catch (const PlatformError& error) {
         throw ToolError("ошибка в содержимом теста " + quoted(dataDir) + ": " + error.what());
     }

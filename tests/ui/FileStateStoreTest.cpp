@@ -29,14 +29,14 @@ TEST(FileStateStoreTest, WritesReplaceTheWholeFileAndLeaveNothingBeside)
     QTemporaryDir folder;
     auto store = FileStateStore::Open(folder.path() + "/kordinel");
     ASSERT_TRUE(store);
-    EXPECT_FALSE(store->Read());
-    EXPECT_TRUE(store->Write(std::string(300, 'a')));
-    EXPECT_TRUE(store->Write("short\n"));
-    EXPECT_EQ(store->Read(), "short\n");
+    EXPECT_FALSE(store->read());
+    EXPECT_TRUE(store->write(std::string(300, 'a')));
+    EXPECT_TRUE(store->write("short\n"));
+    EXPECT_EQ(store->read(), "short\n");
     const QStringList files = QDir(folder.path() + "/kordinel").entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(files, (QStringList{FileStateStore::LockName(), FileStateStore::FileName()}));
-    store->Remove();
-    EXPECT_FALSE(store->Read());
+    store->remove();
+    EXPECT_FALSE(store->read());
 }
 
 TEST(FileStateStoreTest, WhatACrashLeftBesideIsWrittenOver)
@@ -54,8 +54,8 @@ TEST(FileStateStoreTest, WhatACrashLeftBesideIsWrittenOver)
             ASSERT_TRUE(QFile::link(elsewhere, side));
         else
             writeText(side, std::string(5000, 'x'));
-        EXPECT_TRUE(store->Write("kept\n"));
-        EXPECT_EQ(store->Read(), "kept\n");
+        EXPECT_TRUE(store->write("kept\n"));
+        EXPECT_EQ(store->read(), "kept\n");
         EXPECT_FALSE(QFileInfo::exists(side) || QFileInfo(side).isSymLink());
         EXPECT_FALSE(QFileInfo::exists(elsewhere));
     }
@@ -70,21 +70,21 @@ TEST(FileStateStoreTest, WhatIsNotAPlainSmallFileIsNotRead)
 
     // A pipe would keep the program waiting for a writer that never comes.
     ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    EXPECT_FALSE(store->Read());
+    EXPECT_FALSE(store->read());
     QFile::remove(path);
 
     QFile big(path);
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     big.write(QByteArray(100000, 'x'));
     big.close();
-    EXPECT_FALSE(store->Read());
+    EXPECT_FALSE(store->read());
     QFile::remove(path);
 
     // A folder in the file's place can neither be read nor written over; the program goes on.
     ASSERT_TRUE(QDir().mkdir(path));
-    EXPECT_FALSE(store->Read());
-    EXPECT_FALSE(store->Write("text\n"));
-    EXPECT_FALSE(store->Write("text\n"));
+    EXPECT_FALSE(store->read());
+    EXPECT_FALSE(store->write("text\n"));
+    EXPECT_FALSE(store->write("text\n"));
     EXPECT_FALSE(QFileInfo::exists(path + ".new"));
 }
 
@@ -132,10 +132,10 @@ TEST(FileStateStoreTest, AFolderThatCannotBeMadeKeepsNothing)
     // In its place, a store that keeps nothing and says why.
     const auto unkept = FileStateStore::OpenOrUnkept(pathIn(folder, "plain/kordinel"));
     ASSERT_TRUE(unkept);
-    EXPECT_FALSE(unkept->Write("max 2"));
-    EXPECT_EQ(unkept->WriteProblem(),
+    EXPECT_FALSE(unkept->write("max 2"));
+    EXPECT_EQ(unkept->writeProblem(),
               "не удалось создать папку «" + pathIn(folder, "plain/kordinel").toStdString() + "»");
-    EXPECT_FALSE(unkept->Read());
+    EXPECT_FALSE(unkept->read());
 }
 
 // A kept test that is there but may not be read (mode 000, another owner's private file) is told
@@ -166,11 +166,11 @@ TEST(FileStateStoreTest, AKeptTestThatCannotBeReadIsToldAndLeftAlone)
             const AsUnprivilegedUser user;
             auto store = FileStateStore::Open(folder.path());
             ASSERT_TRUE(store);
-            EXPECT_FALSE(store->Read());
-            EXPECT_FALSE(store->Write("max 2\n"));
-            EXPECT_EQ(store->WriteProblem(), "файл «" + QFile::encodeName(path).toStdString() +
+            EXPECT_FALSE(store->read());
+            EXPECT_FALSE(store->write("max 2\n"));
+            EXPECT_EQ(store->writeProblem(), "файл «" + QFile::encodeName(path).toStdString() +
                                                  "» есть, но не читается: нет прав доступа к файлу или папке");
-            store->Remove();
+            store->remove();
         }
         ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
         QFile file(path);
@@ -188,7 +188,7 @@ TEST(FileStateStoreTest, AWriteProblemIsToldInRussian)
     ASSERT_TRUE(store);
     const QString path = pathIn(folder, FileStateStore::FileName());
     ASSERT_TRUE(QDir().mkdir(path));
-    EXPECT_FALSE(store->Write("text\n"));
-    EXPECT_EQ(store->WriteProblem(),
+    EXPECT_FALSE(store->write("text\n"));
+    EXPECT_EQ(store->writeProblem(),
               "не удалось записать файл «" + QFile::encodeName(path).toStdString() + "»: это папка, а не файл");
 }

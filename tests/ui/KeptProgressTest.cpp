@@ -81,7 +81,7 @@ protected:
         QFile file(QDir(folder.path()).filePath(FileStateStore::FileName()));
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
-        return TestState::Parse(file.readAll().toStdString());
+        return TestState::parse(file.readAll().toStdString());
     }
 
     QTemporaryDir folder;

@@ -65,7 +65,7 @@ std::unique_ptr<StateStore> FileStateStore::OpenForUser()
     return OpenOrUnkept(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
 }
 
-std::optional<std::string> FileStateStore::Read()
+std::optional<std::string> FileStateStore::read()
 {
     // Anything but a plain file (a pipe would block the start) is not read.
     if (!QFileInfo(m_path).isFile())
@@ -105,7 +105,7 @@ std::optional<std::string> FileStateStore::Read()
     return bytes;
 }
 
-bool FileStateStore::Write(std::string_view text)
+bool FileStateStore::write(std::string_view text)
 {
     // Written whole beside the file, then renamed over it: a crash at any instant leaves the old
     // test or the new one. No fsync: it would cost every answer milliseconds, and ext4 and btrfs
@@ -149,7 +149,7 @@ void FileStateStore::tellOnce(const std::string& problem)
         std::fprintf(stderr, "kordinel: ход теста не сохраняется: %s\n", escapeTerminalControls(problem).c_str());
 }
 
-void FileStateStore::Remove()
+void FileStateStore::remove()
 {
     if (m_unreadable.empty())
         QFile::remove(m_path);

@@ -23,10 +23,10 @@ public:
     static QString FileName(); // "progress.txt"
     static QString LockName(); // "progress.lock"
 
-    std::optional<std::string> Read() override;
-    bool Write(std::string_view text) override;
-    std::string WriteProblem() const override { return m_problem; }
-    void Remove() override;
+    std::optional<std::string> read() override;
+    bool write(std::string_view text) override;
+    std::string writeProblem() const override { return m_problem; }
+    void remove() override;
 
 private:
     explicit FileStateStore(const QString& folder);

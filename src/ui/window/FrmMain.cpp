@@ -74,7 +74,7 @@ void TMainForm::Connect(TKyButton* control, void (TMainForm::*handler)(QObject*)
 
 void TMainForm::FormCreate()
 {
-    Content.Load(m_appDir);
+    Content.load(m_appDir);
     // A fault in the help text is shown, but the questionnaire does not depend on it.
     RunGuarded([this] { LoadHelp(); });
     BlockTags = {};
@@ -82,7 +82,7 @@ void TMainForm::FormCreate()
     BlockTags[2] = BlockTag2;
     BlockTags[3] = BlockTag3;
     BlockTags[4] = BlockTag4;
-    Progress.StartUp(m_arguments);
+    Progress.startUp(m_arguments);
 }
 
 void TMainForm::LoadHelp()
@@ -327,5 +327,5 @@ void TMainForm::SaveBtnClick(QObject*)
         SaveReport(ReportPaths(path), content);
     ShowSaved(QFile::decodeName(QByteArray::fromStdString(path.string())));
     if (m_keeper)
-        m_keeper->ReportSaved(Progress.Answers);
+        m_keeper->reportSaved(Progress.Answers);
 }

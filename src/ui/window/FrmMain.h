@@ -163,18 +163,18 @@ private:
 
     // What the test progress drives on the test page.
     void SetCaption(PageLabel label, const std::string& caption) override;
-    void SetBlockTagEnabled(int block, bool enabled) override;
-    void SetBlockTagSelected(int block, bool selected) override;
-    void SetButtonEnabled(PageButton button, bool enabled) override;
-    void SetReportTagEnabled(bool enabled) override;
-    void SetReportTagSelected(bool selected) override;
-    int ButtonLeft(AnswerButton button) const override;
-    int ButtonWidth(AnswerButton button) const override;
-    int AnswerShpWidth() const override;
-    void SetAnswerShpVisible(bool visible) override;
-    void SetAnswerShpLeft(int left) override;
-    void SetMsgPanVisible(bool visible) override;
-    void SetViewerLines(PageViewer viewer, std::vector<std::string> lines) override;
+    void setBlockTagEnabled(int block, bool enabled) override;
+    void setBlockTagSelected(int block, bool selected) override;
+    void setButtonEnabled(PageButton button, bool enabled) override;
+    void setReportTagEnabled(bool enabled) override;
+    void setReportTagSelected(bool selected) override;
+    int buttonLeft(AnswerButton button) const override;
+    int buttonWidth(AnswerButton button) const override;
+    int answerShpWidth() const override;
+    void setAnswerShpVisible(bool visible) override;
+    void setAnswerShpLeft(int left) override;
+    void setMsgPanVisible(bool visible) override;
+    void setViewerLines(PageViewer viewer, std::vector<std::string> lines) override;
 
     std::filesystem::path m_appDir;
     std::vector<std::string> m_arguments;
