@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-std::string FileDeviceErrorText(QFileDevice::FileError error, int systemError)
+std::string fileDeviceErrorText(QFileDevice::FileError error, int systemError)
 {
     if (systemError != 0)
         return systemErrorText(systemError);
@@ -20,7 +20,7 @@ std::string FileDeviceErrorText(QFileDevice::FileError error, int systemError)
     }
 }
 
-std::string ImageReaderErrorText(QImageReader::ImageReaderError error)
+std::string imageReaderErrorText(QImageReader::ImageReaderError error)
 {
     switch (error) {
     case QImageReader::FileNotFoundError: return systemErrorText(ENOENT);

@@ -31,11 +31,11 @@ QImage TCustomControl::Picture(int scale) const
 
 void TCustomControl::paintEvent(QPaintEvent*)
 {
-    const QImage picture = Picture(DrawingScale(devicePixelRatioF()));
+    const QImage picture = Picture(drawingScale(devicePixelRatioF()));
     if (picture.isNull())
         return;
     QPainter painter(this);
-    PutPicture(painter, {0, 0}, picture);
+    putPicture(painter, {0, 0}, picture);
 }
 
 // A control of its minimum size or larger covers every pixel of its rectangle, so what lies

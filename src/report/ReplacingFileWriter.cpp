@@ -24,7 +24,7 @@ ReplacingFileWriter::ReplacingFileWriter(const std::filesystem::path& path)
     std::error_code ignored;
     if (std::filesystem::exists(path, ignored))
         fail(error);
-    throw EFOpenError(fileMessage("Не удалось создать файл", path, FileDeviceErrorText(m_file.error(), error)));
+    throw EFOpenError(fileMessage("Не удалось создать файл", path, fileDeviceErrorText(m_file.error(), error)));
 }
 
 void ReplacingFileWriter::write(std::string_view bytes)
@@ -47,5 +47,5 @@ void ReplacingFileWriter::commit()
 
 void ReplacingFileWriter::fail(int systemError)
 {
-    throw EInOutError(fileMessage("Не удалось записать файл", m_path, FileDeviceErrorText(m_file.error(), systemError)));
+    throw EInOutError(fileMessage("Не удалось записать файл", m_path, fileDeviceErrorText(m_file.error(), systemError)));
 }

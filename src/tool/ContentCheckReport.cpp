@@ -30,7 +30,7 @@ std::optional<std::string> pictureProblem(const fs::path& picture)
         return std::string("файл больше 64 МБ");
     QImageReader reader(QFile::decodeName(QByteArray::fromStdString(picture.string())), "bmp");
     if (reader.read().isNull())
-        return ImageReaderErrorText(reader.error());
+        return imageReaderErrorText(reader.error());
     return std::nullopt;
 }
 

@@ -100,7 +100,7 @@ void TMainForm::CreateComponents()
 {
     setWindowTitle(QStringLiteral("Кординель"));
     QIcon icon;
-    for (int scale = 1; scale <= std::max(2, DrawingScale(devicePixelRatioF())); ++scale)
+    for (int scale = 1; scale <= std::max(2, drawingScale(devicePixelRatioF())); ++scale)
         icon.addPixmap(QPixmap::fromImage(ProgramIcon(scale)));
     setWindowIcon(icon);
     setFont(Fonts::pixelFont("MS Sans Serif", 11));

@@ -37,7 +37,7 @@ void TPanel::paintEvent(QPaintEvent* event)
     // The painter is clipped to the event's region already; a clip set again would only cost.
     QPainter painter(this);
     const double ratio = devicePixelRatioF();
-    const int scale = DrawingScale(ratio);
+    const int scale = drawingScale(ratio);
     if (ratio != scale) {
         // Scaled smoothly to a fractional ratio, a device pixel blends the picture's pixels on
         // both sides of it; a picture of a part alone would blend its edges with nothing, and Qt's
@@ -59,7 +59,7 @@ void TPanel::paintEvent(QPaintEvent* event)
     for (const QRect& part : event->region()) {
         const QRect area = part & rect();
         if (!area.isEmpty())
-            PutPicture(painter, area.topLeft(), Render(area, scale));
+            putPicture(painter, area.topLeft(), Render(area, scale));
     }
 }
 
@@ -68,7 +68,7 @@ void TPanel::UpdateArea(QRect area)
     // At a fractional ratio the smoothly scaled outline of a component reaches into the device
     // pixels just beyond its rectangle, which a repaint of the rectangle alone would leave as
     // they were.
-    if (devicePixelRatioF() != DrawingScale(devicePixelRatioF()))
+    if (devicePixelRatioF() != drawingScale(devicePixelRatioF()))
         area.adjust(-FractionalMargin, -FractionalMargin, FractionalMargin, FractionalMargin);
     update(area);
 }
