@@ -40,7 +40,7 @@ bool writeNewFile(const std::filesystem::path& path, std::string_view bytes)
 
 } // namespace
 
-void WriteReplacingFile(const std::filesystem::path& path, std::string_view bytes, Flush flush)
+void writeReplacingFile(const std::filesystem::path& path, std::string_view bytes, Flush flush)
 {
     if (flush == Flush::Later && writeNewFile(path, bytes))
         return;
@@ -49,14 +49,14 @@ void WriteReplacingFile(const std::filesystem::path& path, std::string_view byte
     file.commit();
 }
 
-void FlushFileSystem(const std::filesystem::path& folder)
+void flushFileSystem(const std::filesystem::path& folder)
 {
     const PositionalFile directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.fd() < 0 || ::syncfs(directory.fd()) != 0)
         throw EInOutError(fileMessage("Не удалось записать файлы на диск в папке", folder, systemErrorText(errno)));
 }
 
-void WriteReplacingFiles(std::span<const FileBytes> files)
+void writeReplacingFiles(std::span<const FileBytes> files)
 {
     std::deque<ReplacingFileWriter> writers;
     for (const FileBytes& file : files)

@@ -33,14 +33,14 @@ int RunExport(const ExportOptions& options)
     batch.Existing = options.Existing;
     batch.Jobs = int(std::max(1u, std::thread::hardware_concurrency()));
     // Each report is dated the day its respondent finished, as the tool dates a batch by --date.
-    const std::string today = ReportDateToday();
+    const std::string today = reportDateToday();
     auto next = storage.finished();
     const auto rows = [&]() -> std::optional<ReportBatchRow> {
         std::optional<Respondent> respondent = next();
         if (!respondent)
             return std::nullopt;
         return ReportBatchRow{int(respondent->Id), respondent->Name, respondent->Answers, {},
-                              ReportDateOf(respondent->FinishedDate).value_or(today)};
+                              reportDateOf(respondent->FinishedDate).value_or(today)};
     };
     const auto told = [](const ReportBatchRow& row, const std::string& page, const std::string& problem) {
         if (!problem.empty())

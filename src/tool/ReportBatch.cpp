@@ -135,10 +135,10 @@ private:
     std::optional<std::vector<std::string>> missingFiles(const ReportContent& report, const std::string& page) const
     {
         const ReportPaths three(page);
-        const std::string summary = ReportSummaryText(report);
+        const std::string summary = reportSummaryText(report);
         if (m_folder.read(three.Summary.string(), summary.size() + 1) != summary)
             return std::nullopt;
-        const std::string pageText = ReportPageText(report, three.Picture.string());
+        const std::string pageText = reportPageText(report, three.Picture.string());
         if (m_folder.holdsFile(page) && m_folder.read(page, pageText.size() + 1) != pageText)
             return std::nullopt;
         std::vector<std::string> missing;

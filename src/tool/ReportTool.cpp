@@ -194,7 +194,7 @@ std::optional<Options> parseOptions(const QStringList& arguments)
     if (o.Check)
         return o;
     o.Jobs = jobsOf(parser, t.Jobs);
-    o.Date = parser.isSet(t.Date) ? ArgumentText(parser.value(t.Date)) : ReportDateToday();
+    o.Date = parser.isSet(t.Date) ? ArgumentText(parser.value(t.Date)) : reportDateToday();
     o.Name = ArgumentText(parser.value(t.Name));
     o.Png = parser.isSet(t.Png) ? PngPictures::Yes : PngPictures::No;
     o.Pdf = parser.isSet(t.Pdf) ? PdfPage::Yes : PdfPage::No;

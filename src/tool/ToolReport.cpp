@@ -107,14 +107,14 @@ std::vector<FileBytes> ToolReportFiles(ReportContent report, PngPictures png, Pd
     const std::vector<fs::path> paths = ToolReportPaths(page, png, pdf);
     report.Graph = DrawGraph(GraphSize, report.Indicators);
     std::vector<std::string> bytes;
-    for (FileBytes& file : ReportFileBytes(ReportPaths(page), report))
+    for (FileBytes& file : reportFileBytes(ReportPaths(page), report))
         bytes.push_back(std::move(file.Bytes));
     if (png == PngPictures::Yes) {
         bytes.push_back(pngBytes(paths[3], report.Graph));
         bytes.push_back(pngBytes(paths[4], DrawTable(TableSize, report.Indicators)));
     }
     if (pdf == PdfPage::Yes)
-        bytes.push_back(ReportPdfBytes(report));
+        bytes.push_back(reportPdfBytes(report));
     std::vector<FileBytes> files;
     for (std::size_t i = 0; i < paths.size(); ++i)
         files.push_back({paths[i], std::move(bytes[i])});
@@ -126,7 +126,7 @@ ReportIndicators WriteToolReport(const ReportRequest& request, const TAnswers& a
 {
     try {
         const ReportContent report = ScoredReport(request.Content, answers, name, request.Date);
-        WriteReplacingFiles(ToolReportFiles(report, request.Png, request.Pdf, page));
+        writeReplacingFiles(ToolReportFiles(report, request.Png, request.Pdf, page));
         return report.Indicators;
     } catch (const PlatformError& error) {
         throw ToolError(error.what());

@@ -140,7 +140,7 @@ protected:
         const QFontMetrics metrics(Fonts::defaultFont());
         const int th = metrics.height();
         for (int i = 0; i < TableGeometry::RowCount; ++i) {
-            const int ty = g.RowTop(i) + (g.RowTop(i + 1) - g.RowTop(i) - th) / 2;
+            const int ty = g.rowTop(i) + (g.rowTop(i + 1) - g.rowTop(i) - th) / 2;
             const QString number = i ? QString::number(i) : QStringLiteral("N");
             const QString title = toQString(i ? form->Content.Keys[i].Title : Cp1251::fromUtf8("Показатель"));
             const QString value = i ? QString::number(form->Results[i].Percent) : QStringLiteral("%");

@@ -112,7 +112,7 @@ void TMainForm::FocusNameBoxIfShown()
 QString TMainForm::InitialReportName() const
 {
     const std::string typed = NameEd->text().trimmed().toStdString();
-    return typed.empty() ? QString() : QString::fromStdString(SafeReportFileName(typed));
+    return typed.empty() ? QString() : QString::fromStdString(safeReportFileName(typed));
 }
 
 void TMainForm::ShowSaved(const QString& path)

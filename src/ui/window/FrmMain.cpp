@@ -315,16 +315,16 @@ void TMainForm::SaveBtnClick(QObject*)
         return;
     ReportContent content;
     content.Name = NameEd->text().toStdString();
-    content.Date = ReportDateToday();
+    content.Date = reportDateToday();
     content.Indicators = ReportIndicators(Content.Keys, Results);
     content.Graph = GraphImg->Picture();
     const std::filesystem::path path = QFile::encodeName(choice->Path).toStdString();
     // A name typed with its ".pdf" or ".html" says which report it is, whichever entry was shown.
     const QString suffix = QFileInfo(choice->Path).suffix().toLower();
     if (suffix == QLatin1String("pdf") || (suffix != QLatin1String("html") && choice->Filter == PdfFilter))
-        SaveReportPdf(path, content);
+        saveReportPdf(path, content);
     else
-        SaveReport(ReportPaths(path), content);
+        saveReport(ReportPaths(path), content);
     ShowSaved(QFile::decodeName(QByteArray::fromStdString(path.string())));
     if (m_keeper)
         m_keeper->reportSaved(Progress.Answers);
