@@ -42,7 +42,7 @@ QImage loadBitmap(const std::filesystem::path& path)
     if (file.Error != 0)
         throw EFOpenError(pictureError(path, systemErrorText(file.Error)));
     const std::string& bytes = file.Bytes;
-    if (std::optional<QImage> plain = DecodePlainBitmap(bytes))
+    if (std::optional<QImage> plain = decodePlainBitmap(bytes))
         return *plain;
     QImage bitmap;
     if (!bitmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), qsizetype(bytes.size()), "BMP"))

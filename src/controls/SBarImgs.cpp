@@ -88,11 +88,11 @@ QImage picture(const Grid& grid, Direction direction)
 
 } // namespace
 
-TImageList CreateSBarImgs()
+TImageList createSBarImgs()
 {
     TImageList list(PictureWidth, PictureHeight);
     for (Direction direction : {Direction::Up, Direction::Down})
         for (const Grid& grid : UpArrows)
-            list.Add(picture(grid, direction));
+            list.add(picture(grid, direction));
     return list;
 }

@@ -17,21 +17,21 @@ TCustomControl::TCustomControl(QWidget* owner)
 
 void TCustomControl::Paint() { repaint(); }
 
-QImage TCustomControl::Picture(int scale) const
+QImage TCustomControl::picture(int scale) const
 {
-    const QSize minimum = MinimumSize();
+    const QSize minimum = minimumControlSize();
     if (width() < minimum.width() || height() < minimum.height())
         return {};
-    Canvas canvas(width(), height(), scale, Background());
+    Canvas canvas(width(), height(), scale, background());
     canvas.setFont(font());
-    canvas.setBrushColor(Background());
-    Draw(canvas);
+    canvas.setBrushColor(background());
+    draw(canvas);
     return canvas.image();
 }
 
 void TCustomControl::paintEvent(QPaintEvent*)
 {
-    const QImage picture = Picture(drawingScale(devicePixelRatioF()));
+    const QImage picture = picture(drawingScale(devicePixelRatioF()));
     if (picture.isNull())
         return;
     QPainter painter(this);
@@ -42,7 +42,7 @@ void TCustomControl::paintEvent(QPaintEvent*)
 // beneath need not be painted first; a smaller one draws nothing and shows what lies beneath.
 void TCustomControl::resizeEvent(QResizeEvent* event)
 {
-    const QSize minimum = MinimumSize();
+    const QSize minimum = minimumControlSize();
     setAttribute(Qt::WA_OpaquePaintEvent, width() >= minimum.width() && height() >= minimum.height());
     QWidget::resizeEvent(event);
 }
@@ -56,9 +56,9 @@ void TCustomControl::pointerCrossed(bool inside)
         return;
     m_pointerInside = inside;
     if (inside)
-        MouseEnter();
+        mouseEnter();
     else
-        MouseLeave();
+        mouseLeave();
 }
 
 void TCustomControl::enterEvent(QEnterEvent*) { pointerCrossed(true); }
@@ -70,7 +70,7 @@ void TCustomControl::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
         m_clickArmed = true;
-    MouseDown(event->button(), pos.x(), pos.y());
+    mouseDown(event->button(), pos.x(), pos.y());
 }
 
 // The second press of a double click is a press like any other, except that its release
@@ -80,7 +80,7 @@ void TCustomControl::mouseDoubleClickEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
         m_clickArmed = false;
-    MouseDown(event->button(), pos.x(), pos.y());
+    mouseDown(event->button(), pos.x(), pos.y());
 }
 
 void TCustomControl::mouseMoveEvent(QMouseEvent* event)
@@ -89,7 +89,7 @@ void TCustomControl::mouseMoveEvent(QMouseEvent* event)
     const QPointer<TCustomControl> alive(this);
     pointerCrossed(rect().contains(pos));
     if (alive)
-        MouseMove(pos.x(), pos.y());
+        mouseMove(pos.x(), pos.y());
 }
 
 void TCustomControl::mouseReleaseEvent(QMouseEvent* event)
@@ -100,9 +100,9 @@ void TCustomControl::mouseReleaseEvent(QMouseEvent* event)
         m_clickArmed = false;
     if (click) {
         const QPointer<TCustomControl> alive(this);
-        Click();
+        click();
         if (!alive)
             return;
     }
-    MouseUp(event->button(), pos.x(), pos.y());
+    mouseUp(event->button(), pos.x(), pos.y());
 }

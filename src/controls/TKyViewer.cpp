@@ -144,11 +144,11 @@ void TKyViewer::resizeEvent(QResizeEvent* event)
     TCustomControl::resizeEvent(event);
 }
 
-QSize TKyViewer::MinimumSize() const { return {20, 20}; }
+QSize TKyViewer::minimumControlSize() const { return {20, 20}; }
 
-TColor TKyViewer::Background() const { return m_Color; }
+TColor TKyViewer::background() const { return m_Color; }
 
-void TKyViewer::Draw(Canvas& canvas) const
+void TKyViewer::draw(Canvas& canvas) const
 {
     const int H = height();
     if (m_Lines.empty())

@@ -55,9 +55,9 @@ public:
     static constexpr int MaxJustifiedWords = 257;
 
 protected:
-    QSize MinimumSize() const override;
-    TColor Background() const override;
-    void Draw(Canvas& canvas) const override;
+    QSize minimumControlSize() const override;
+    TColor background() const override;
+    void draw(Canvas& canvas) const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -419,6 +419,6 @@ TEST_F(TKyViewerPictures, ATextTallerThanLinePositionsCanHoldIsCut)
     EXPECT_LE(std::int64_t(last.Y) + last.Height, INT32_MAX);
     EXPECT_EQ(v.viewer.DataLen(), std::int32_t(fit * 30000 - 100));
     v.viewer.SetValue(v.viewer.DataLen());
-    const QImage picture = v.viewer.Picture();
+    const QImage picture = v.viewer.picture();
     EXPECT_EQ(picture.pixel(0, 99), QColor(Qt::red).rgb());
 }

@@ -116,5 +116,5 @@ TEST(GraphicControlsTest, ImagesDrawAtTheirCornerClippedAndBlended)
     EXPECT_EQ(pixelAt(shown, 2, 2), clNavy);
     EXPECT_EQ(pixelAt(shown, 3, 3), Back);
     EXPECT_EQ(pixelAt(shown, 7, 7), Back);
-    EXPECT_EQ(image->Picture(), picture);
+    EXPECT_EQ(image->picture(), picture);
 }

@@ -213,7 +213,7 @@ TEST_F(KeptProgressTest, AFinishedTestIsShownUntilItsReportIsSaved)
     EXPECT_TRUE(form->ReportTag->Selected());
     EXPECT_FALSE(form->AboutTag->Selected());
     EXPECT_EQ(form->Results, results);
-    EXPECT_FALSE(form->TableImg->Picture().isNull());
+    EXPECT_FALSE(form->TableImg->picture().isNull());
 
     click(form->SaveTag);
     QTemporaryDir out;

@@ -86,7 +86,7 @@ TEST_F(MainFormKeyboardTest, PageKeysRunTheTagsOwnHandler)
     EXPECT_EQ(selectedPage(), "Отчет");
     EXPECT_EQ(shownPage(), "Отчет");
     EXPECT_EQ(form->TableImg->DescriptionRows().size(), 21u);
-    EXPECT_FALSE(form->TableImg->Picture().isNull());
+    EXPECT_FALSE(form->TableImg->picture().isNull());
 
     const std::pair<Qt::Key, const char*> subPages[] = {{Qt::Key_Tab, "График"},
                                                         {Qt::Key_PageDown, "Сохранить"},

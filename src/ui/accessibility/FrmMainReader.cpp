@@ -40,18 +40,18 @@ bool TMainForm::MoveByKey(const QKeyEvent& event)
         return false;
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::AltModifier && event.key() >= Qt::Key_1 && event.key() <= Qt::Key_4) {
-        BlockTags[event.key() - Qt::Key_0]->Press();
+        BlockTags[event.key() - Qt::Key_0]->press();
         return true;
     }
     // Left and Right move only on a question: the introduction covers the buttons.
     if (modifiers != Qt::NoModifier || !MsgPan->isHidden())
         return false;
     if (event.key() == Qt::Key_Left) {
-        PrevBtn->Press();
+        PrevBtn->press();
         return true;
     }
     if (event.key() == Qt::Key_Right) {
-        NextBtn->Press();
+        NextBtn->press();
         return true;
     }
     return false;

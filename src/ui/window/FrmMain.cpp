@@ -31,7 +31,7 @@ bool IsScrollKey(int Key) { return Key >= WindowsKeys::PageUp && Key <= WindowsK
 
 TMainForm::TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments, StateStoreOpener keepProgress)
     : TPanel(nullptr, FormColor)
-    , SBarImgs(CreateSBarImgs())
+    , SBarImgs(createSBarImgs())
     , m_appDir(std::move(appDir))
     , m_arguments(std::move(arguments))
 {
@@ -317,7 +317,7 @@ void TMainForm::SaveBtnClick(QObject*)
     content.Name = NameEd->text().toStdString();
     content.Date = reportDateToday();
     content.Indicators = ReportIndicators(Content.Keys, Results);
-    content.Graph = GraphImg->Picture();
+    content.Graph = GraphImg->picture();
     const std::filesystem::path path = QFile::encodeName(choice->Path).toStdString();
     // A name typed with its ".pdf" or ".html" says which report it is, whichever entry was shown.
     const QString suffix = QFileInfo(choice->Path).suffix().toLower();

@@ -30,7 +30,7 @@ bool TMainForm::StepPageTag(const QKeyEvent& event)
         i = (i + step->direction + count) % count;
         if (TKyPageTag* tag = row[std::size_t(i)]; tag->Enabled()) {
             const int speeches = m_speeches;
-            tag->Press();
+            tag->press();
             // The tag is told unless its page has spoken for itself, or the "Сохранить" sub-page has
             // given the keyboard to the name box.
             if (speeches == m_speeches && focusWidget() != NameEd)

@@ -262,5 +262,5 @@ void TMainForm::CreateSavePanel()
     NameEd->setPalette(palette);
     NameEd->setAccessibleName(QStringLiteral("Ваше ФИО"));
     // Enter in the name box saves, as the button below it does.
-    connect(NameEd, &QLineEdit::returnPressed, SaveBtn, &TKyButton::Press);
+    connect(NameEd, &QLineEdit::returnPressed, SaveBtn, &TKyButton::press);
 }

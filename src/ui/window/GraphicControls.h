@@ -115,7 +115,7 @@ public:
     }
 
     // The picture at the classic scale: the fixed picture, or the drawing made at scale 1.
-    const QImage& Picture() const { return m_picture; }
+    const QImage& picture() const { return m_picture; }
     void SetPicture(const QImage& picture);
     void SetDrawing(Drawing drawing);
 
