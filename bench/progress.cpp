@@ -26,7 +26,7 @@ TestState sampleState()
 void WriteKeptTest(benchmark::State& state)
 {
     QTemporaryDir folder;
-    auto store = FileStateStore::Open(folder.path());
+    auto store = FileStateStore::open(folder.path());
     TestState kept = sampleState();
     store->write(kept.serialize()); // as after the first answer: there is a file to replace
     for (auto _ : state) {
@@ -42,7 +42,7 @@ BENCHMARK(WriteKeptTest)->UseRealTime()->Iterations(1)->Repetitions(1000)->Displ
 void WriteKeptTestBackToBack(benchmark::State& state)
 {
     QTemporaryDir folder;
-    auto store = FileStateStore::Open(folder.path());
+    auto store = FileStateStore::open(folder.path());
     TestState kept = sampleState();
     for (auto _ : state) {
         kept.CurQuestion = kept.CurQuestion % 40 + 1;
@@ -56,7 +56,7 @@ BENCHMARK(WriteKeptTestBackToBack)->UseRealTime();
 void ReadKeptTest(benchmark::State& state)
 {
     QTemporaryDir folder;
-    auto store = FileStateStore::Open(folder.path());
+    auto store = FileStateStore::open(folder.path());
     store->write(sampleState().serialize());
     for (auto _ : state) {
         auto text = store->read();

@@ -40,6 +40,6 @@ int RunHeadless(int argc, char** argv, const char* name, int (*run)(const QStrin
     QCoreApplication::setApplicationName(QString::fromUtf8(name));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
     Fonts::install();
-    InstallQtTranslation();
+    installQtTranslation();
     return run(arguments);
 }

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     for (const QString& option : options)
         arguments.push_back(fromQString(option));
 
-    TMainForm form(contentDir(), std::move(arguments), FileStateStore::OpenForUser);
+    TMainForm form(contentDir(), std::move(arguments), FileStateStore::openForUser);
     if (exitAfterPaint)
         new FirstPaintExit(form);
     if (!grabFolder.isEmpty()) {

@@ -27,14 +27,14 @@ void writeText(const QString& path, const std::string& text)
 TEST(FileStateStoreTest, WritesReplaceTheWholeFileAndLeaveNothingBeside)
 {
     QTemporaryDir folder;
-    auto store = FileStateStore::Open(folder.path() + "/kordinel");
+    auto store = FileStateStore::open(folder.path() + "/kordinel");
     ASSERT_TRUE(store);
     EXPECT_FALSE(store->read());
     EXPECT_TRUE(store->write(std::string(300, 'a')));
     EXPECT_TRUE(store->write("short\n"));
     EXPECT_EQ(store->read(), "short\n");
     const QStringList files = QDir(folder.path() + "/kordinel").entryList(QDir::Files | QDir::Hidden);
-    EXPECT_EQ(files, (QStringList{FileStateStore::LockName(), FileStateStore::FileName()}));
+    EXPECT_EQ(files, (QStringList{FileStateStore::lockName(), FileStateStore::FileName()}));
     store->remove();
     EXPECT_FALSE(store->read());
 }
@@ -42,7 +42,7 @@ TEST(FileStateStoreTest, WritesReplaceTheWholeFileAndLeaveNothingBeside)
 TEST(FileStateStoreTest, WhatACrashLeftBesideIsWrittenOver)
 {
     QTemporaryDir folder;
-    auto store = FileStateStore::Open(folder.path());
+    auto store = FileStateStore::open(folder.path());
     ASSERT_TRUE(store);
     const QString side = pathIn(folder, FileStateStore::FileName() + ".new");
     const QString elsewhere = pathIn(folder, "elsewhere.txt");
@@ -64,7 +64,7 @@ TEST(FileStateStoreTest, WhatACrashLeftBesideIsWrittenOver)
 TEST(FileStateStoreTest, WhatIsNotAPlainSmallFileIsNotRead)
 {
     QTemporaryDir folder;
-    auto store = FileStateStore::Open(folder.path());
+    auto store = FileStateStore::open(folder.path());
     ASSERT_TRUE(store);
     const QString path = pathIn(folder, FileStateStore::FileName());
 
@@ -91,33 +91,33 @@ TEST(FileStateStoreTest, WhatIsNotAPlainSmallFileIsNotRead)
 TEST(FileStateStoreTest, OneProgramAtATimeKeepsItsTest)
 {
     QTemporaryDir folder;
-    auto first = FileStateStore::Open(folder.path());
+    auto first = FileStateStore::open(folder.path());
     ASSERT_TRUE(first);
     std::string why;
-    EXPECT_FALSE(FileStateStore::Open(folder.path(), &why));
+    EXPECT_FALSE(FileStateStore::open(folder.path(), &why));
     EXPECT_EQ(why, "программа уже запущена, и ход теста сохраняет она");
 
     // However long the first program has been running.
-    const QString lock = pathIn(folder, FileStateStore::LockName());
+    const QString lock = pathIn(folder, FileStateStore::lockName());
     QFile lockFile(lock);
     ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite));
     ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
     lockFile.close();
-    EXPECT_FALSE(FileStateStore::Open(folder.path()));
+    EXPECT_FALSE(FileStateStore::open(folder.path()));
 
     first.reset();
-    EXPECT_TRUE(FileStateStore::Open(folder.path()));
+    EXPECT_TRUE(FileStateStore::open(folder.path()));
 }
 
 TEST(FileStateStoreTest, TheLockOfAProgramThatDiedIsTakenOver)
 {
     QTemporaryDir folder;
     // A lock file as a killed program leaves it: the number of a process that no longer runs.
-    QFile lockFile(pathIn(folder, FileStateStore::LockName()));
+    QFile lockFile(pathIn(folder, FileStateStore::lockName()));
     ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
     lockFile.write("2147483600\nkordinel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     lockFile.close();
-    EXPECT_TRUE(FileStateStore::Open(folder.path()));
+    EXPECT_TRUE(FileStateStore::open(folder.path()));
 }
 
 TEST(FileStateStoreTest, AFolderThatCannotBeMadeKeepsNothing)
@@ -126,11 +126,11 @@ TEST(FileStateStoreTest, AFolderThatCannotBeMadeKeepsNothing)
     QFile file(pathIn(folder, "plain"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    EXPECT_FALSE(FileStateStore::Open(pathIn(folder, "plain/kordinel")));
-    EXPECT_FALSE(FileStateStore::Open(QString()));
+    EXPECT_FALSE(FileStateStore::open(pathIn(folder, "plain/kordinel")));
+    EXPECT_FALSE(FileStateStore::open(QString()));
 
     // In its place, a store that keeps nothing and says why.
-    const auto unkept = FileStateStore::OpenOrUnkept(pathIn(folder, "plain/kordinel"));
+    const auto unkept = FileStateStore::openOrUnkept(pathIn(folder, "plain/kordinel"));
     ASSERT_TRUE(unkept);
     EXPECT_FALSE(unkept->write("max 2"));
     EXPECT_EQ(unkept->writeProblem(),
@@ -164,7 +164,7 @@ TEST(FileStateStoreTest, AKeptTestThatCannotBeReadIsToldAndLeftAlone)
         ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
         {
             const AsUnprivilegedUser user;
-            auto store = FileStateStore::Open(folder.path());
+            auto store = FileStateStore::open(folder.path());
             ASSERT_TRUE(store);
             EXPECT_FALSE(store->read());
             EXPECT_FALSE(store->write("max 2\n"));
@@ -184,7 +184,7 @@ TEST(FileStateStoreTest, AKeptTestThatCannotBeReadIsToldAndLeftAlone)
 TEST(FileStateStoreTest, AWriteProblemIsToldInRussian)
 {
     QTemporaryDir folder;
-    auto store = FileStateStore::Open(folder.path());
+    auto store = FileStateStore::open(folder.path());
     ASSERT_TRUE(store);
     const QString path = pathIn(folder, FileStateStore::FileName());
     ASSERT_TRUE(QDir().mkdir(path));

@@ -15,7 +15,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-void TMainForm::CreateReaderAreas()
+void TMainForm::createReaderAreas()
 {
     HelpViewer->setAccessibleName(QStringLiteral("Справка"));
     QuietCaretStyle::Install(*NameEd);
@@ -30,11 +30,11 @@ void TMainForm::CreateReaderAreas()
     note.Wrap = Canvas::TextWrap::WordWrap;
     SavedLab = ReportPan->add(std::make_unique<TLabel>(*ReportPan, QRect(72, 192, 369, 39), std::string(), note));
     SavedLab->SetVisible(false);
-    SavedPlace = std::make_unique<SpokenPlace>(*ReportPan, SavedLab->BoundsRect());
+    SavedPlace = std::make_unique<SpokenPlace>(*ReportPan, SavedLab->boundsRect());
     SavedPlace->SetVisible(false);
 }
 
-bool TMainForm::MoveByKey(const QKeyEvent& event)
+bool TMainForm::moveByKey(const QKeyEvent& event)
 {
     if (TestPan->isHidden())
         return false;
@@ -57,27 +57,27 @@ bool TMainForm::MoveByKey(const QKeyEvent& event)
     return false;
 }
 
-void TMainForm::SpeakAfterEvent()
+void TMainForm::speakAfterEvent()
 {
     if (std::exchange(m_savedToSpeak, false)) {
         // The save dialog has just closed: the reader is sent on once the window is active again,
         // after the window's own focus has been told.
         if (isActiveWindow())
-            SpeakSaved();
+            speakSaved();
         else
             m_savedToSpeak = true;
         return;
     }
     if (std::exchange(m_reportToSpeak, false) && !ReportPan->isHidden() && SavePan->isHidden()) {
-        ReportPlace->Speak(ReportSpeech(ReportIndicators(Content.Keys, Results)));
+        ReportPlace->speak(reportSpeech(ReportIndicators(Content.Keys, Results)));
         m_spokenPlace = ReportPlace.get();
         ++m_speeches;
         return;
     }
-    SpeakTestPage();
+    speakTestPage();
 }
 
-void TMainForm::SpeakTestPage()
+void TMainForm::speakTestPage()
 {
     if (TestPan->isHidden())
         return;
@@ -85,48 +85,48 @@ void TMainForm::SpeakTestPage()
     QString text;
     if (!MsgPan->isHidden()) {
         place = MessagePlace.get();
-        text = BlockSpeech(MsgCaption->Caption(), MsgViewer->PlainText());
+        text = blockSpeech(MsgCaption->Caption(), MsgViewer->PlainText());
     } else {
         const int question = Progress.CurQuestion;
         std::optional<bool> answer;
         if (question < Progress.MaxQuestion)
             answer = Progress.Answers[question] == 1;
-        text = QuestionSpeech(question, Content.Questions[question], answer);
-        MarkChosen(YesBtn, answer == true);
-        MarkChosen(NoBtn, answer == false);
+        text = questionSpeech(question, Content.Questions[question], answer);
+        markChosen(YesBtn, answer == true);
+        markChosen(NoBtn, answer == false);
     }
     if (place == m_spokenPlace && text == m_spokenText)
         return;
     m_spokenPlace = place;
     m_spokenText = text;
-    place->Speak(text);
+    place->speak(text);
     ++m_speeches;
 }
 
-void TMainForm::FocusNameBoxIfShown()
+void TMainForm::focusNameBoxIfShown()
 {
     if (!ReportPan->isHidden() && !SavePan->isHidden())
         NameEd->setFocus(Qt::OtherFocusReason);
 }
 
-QString TMainForm::InitialReportName() const
+QString TMainForm::initialReportName() const
 {
     const std::string typed = NameEd->text().trimmed().toStdString();
     return typed.empty() ? QString() : QString::fromStdString(safeReportFileName(typed));
 }
 
-void TMainForm::ShowSaved(const QString& path)
+void TMainForm::showSaved(const QString& path)
 {
-    SavedLab->SetCaption(Cp1251::fromUtf8(SavedSpeech(path).toStdString()));
-    m_savedText = SavedSpeech(path);
-    ShowSavedNote();
+    SavedLab->SetCaption(Cp1251::fromUtf8(savedSpeech(path).toStdString()));
+    m_savedText = savedSpeech(path);
+    showSavedNote();
     // The keyboard leaves the name box, so that the reader can stay on the note; Tab goes back.
     if (focusWidget() == NameEd)
         setFocus(Qt::OtherFocusReason);
     m_savedToSpeak = true;
 }
 
-void TMainForm::ShowSavedNote()
+void TMainForm::showSavedNote()
 {
     const bool shown = !SavedLab->Caption().empty() && !SavePan->isHidden();
     SavedLab->SetVisible(shown);
@@ -144,28 +144,28 @@ void TMainForm::changeEvent(QEvent* event)
             if (!isActiveWindow())
                 return;
             if (std::exchange(m_savedToSpeak, false)) {
-                SpeakSaved();
+                speakSaved();
                 return;
             }
             if (focusWidget() == NameEd)
                 return;
             m_spokenPlace = nullptr;
             if (!TestPan->isHidden())
-                SpeakTestPage();
+                speakTestPage();
             else
-                AnnounceFocus(AboutTag->Selected() ? AboutTag : ReportTag);
+                announceFocus(AboutTag->Selected() ? AboutTag : ReportTag);
         });
 }
 
-void TMainForm::SpeakSaved()
+void TMainForm::speakSaved()
 {
     if (SavedLab->Visible()) {
-        SavedPlace->Speak(m_savedText);
+        SavedPlace->speak(m_savedText);
         ++m_speeches;
     }
 }
 
-void TMainForm::MarkChosen(TKyButton* button, bool chosen)
+void TMainForm::markChosen(TKyButton* button, bool chosen)
 {
     if (button->property(ChosenProperty) == QVariant(chosen))
         return;

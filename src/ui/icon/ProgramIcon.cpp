@@ -45,7 +45,7 @@ constexpr std::array<const char*, 32> Rows = {
 
 } // namespace
 
-QRgb ProgramIconColour(char key)
+QRgb programIconColour(char key)
 {
     switch (key) {
     case 'N': return qRgb(0, 0, 128);
@@ -57,12 +57,12 @@ QRgb ProgramIconColour(char key)
     }
 }
 
-QImage ProgramIcon(int scale)
+QImage programIcon(int scale)
 {
     QImage icon(32 * scale, 32 * scale, QImage::Format_ARGB32);
     for (int y = 0; y < icon.height(); ++y)
         for (int x = 0; x < icon.width(); ++x)
-            icon.setPixel(x, y, ProgramIconColour(Rows[std::size_t(y / scale)][x / scale]));
+            icon.setPixel(x, y, programIconColour(Rows[std::size_t(y / scale)][x / scale]));
     icon.setDevicePixelRatio(scale);
     return icon;
 }

@@ -4,7 +4,7 @@
 
 #include <QKeyEvent>
 
-int WindowsKeyCode(const QKeyEvent& event)
+int windowsKeyCode(const QKeyEvent& event)
 {
     const int key = event.key();
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
@@ -38,7 +38,7 @@ int WindowsKeyCode(const QKeyEvent& event)
     }
 }
 
-std::optional<unsigned char> TypedCharacter(const QKeyEvent& event)
+std::optional<unsigned char> typedCharacter(const QKeyEvent& event)
 {
     const QString text = event.text();
     if (text.isEmpty())

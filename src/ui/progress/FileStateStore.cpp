@@ -23,18 +23,18 @@ constexpr qint64 MaxFileSize = 4096;
 
 QString FileStateStore::FileName() { return QStringLiteral("progress.txt"); }
 
-QString FileStateStore::LockName() { return QStringLiteral("progress.lock"); }
+QString FileStateStore::lockName() { return QStringLiteral("progress.lock"); }
 
 FileStateStore::FileStateStore(const QString& folder)
     : m_path(QDir(folder).filePath(FileName()))
-    , m_lock(QDir(folder).filePath(LockName()))
+    , m_lock(QDir(folder).filePath(lockName()))
 {
     // A test can take hours: the lock of a running program never turns stale by age, only when
     // its owner has gone.
     m_lock.setStaleLockTime(0);
 }
 
-std::unique_ptr<StateStore> FileStateStore::Open(const QString& folder, std::string* why)
+std::unique_ptr<StateStore> FileStateStore::open(const QString& folder, std::string* why)
 {
     std::string ignored;
     std::string& problem = why ? *why : ignored;
@@ -52,17 +52,17 @@ std::unique_ptr<StateStore> FileStateStore::Open(const QString& folder, std::str
     return store;
 }
 
-std::unique_ptr<StateStore> FileStateStore::OpenOrUnkept(const QString& folder)
+std::unique_ptr<StateStore> FileStateStore::openOrUnkept(const QString& folder)
 {
     std::string why;
-    if (std::unique_ptr<StateStore> store = Open(folder, &why))
+    if (std::unique_ptr<StateStore> store = open(folder, &why))
         return store;
     return std::make_unique<UnkeptStore>(why);
 }
 
-std::unique_ptr<StateStore> FileStateStore::OpenForUser()
+std::unique_ptr<StateStore> FileStateStore::openForUser()
 {
-    return OpenOrUnkept(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    return openOrUnkept(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
 }
 
 std::optional<std::string> FileStateStore::read()

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-void TMainForm::StartKeeping(const StateStoreOpener& keepProgress)
+void TMainForm::startKeeping(const StateStoreOpener& keepProgress)
 {
     if (!keepProgress || std::ranges::any_of(m_arguments, TestProgress::isDevModeSwitch))
         return;
@@ -24,10 +24,10 @@ void TMainForm::paintEvent(QPaintEvent* event)
     TPanel::paintEvent(event);
     // The question comes once the window stands on the screen with its "О программе" page.
     if (m_kept)
-        QTimer::singleShot(0, this, [this] { RunGuarded([this] { OfferResume(); }); });
+        QTimer::singleShot(0, this, [this] { runGuarded([this] { offerResume(); }); });
 }
 
-void TMainForm::OfferResume()
+void TMainForm::offerResume()
 {
     const std::optional<TestState> state = std::exchange(m_kept, std::nullopt);
     if (!state || !m_keeper)
@@ -54,22 +54,22 @@ void TMainForm::OfferResume()
     }
 }
 
-void TMainForm::Moving(const std::function<void()>& move)
+void TMainForm::moving(const std::function<void()>& move)
 {
     try {
         move();
     } catch (...) {
-        KeepProgress();
+        keepProgress();
         throw;
     }
-    KeepProgress();
+    keepProgress();
 }
 
-void TMainForm::KeepProgress()
+void TMainForm::keepProgress()
 {
     // A test that cannot be kept is told once, so that nobody counts on coming back to it.
     if (m_keeper && !m_keeper->keep(Progress) && !std::exchange(m_keepingFailureTold, true))
-        ErrorBox::Show(QStringLiteral("Ход теста не сохраняется: %1. Тест можно пройти до конца, но если закрыть "
+        ErrorBox::show(QStringLiteral("Ход теста не сохраняется: %1. Тест можно пройти до конца, но если закрыть "
                                       "программу раньше, продолжить его будет нельзя.")
                            .arg(QString::fromStdString(m_keeper->writeProblem())));
 }

@@ -17,17 +17,17 @@ TPanel::TPanel(QWidget* parent, TColor color)
 
 TPanel::~TPanel() = default;
 
-QImage TPanel::Render(int scale) const { return Render(rect(), scale); }
+QImage TPanel::renderImage(int scale) const { return renderImage(rect(), scale); }
 
 // Every component draws inside its bounds, so those that lie outside the area are left out.
-QImage TPanel::Render(QRect area, int scale) const { return Render(area, area, scale); }
+QImage TPanel::renderImage(QRect area, int scale) const { return renderImage(area, area, scale); }
 
-QImage TPanel::Render(QRect area, QRect near, int scale) const
+QImage TPanel::renderImage(QRect area, QRect near, int scale) const
 {
     Canvas canvas(area, scale, m_color);
     canvas.setBrushColor(m_color);
     for (const auto& control : m_controls)
-        if (control->Visible() && control->BoundsRect().intersects(area & near))
+        if (control->Visible() && control->boundsRect().intersects(area & near))
             control->Paint(canvas);
     return canvas.image();
 }
@@ -49,7 +49,7 @@ void TPanel::paintEvent(QPaintEvent* event)
                                                                    FractionalMargin, FractionalMargin);
         const QSize device(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
         QImage picture =
-            Render(rect(), near, scale).scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            renderImage(rect(), near, scale).scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         picture.setDevicePixelRatio(ratio);
         painter.drawImage(QPointF(0, 0), picture);
         return;
@@ -59,11 +59,11 @@ void TPanel::paintEvent(QPaintEvent* event)
     for (const QRect& part : event->region()) {
         const QRect area = part & rect();
         if (!area.isEmpty())
-            putPicture(painter, area.topLeft(), Render(area, scale));
+            putPicture(painter, area.topLeft(), renderImage(area, scale));
     }
 }
 
-void TPanel::UpdateArea(QRect area)
+void TPanel::updateArea(QRect area)
 {
     // At a fractional ratio the smoothly scaled outline of a component reaches into the device
     // pixels just beyond its rectangle, which a repaint of the rectangle alone would leave as
