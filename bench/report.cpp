@@ -153,14 +153,14 @@ void ToolReportPerRespondent(benchmark::State& state)
 {
     QTemporaryDir dir;
     const char* source = std::getenv("KORDINEL_SOURCE_DIR");
-    const ReportRequest request{LoadReportContent(fs::path(source ? source : "..") / "data" / "Data"), "15.12.2026",
+    const ReportRequest request{loadReportContent(fs::path(source ? source : "..") / "data" / "Data"), "15.12.2026",
                                 PngPictures::No};
     TAnswers answers;
     for (int k = 1; k <= QuestionCount; ++k)
         answers[k] = k * 7 % 3 == 0;
     const fs::path page = fs::path(dir.path().toStdString()) / "report.html";
     for (auto _ : state)
-        benchmark::DoNotOptimize(WriteToolReport(request, answers, "Иванов", page));
+        benchmark::DoNotOptimize(writeToolReport(request, answers, "Иванов", page));
     state.counters["reports/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ToolReportPerRespondent)->Unit(benchmark::kMicrosecond);
@@ -171,7 +171,7 @@ void BatchReportPerRespondent(benchmark::State& state)
 {
     QTemporaryDir dir;
     const char* source = std::getenv("KORDINEL_SOURCE_DIR");
-    const TestContent content = LoadReportContent(fs::path(source ? source : "..") / "data" / "Data");
+    const TestContent content = loadReportContent(fs::path(source ? source : "..") / "data" / "Data");
     TAnswers answers;
     for (int k = 1; k <= QuestionCount; ++k)
         answers[k] = k * 7 % 3 == 0;
@@ -180,7 +180,7 @@ void BatchReportPerRespondent(benchmark::State& state)
     for (auto _ : state) {
         const std::string page = "Иванов (" + std::to_string(++n) + ").html";
         std::vector<NamedBytes> files;
-        for (FileBytes& file : ToolReportFiles(ScoredReport(content, answers, "Иванов", "15.12.2026"),
+        for (FileBytes& file : toolReportFiles(scoredReport(content, answers, "Иванов", "15.12.2026"),
                                                PngPictures::No, PdfPage::No, page))
             files.push_back({file.Path.string(), std::move(file.Bytes)});
         benchmark::DoNotOptimize(folder.place(files, ExistingFiles::Keep));

@@ -34,7 +34,7 @@ int RunHeadless(int argc, char** argv, const char* name, int (*run)(const QStrin
     qInstallMessageHandler(quietMessages);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << ArgumentFromBytes(argv[i]);
+        arguments << argumentFromBytes(argv[i]);
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     QCoreApplication::setApplicationName(QString::fromUtf8(name));

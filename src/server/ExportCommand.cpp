@@ -26,7 +26,7 @@ int RunExport(const ExportOptions& options)
     const int count = storage.finishedCount();
     if (count == 0)
         throw ToolError("в базе нет респондентов, завершивших тест");
-    const TestContent content = LoadReportContent(options.Data);
+    const TestContent content = loadReportContent(options.Data);
     ReportBatchOptions batch;
     batch.Png = options.Png;
     batch.Pdf = options.Pdf;
@@ -46,7 +46,7 @@ int RunExport(const ExportOptions& options)
         if (!problem.empty())
             tell("респондент " + std::to_string(row.Line) + ": отчет «" + page + "» не записан: " + problem);
     };
-    const BatchOutcome outcome = WriteReportBatch(content, rows, options.OutDir, batch, told);
+    const BatchOutcome outcome = writeReportBatch(content, rows, options.OutDir, batch, told);
     if (!outcome.Stopped.empty()) {
         tell(outcome.Stopped + ": выгрузка остановлена, записано отчетов " + std::to_string(outcome.Written) + " из " +
              std::to_string(count));

@@ -36,7 +36,7 @@ std::optional<std::string> pictureProblem(const fs::path& picture)
 
 } // namespace
 
-int RunContentCheck(const fs::path& dataDir)
+int runContentCheck(const fs::path& dataDir)
 {
     const ContentProblems problems = ContentCheck::run(dataDir, pictureProblem);
     for (const ContentProblem& problem : problems) {

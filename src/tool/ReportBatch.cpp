@@ -85,7 +85,7 @@ public:
 
     BatchOutcome run(const ReportBatchRows& rows)
     {
-        RunInOrderWindows<Task>(m_options.Jobs, {[&] { return take(rows); }, [&](Task& task) { write(task); },
+        runInOrderWindows<Task>(m_options.Jobs, {[&] { return take(rows); }, [&](Task& task) { write(task); },
                                                  [&](std::vector<Task>& window) { return finish(window); }});
         if (m_outcome.Stopped.empty()) {
             m_outcome.Summary = m_summary.finish();
@@ -114,7 +114,7 @@ private:
         Task task;
         task.Row = std::move(*row);
         if (task.Row.Answers) {
-            task.Report = ScoredReport(m_content, *task.Row.Answers, task.Row.Name, task.Row.Date);
+            task.Report = scoredReport(m_content, *task.Row.Answers, task.Row.Name, task.Row.Date);
             task.Page = m_names.take(task.Row.Name, [&](const std::string& name) { return claim(task, name); }) +
                         ".html";
         }
@@ -142,7 +142,7 @@ private:
         if (m_folder.holdsFile(page) && m_folder.read(page, pageText.size() + 1) != pageText)
             return std::nullopt;
         std::vector<std::string> missing;
-        for (const fs::path& path : ToolReportPaths(page, m_options.Png, m_options.Pdf)) {
+        for (const fs::path& path : toolReportPaths(page, m_options.Png, m_options.Pdf)) {
             if (!m_folder.holdsFile(path.string()))
                 missing.push_back(path.string());
             else if (!m_folder.regularFile(path.string()) || m_folder.regularFile(path.string()) == m_options.Input)
@@ -168,7 +168,7 @@ private:
     void place(Task& task) const
     {
         std::vector<NamedBytes> files;
-        for (FileBytes& file : ToolReportFiles(task.Report, m_options.Png, m_options.Pdf, task.Page)) {
+        for (FileBytes& file : toolReportFiles(task.Report, m_options.Png, m_options.Pdf, task.Page)) {
             const std::string name = file.Path.string();
             if (task.Only && std::find(task.Only->begin(), task.Only->end(), name) == task.Only->end())
                 continue;
@@ -224,7 +224,7 @@ private:
 
 } // namespace
 
-BatchOutcome WriteReportBatch(const TestContent& content, const ReportBatchRows& rows, const fs::path& outDir,
+BatchOutcome writeReportBatch(const TestContent& content, const ReportBatchRows& rows, const fs::path& outDir,
                               const ReportBatchOptions& options, const ReportBatchTold& told)
 {
     // Files are named by these bytes as given, which the summary's name shows as UTF-8.
