@@ -23,7 +23,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 } // namespace
 
-int RunHeadless(int argc, char** argv, const char* name, int (*run)(const QStringList& arguments))
+int runHeadless(int argc, char** argv, const char* name, int (*run)(const QStringList& arguments))
 {
     programName = name;
     ignoreFileSizeSignal();
