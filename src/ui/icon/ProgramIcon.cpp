@@ -1,5 +1,7 @@
 #include "ProgramIcon.h"
 
+#include "Colors.h"
+
 #include <array>
 
 namespace {
@@ -48,11 +50,11 @@ constexpr std::array<const char*, 32> Rows = {
 QRgb programIconColour(char key)
 {
     switch (key) {
-    case 'N': return qRgb(0, 0, 128);
-    case 'B': return qRgb(0, 0, 255);
-    case 'W': return qRgb(255, 255, 255);
-    case 'R': return qRgb(255, 0, 0);
-    case 'D': return qRgb(128, 0, 0);
+    case 'N': return toQRgb(clNavy);
+    case 'B': return toQRgb(clBlue);
+    case 'W': return toQRgb(clWhite);
+    case 'R': return toQRgb(clRed);
+    case 'D': return toQRgb(clMaroon);
     default: return qRgba(0, 0, 0, 0);
     }
 }
