@@ -96,14 +96,16 @@ def check(args, folder):
     files, failures = run_all(sources(args.build, ["src"]), args.jobs, folder)
     for path, output in failures:
         print("clang-tidy could not read %s:\n%s" % (os.path.relpath(path, ROOT), output))
-    found = set()
+    found, names = set(), set()
     for _, _, kept in selected(files, args.only, args.except_):
         for d in kept:
             found.add("%s: %s" % (location(d), d["DiagnosticMessage"]["Message"]))
+            if d["DiagnosticName"] == NAMING:
+                names.add("%s: %s" % (location(d), d["DiagnosticMessage"]["Message"]))
     for line in sorted(found):
         print(line)
-    if found:
-        print("%d names break the rule; scripts/check_names.sh --fix renames them" % len(found))
+    if names:
+        print("%d names break the rule; scripts/check_names.sh --fix renames them" % len(names))
     return 1 if found or failures else 0
 
 
