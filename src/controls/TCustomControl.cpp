@@ -31,11 +31,11 @@ QImage TCustomControl::picture(int scale) const
 
 void TCustomControl::paintEvent(QPaintEvent*)
 {
-    const QImage picture = picture(drawingScale(devicePixelRatioF()));
-    if (picture.isNull())
+    const QImage image = picture(drawingScale(devicePixelRatioF()));
+    if (image.isNull())
         return;
     QPainter painter(this);
-    putPicture(painter, {0, 0}, picture);
+    putPicture(painter, {0, 0}, image);
 }
 
 // A control of its minimum size or larger covers every pixel of its rectangle, so what lies
@@ -95,10 +95,10 @@ void TCustomControl::mouseMoveEvent(QMouseEvent* event)
 void TCustomControl::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    const bool click = event->button() == Qt::LeftButton && m_clickArmed && rect().contains(pos);
+    const bool clicked = event->button() == Qt::LeftButton && m_clickArmed && rect().contains(pos);
     if (event->button() == Qt::LeftButton)
         m_clickArmed = false;
-    if (click) {
+    if (clicked) {
         const QPointer<TCustomControl> alive(this);
         click();
         if (!alive)

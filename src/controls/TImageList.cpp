@@ -22,10 +22,10 @@ void TImageList::add(const QImage& picture)
 
 void TImageList::draw(Canvas& canvas, int x, int y, int index) const
 {
-    const QImage& picture = picture(index);
-    for (int row = 0; row < picture.height(); ++row) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(picture.constScanLine(row));
-        for (int column = 0; column < picture.width(); ++column)
+    const QImage& image = picture(index);
+    for (int row = 0; row < image.height(); ++row) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        for (int column = 0; column < image.width(); ++column)
             if (qAlpha(pixels[column]) == 255)
                 canvas.setPixel(x + column, y + row, fromQRgb(pixels[column]));
     }

@@ -79,7 +79,7 @@ std::string urlPath(std::string_view fileName)
 
 ReportPaths::ReportPaths(const std::filesystem::path& page)
     : Page(page)
-    , picture(page)
+    , Picture(page)
     , Summary(page)
 {
     // The name ".html" is all extension, though the library sees no extension in it.

@@ -6,7 +6,7 @@
 
 #include <string>
 
-int TableGeometry::RowTop(int i) const { return int(std::int64_t(H) * i / RowCount); }
+int TableGeometry::rowTop(int i) const { return int(std::int64_t(H) * i / RowCount); }
 
 QImage DrawTable(QSize size, const ReportIndicators& indicators, int scale)
 {

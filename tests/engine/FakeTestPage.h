@@ -18,7 +18,7 @@ public:
     void setReportTagSelected(bool selected) override { note(), reportTagSelected = selected; }
 
     int buttonLeft(AnswerButton button) const override { return button == AnswerButton::YesBtn ? yesLeft : noLeft; }
-    int buttonWidth(AnswerButton) const override { return buttonWidth; }
+    int buttonWidth(AnswerButton) const override { return buttonsWidth; }
     int answerShpWidth() const override { return markerWidth; }
     void setAnswerShpVisible(bool visible) override { note(), markerVisible = visible; }
     void setAnswerShpLeft(int left) override { note(), markerLeft = left; }
@@ -33,7 +33,7 @@ public:
 
     int yesLeft = 40;
     int noLeft = 300;
-    int buttonWidth = 105;
+    int buttonsWidth = 105;
     int markerWidth = 21;
 
     std::map<PageLabel, std::string> captions;

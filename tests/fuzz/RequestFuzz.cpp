@@ -120,7 +120,7 @@ bool consistent(const Respondent& r)
 {
     return r.CurQuestion >= 1 && r.CurQuestion <= QuestionCount && r.MaxQuestion >= r.CurQuestion &&
            r.MaxQuestion <= QuestionCount + 1 && r.CurBlock >= 1 && r.CurBlock <= BlockCount &&
-           (r.FinishedAt != 0) == r.finished();
+           (r.FinishedAt != 0) == r.Finished();
 }
 
 } // namespace
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         ++changed;
         FUZZ_CHECK(request.Method == "POST" && status == 303);
-        FUZZ_CHECK(!old.finished());
+        FUZZ_CHECK(!old.Finished());
         FUZZ_CHECK(row.MaxQuestion <= old.MaxQuestion + 1);
     }
     FUZZ_CHECK(changed <= 1);

@@ -18,7 +18,7 @@
 void TMainForm::createReaderAreas()
 {
     HelpViewer->setAccessibleName(QStringLiteral("Справка"));
-    QuietCaretStyle::Install(*NameEd);
+    QuietCaretStyle::install(*NameEd);
     // Each covers what it speaks for: the question area, the introduction's text, the table.
     QuestionPlace = std::make_unique<SpokenPlace>(*TestPan, QRect(24, 216, 465, 265));
     MessagePlace = std::make_unique<SpokenPlace>(*MsgPan, QRect(8, 64, 465, 233));

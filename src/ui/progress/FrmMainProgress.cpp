@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <utility>
 
-void TMainForm::startKeeping(const StateStoreOpener& keepProgress)
+void TMainForm::startKeeping(const StateStoreOpener& openStore)
 {
-    if (!keepProgress || std::ranges::any_of(m_arguments, TestProgress::isDevModeSwitch))
+    if (!openStore || std::ranges::any_of(m_arguments, TestProgress::isDevModeSwitch))
         return;
-    std::unique_ptr<StateStore> store = keepProgress();
+    std::unique_ptr<StateStore> store = openStore();
     if (!store)
         return;
     m_keeper = std::make_unique<ProgressKeeper>(std::move(store), TestState::contentFingerprint(m_appDir));

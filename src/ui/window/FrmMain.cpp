@@ -29,7 +29,7 @@ bool isScrollKey(int Key) { return Key >= WindowsKeys::PageUp && Key <= WindowsK
 
 } // namespace
 
-TMainForm::TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments, StateStoreOpener keepProgress)
+TMainForm::TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments, StateStoreOpener openStore)
     : TPanel(nullptr, FormColor)
     , SBarImgs(createSBarImgs())
     , m_appDir(std::move(appDir))
@@ -44,7 +44,7 @@ TMainForm::TMainForm(std::filesystem::path appDir, std::vector<std::string> argu
         announceFocus(ReportTag);
     };
     if (runGuarded([this] { FormCreate(); })) {
-        startKeeping(keepProgress);
+        startKeeping(openStore);
     } else {
         // The test was not prepared, so neither it nor a report can be used in this run; the help,
         // which tells how the content files are written, can still be read.

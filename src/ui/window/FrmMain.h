@@ -37,7 +37,7 @@ public:
     // window then opens with the "Тест" and "Отчет" tags locked. With a store, the test in
     // progress is kept there after every move and offered back once the window has been painted;
     // `devmode` neither reads nor writes it.
-    TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments, StateStoreOpener keepProgress = {});
+    TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments, StateStoreOpener openStore = {});
     ~TMainForm() override;
 
     // The handlers. A click handler receives the control that raised it.
@@ -137,7 +137,7 @@ private:
     void connectClick(TKyButton* control, void (TMainForm::*handler)(QObject*));
     void showPage(TPanel* page);
     void leaveReportPage();
-    void startKeeping(const StateStoreOpener& keepProgress);
+    void startKeeping(const StateStoreOpener& openStore);
     // Runs a move of the test and keeps the test as it then stands, also when the move fails.
     void moving(const std::function<void()>& move);
     void keepProgress();
