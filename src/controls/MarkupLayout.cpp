@@ -61,7 +61,7 @@ std::pair<std::string_view, std::string_view> SplitFirstWord(std::string_view te
     return {text.substr(0, space), rest == std::string_view::npos ? std::string_view{} : text.substr(rest)};
 }
 
-std::vector<std::int64_t> JustifiedOffsets(std::int64_t room, const std::vector<int>& widths)
+std::vector<std::int64_t> justifiedOffsets(std::int64_t room, const std::vector<int>& widths)
 {
     std::vector<std::int64_t> offsets;
     if (widths.empty())
@@ -79,7 +79,7 @@ std::vector<std::int64_t> JustifiedOffsets(std::int64_t room, const std::vector<
     return offsets;
 }
 
-QFont ViewerFont(const QFont& face, int points, bool bold)
+QFont viewerFont(const QFont& face, int points, bool bold)
 {
     QFont font = face;
     const int pixels = Fonts::pointsToPixels(std::clamp(points, -MaxFontPixels, MaxFontPixels));
@@ -110,7 +110,7 @@ void MarkupLayout::fontChanged()
     auto [place, added] = m_fonts.try_emplace({m_size, m_bold});
     LineFont& line = place->second;
     if (added) {
-        line.font = ViewerFont(m_face, m_size, m_bold);
+        line.font = viewerFont(m_face, m_size, m_bold);
         m_canvas.setFont(line.font);
         line.textHeight = m_canvas.textHeight("A");
     }

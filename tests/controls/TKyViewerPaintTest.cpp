@@ -25,13 +25,13 @@ struct Expected {
     }
     void text(int x, int y, const std::string& text, int points = 10, bool bold = false, TColor colour = 0)
     {
-        canvas.setFont(ViewerFont(face, points, bold));
+        canvas.setFont(viewerFont(face, points, bold));
         canvas.setFontColor(colour);
         canvas.textOut(x, y, text);
     }
     int width(const std::string& text, int points = 10)
     {
-        canvas.setFont(ViewerFont(face, points, false));
+        canvas.setFont(viewerFont(face, points, false));
         return canvas.textWidth(text);
     }
 };
@@ -109,7 +109,7 @@ TEST(TKyViewerPaint, AlignedLines)
     const int w = 7 + room;
     expected.text(7 + (w - 7 - aaa) / 2, 0, "aaa");
     const std::vector<int> widths = {aaa, expected.width("bbbb")};
-    const auto offsets = JustifiedOffsets(room, widths);
+    const auto offsets = justifiedOffsets(room, widths);
     EXPECT_EQ(offsets.back() + widths.back(), room) << "the last word ends at the right edge";
     expected.text(7 + int(offsets[0]), 15, "aaa");
     expected.text(7 + int(offsets[1]), 15, "bbbb");
@@ -163,7 +163,7 @@ TEST(TKyViewerPaint, AJustifiedLineOf257WordsIsJustified)
     ASSERT_EQ(v.viewer.Lines()[0]->Align, TLineAlign::Justify);
     Expected e(w, 40);
     const std::vector<int> widths(257, e.width("a"));
-    for (std::int64_t offset : JustifiedOffsets(w, widths))
+    for (std::int64_t offset : justifiedOffsets(w, widths))
         e.text(int(offset), 0, "a");
     e.text(0, 15, "a");
     EXPECT_EQ(v.viewer.picture(), e.canvas.image());

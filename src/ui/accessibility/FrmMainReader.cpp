@@ -85,7 +85,7 @@ void TMainForm::speakTestPage()
     QString text;
     if (!MsgPan->isHidden()) {
         place = MessagePlace.get();
-        text = blockSpeech(MsgCaption->Caption(), MsgViewer->PlainText());
+        text = blockSpeech(MsgCaption->Caption(), MsgViewer->plainText());
     } else {
         const int question = Progress.CurQuestion;
         std::optional<bool> answer;
