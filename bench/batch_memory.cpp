@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     {
         BatchReader reader(BatchInput::open(path));
         std::filesystem::remove(path);
-        ReportFileNamer names(std::size_t(reader.RowCount()));
+        ReportFileNamer names(std::size_t(reader.rowCount()));
         while (std::optional<BatchRow> row = reader.next()) {
             if (mode != "reader")
                 names.take(row->Name);

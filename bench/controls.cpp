@@ -93,7 +93,7 @@ void ButtonPaint(benchmark::State& state)
     button.resize(129, 33);
     button.SetCaption("\xd1\xeb\xe5\xe4\xf3\xfe\xf9\xe8\xe9 >");
     for (auto _ : state)
-        benchmark::DoNotOptimize(button.Picture(int(state.range(0))));
+        benchmark::DoNotOptimize(button.picture(int(state.range(0))));
 }
 BENCHMARK(ButtonPaint)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -105,13 +105,13 @@ void PageTagPaint(benchmark::State& state)
     tag.SetCaption("\xce \xef\xf0\xee\xe3\xf0\xe0\xec\xec\xe5");
     tag.SetSelected(true);
     for (auto _ : state)
-        benchmark::DoNotOptimize(tag.Picture(int(state.range(0))));
+        benchmark::DoNotOptimize(tag.picture(int(state.range(0))));
 }
 BENCHMARK(PageTagPaint)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void ScrollBarPaint(benchmark::State& state)
 {
-    const TImageList images = CreateSBarImgs();
+    const TImageList images = createSBarImgs();
     TKyScrollBar bar;
     bar.resize(15, 340);
     bar.SetImages(&images);
@@ -119,7 +119,7 @@ void ScrollBarPaint(benchmark::State& state)
     bar.SetDataLen(1664);
     bar.SetValue(800);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bar.Picture(int(state.range(0))));
+        benchmark::DoNotOptimize(bar.picture(int(state.range(0))));
 }
 BENCHMARK(ScrollBarPaint)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -186,7 +186,7 @@ void ViewerPaintShippedHelp(benchmark::State& state)
     h.viewer.LoadFromFile(shippedHelp());
     h.viewer.SetValue(h.viewer.DataLen() / 2);
     for (auto _ : state)
-        benchmark::DoNotOptimize(h.viewer.Picture(int(state.range(0))));
+        benchmark::DoNotOptimize(h.viewer.picture(int(state.range(0))));
 }
 BENCHMARK(ViewerPaintShippedHelp)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -232,7 +232,7 @@ void ViewerPaintMiddle(benchmark::State& state)
     h.viewer.SetLines(generatedMarkup(std::size_t(state.range(0))));
     h.viewer.SetValue(h.viewer.DataLen() / 2);
     for (auto _ : state)
-        benchmark::DoNotOptimize(h.viewer.Picture());
+        benchmark::DoNotOptimize(h.viewer.picture());
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(ViewerPaintMiddle)

@@ -15,7 +15,7 @@ std::filesystem::path shippedData()
 {
     if (const char* source = std::getenv("KORDINEL_SOURCE_DIR"))
         return std::filesystem::path(source) / "data" / "Data";
-    return ExecutableDir() / ".." / "Data";
+    return executableDir() / ".." / "Data";
 }
 
 void LoadShippedContent(benchmark::State& state)
@@ -23,7 +23,7 @@ void LoadShippedContent(benchmark::State& state)
     const auto data = shippedData();
     for (auto _ : state) {
         TestContent content;
-        content.LoadData(data);
+        content.loadData(data);
         benchmark::DoNotOptimize(content.Keys[22].Count);
     }
 }
@@ -32,7 +32,7 @@ BENCHMARK(LoadShippedContent);
 void ComputeShippedResults(benchmark::State& state)
 {
     TestContent content;
-    content.LoadData(shippedData());
+    content.loadData(shippedData());
     if (content.Keys[22].Count == 0) {
         state.SkipWithError("the shipped content was not found");
         return;

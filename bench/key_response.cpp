@@ -41,7 +41,7 @@ void deliverKey(QWidget& window, Qt::Key key, const QString& text)
 }
 
 struct ShownForm {
-    TMainForm form{ExecutableDir().parent_path().parent_path(), {}};
+    TMainForm form{executableDir().parent_path().parent_path(), {}};
     ShownForm()
     {
         form.show();

@@ -22,7 +22,7 @@ namespace {
 // The help's text without its mark-up lines (those that start with '#').
 QString helpText()
 {
-    const WholeFile file = readWholeFile(ExecutableDir().parent_path().parent_path() / "Data" / "help.txt", 1 << 20);
+    const WholeFile file = readWholeFile(executableDir().parent_path().parent_path() / "Data" / "help.txt", 1 << 20);
     std::istringstream lines(Cp1251::toUtf8(file.Bytes));
     std::string text;
     for (std::string line; std::getline(lines, line);)

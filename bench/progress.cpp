@@ -26,12 +26,12 @@ TestState sampleState()
 void WriteKeptTest(benchmark::State& state)
 {
     QTemporaryDir folder;
-    auto store = FileStateStore::Open(folder.path());
+    auto store = FileStateStore::open(folder.path());
     TestState kept = sampleState();
-    store->Write(kept.Serialize()); // as after the first answer: there is a file to replace
+    store->write(kept.serialize()); // as after the first answer: there is a file to replace
     for (auto _ : state) {
         kept.CurQuestion = kept.CurQuestion % 40 + 1;
-        if (!store->Write(kept.Serialize()))
+        if (!store->write(kept.serialize()))
             state.SkipWithError("the kept test could not be written");
     }
 }
@@ -42,11 +42,11 @@ BENCHMARK(WriteKeptTest)->UseRealTime()->Iterations(1)->Repetitions(1000)->Displ
 void WriteKeptTestBackToBack(benchmark::State& state)
 {
     QTemporaryDir folder;
-    auto store = FileStateStore::Open(folder.path());
+    auto store = FileStateStore::open(folder.path());
     TestState kept = sampleState();
     for (auto _ : state) {
         kept.CurQuestion = kept.CurQuestion % 40 + 1;
-        if (!store->Write(kept.Serialize()))
+        if (!store->write(kept.serialize()))
             state.SkipWithError("the kept test could not be written");
     }
 }
@@ -56,11 +56,11 @@ BENCHMARK(WriteKeptTestBackToBack)->UseRealTime();
 void ReadKeptTest(benchmark::State& state)
 {
     QTemporaryDir folder;
-    auto store = FileStateStore::Open(folder.path());
-    store->Write(sampleState().Serialize());
+    auto store = FileStateStore::open(folder.path());
+    store->write(sampleState().serialize());
     for (auto _ : state) {
-        auto text = store->Read();
-        benchmark::DoNotOptimize(TestState::Parse(*text));
+        auto text = store->read();
+        benchmark::DoNotOptimize(TestState::parse(*text));
     }
 }
 BENCHMARK(ReadKeptTest);

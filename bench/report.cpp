@@ -79,7 +79,7 @@ void EncodeJpegGraph(benchmark::State& state)
     const QImage graph = DrawGraph(graphSize, sample());
     std::size_t size = 0;
     for (auto _ : state)
-        size = EncodeJpeg(graph).size();
+        size = encodeJpeg(graph).size();
     state.counters["bytes"] = double(size);
 }
 BENCHMARK(EncodeJpegGraph)->Unit(benchmark::kMicrosecond);
@@ -90,7 +90,7 @@ void EncodeJpegGraphFromCopy(benchmark::State& state)
 {
     const QImage graph = DrawGraph(graphSize, sample());
     for (auto _ : state)
-        benchmark::DoNotOptimize(EncodeJpeg(graph.convertToFormat(QImage::Format_RGB888)));
+        benchmark::DoNotOptimize(encodeJpeg(graph.convertToFormat(QImage::Format_RGB888)));
 }
 BENCHMARK(EncodeJpegGraphFromCopy)->Unit(benchmark::kMicrosecond);
 
@@ -104,7 +104,7 @@ void ReportPdfPage(benchmark::State& state)
     content.Graph = DrawGraph(graphSize, content.Indicators);
     std::size_t size = 0;
     for (auto _ : state)
-        size = ReportPdfBytes(content).size();
+        size = reportPdfBytes(content).size();
     state.counters["bytes"] = double(size);
 }
 BENCHMARK(ReportPdfPage)->Unit(benchmark::kMicrosecond);
@@ -130,7 +130,7 @@ void CjpegProcess(benchmark::State& state)
         if (!run(command))
             state.SkipWithError("cjpeg failed");
     if (state.range(0))
-        state.SetLabel(readFile(folder / "out.jpg") == EncodeJpeg(graph) ? "same bytes as EncodeJpeg" : "bytes differ");
+        state.SetLabel(readFile(folder / "out.jpg") == encodeJpeg(graph) ? "same bytes as EncodeJpeg" : "bytes differ");
 }
 BENCHMARK(CjpegProcess)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -144,7 +144,7 @@ void SaveWholeReport(benchmark::State& state)
     content.Graph = DrawGraph(graphSize, content.Indicators);
     const ReportPaths paths(fs::path(dir.path().toStdString()) / "report.html");
     for (auto _ : state)
-        SaveReport(paths, content);
+        saveReport(paths, content);
 }
 BENCHMARK(SaveWholeReport)->Unit(benchmark::kMicrosecond);
 
@@ -153,14 +153,14 @@ void ToolReportPerRespondent(benchmark::State& state)
 {
     QTemporaryDir dir;
     const char* source = std::getenv("KORDINEL_SOURCE_DIR");
-    const ReportRequest request{LoadReportContent(fs::path(source ? source : "..") / "data" / "Data"), "15.12.2026",
+    const ReportRequest request{loadReportContent(fs::path(source ? source : "..") / "data" / "Data"), "15.12.2026",
                                 PngPictures::No};
     TAnswers answers;
     for (int k = 1; k <= QuestionCount; ++k)
         answers[k] = k * 7 % 3 == 0;
     const fs::path page = fs::path(dir.path().toStdString()) / "report.html";
     for (auto _ : state)
-        benchmark::DoNotOptimize(WriteToolReport(request, answers, "Иванов", page));
+        benchmark::DoNotOptimize(writeToolReport(request, answers, "Иванов", page));
     state.counters["reports/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ToolReportPerRespondent)->Unit(benchmark::kMicrosecond);
@@ -171,7 +171,7 @@ void BatchReportPerRespondent(benchmark::State& state)
 {
     QTemporaryDir dir;
     const char* source = std::getenv("KORDINEL_SOURCE_DIR");
-    const TestContent content = LoadReportContent(fs::path(source ? source : "..") / "data" / "Data");
+    const TestContent content = loadReportContent(fs::path(source ? source : "..") / "data" / "Data");
     TAnswers answers;
     for (int k = 1; k <= QuestionCount; ++k)
         answers[k] = k * 7 % 3 == 0;
@@ -180,7 +180,7 @@ void BatchReportPerRespondent(benchmark::State& state)
     for (auto _ : state) {
         const std::string page = "Иванов (" + std::to_string(++n) + ").html";
         std::vector<NamedBytes> files;
-        for (FileBytes& file : ToolReportFiles(ScoredReport(content, answers, "Иванов", "15.12.2026"),
+        for (FileBytes& file : toolReportFiles(scoredReport(content, answers, "Иванов", "15.12.2026"),
                                                PngPictures::No, PdfPage::No, page))
             files.push_back({file.Path.string(), std::move(file.Bytes)});
         benchmark::DoNotOptimize(folder.place(files, ExistingFiles::Keep));

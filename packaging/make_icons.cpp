@@ -34,11 +34,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString root = QFile::decodeName(argv[1]) + "/hicolor/";
-    bool written = write(root + "scalable/apps/kordinel.svg", ProgramIconSvg());
+    bool written = write(root + "scalable/apps/kordinel.svg", programIconSvg());
     for (int i = 2; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
         const QString name = QString("%1x%1/apps/kordinel.png").arg(size);
-        written = write(root + name, size == 32 ? ProgramIcon() : ProgramIconArt(size)) && written;
+        written = write(root + name, size == 32 ? programIcon() : programIconArt(size)) && written;
     }
     if (!written)
         std::fprintf(stderr, "make_icons: cannot write the icons in %s\n", argv[1]);

@@ -4,7 +4,7 @@ set -e
 packages="build-essential time cmake ninja-build pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev
  libjpeg-turbo-progs libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core
  xvfb xdotool imagemagick x11-utils hyperfine clang clang-tidy-14 libclang-rt-14-dev llvm
- lintian appstream desktop-file-utils man-db librsvg2-bin poppler-utils qt6-translations-l10n
+ python3-yaml lintian appstream desktop-file-utils man-db librsvg2-bin poppler-utils qt6-translations-l10n
  libx11-dev libmicrohttpd-dev libsodium-dev libqt6sql6-sqlite
  qt6-base-private-dev at-spi2-core dbus-daemon python3-pyatspi strace orca
  chromium chromium-driver python3-selenium systemd curl"

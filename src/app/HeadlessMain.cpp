@@ -23,7 +23,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 } // namespace
 
-int RunHeadless(int argc, char** argv, const char* name, int (*run)(const QStringList& arguments))
+int runHeadless(int argc, char** argv, const char* name, int (*run)(const QStringList& arguments))
 {
     programName = name;
     ignoreFileSizeSignal();
@@ -34,12 +34,12 @@ int RunHeadless(int argc, char** argv, const char* name, int (*run)(const QStrin
     qInstallMessageHandler(quietMessages);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << ArgumentFromBytes(argv[i]);
+        arguments << argumentFromBytes(argv[i]);
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     QCoreApplication::setApplicationName(QString::fromUtf8(name));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
     Fonts::install();
-    InstallQtTranslation();
+    installQtTranslation();
     return run(arguments);
 }

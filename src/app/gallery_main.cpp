@@ -94,7 +94,7 @@ protected:
     }
 
 private:
-    TImageList m_images = CreateSBarImgs();
+    TImageList m_images = createSBarImgs();
     std::vector<TKyPageTag*> m_tags;
     TKyViewer* m_viewer = nullptr;
     TKyScrollBar* m_bar = nullptr;
@@ -109,7 +109,7 @@ QImage composed(const QWidget& gallery, int scale, int pictureScale)
     image.fill(toQColor(PageColor));
     QPainter painter(&image);
     for (const TCustomControl* control : gallery.findChildren<TCustomControl*>()) {
-        QImage picture = control->Picture(pictureScale);
+        QImage picture = control->picture(pictureScale);
         if (picture.isNull())
             continue;
         if (pictureScale != scale)

@@ -45,10 +45,10 @@ int main(int argc, char** argv)
         const std::string_view argument = argv[i];
         if (argument != "--help" && argument != "--version")
             continue;
-        if (WriteStandardOutput(argument == "--help" ? usage : "kordinel " + std::string(ProgramVersion) + "\n"))
+        if (writeStandardOutput(argument == "--help" ? usage : "kordinel " + std::string(ProgramVersion) + "\n"))
             return 0;
         std::fprintf(stderr, "kordinel: не удалось вывести %s: %s\n", argument == "--help" ? "справку" : "версию",
-                     SystemErrorText(errno).c_str());
+                     systemErrorText(errno).c_str());
         return 1;
     }
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     for (const QString& option : options)
         arguments.push_back(fromQString(option));
 
-    TMainForm form(ContentDir(), std::move(arguments), FileStateStore::OpenForUser);
+    TMainForm form(contentDir(), std::move(arguments), FileStateStore::openForUser);
     if (exitAfterPaint)
         new FirstPaintExit(form);
     if (!grabFolder.isEmpty()) {

@@ -1,4 +1,4 @@
 #include "HeadlessMain.h"
 #include "ReportTool.h"
 
-int main(int argc, char** argv) { return RunHeadless(argc, argv, "kordinel-report", RunReportTool); }
+int main(int argc, char** argv) { return runHeadless(argc, argv, "kordinel-report", runReportTool); }

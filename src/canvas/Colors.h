@@ -7,6 +7,7 @@
 using TColor = std::uint32_t;
 
 constexpr TColor clBlack = 0;
+constexpr TColor clMaroon = 128;
 constexpr TColor clNavy = 8388608;
 constexpr TColor clGray = 8421504;
 constexpr TColor clSilver = 12632256;

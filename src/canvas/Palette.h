@@ -2,7 +2,7 @@
 
 #include "Colors.h"
 
-// The window's colours by role. The controls' published colours keep their defaults in the
+// The program's colours by role. The controls' published colours keep their defaults in the
 // controls themselves.
 constexpr TColor FormColor = 10526880; // the window behind the pages, the window's page tags
 constexpr TColor PageColor = 11579568; // the page panels and their frame, the tags on a page
@@ -15,3 +15,7 @@ constexpr TColor NoticeColor = 14211288; // the band under the licence notice
 constexpr TColor TitleTextColor = 10444800; // the program's name on "О программе"
 constexpr TColor ThumbColor = 11534336; // the scroll bar's thumb at rest
 constexpr TColor DisabledTrackColor = 13684944; // the track of a scroll bar with nothing to scroll
+constexpr TColor ArrowFaceColor = rgbColor(215, 215, 215); // a scroll bar arrow's face at rest
+constexpr TColor ArrowHotFaceColor = rgbColor(244, 244, 244); // an arrow's face under the mouse
+constexpr TColor ArrowStemColor = rgbColor(199, 199, 199); // the upper row of an arrow's stem at rest
+constexpr TColor ArrowStemShadowColor = rgbColor(182, 182, 182); // the lowest row of an arrow's stem

@@ -25,7 +25,7 @@ constexpr std::uintmax_t MaxPictureBytes = 64u << 20;
 
 Utf8Message pictureError(const std::filesystem::path& path, const std::string& reason)
 {
-    return FileMessage("Не удалось открыть рисунок", path, reason);
+    return fileMessage("Не удалось открыть рисунок", path, reason);
 }
 
 // Only regular files of a sane size are read, so that a name such as /dev/zero cannot exhaust
@@ -35,18 +35,18 @@ QImage loadBitmap(const std::filesystem::path& path)
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (std::filesystem::is_directory(status))
-        throw EFOpenError(pictureError(path, SystemErrorText(EISDIR)));
+        throw EFOpenError(pictureError(path, systemErrorText(EISDIR)));
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         throw EFOpenError(pictureError(path, "это не обычный файл"));
     const WholeFile file = readWholeFile(path, MaxPictureBytes);
     if (file.Error != 0)
-        throw EFOpenError(pictureError(path, SystemErrorText(file.Error)));
+        throw EFOpenError(pictureError(path, systemErrorText(file.Error)));
     const std::string& bytes = file.Bytes;
-    if (std::optional<QImage> plain = DecodePlainBitmap(bytes))
+    if (std::optional<QImage> plain = decodePlainBitmap(bytes))
         return *plain;
     QImage bitmap;
     if (!bitmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), qsizetype(bytes.size()), "BMP"))
-        throw EInvalidGraphic(FileMessage("Не удалось открыть рисунок", path, "это не рисунок BMP"));
+        throw EInvalidGraphic(fileMessage("Не удалось открыть рисунок", path, "это не рисунок BMP"));
     return bitmap.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -61,7 +61,7 @@ std::pair<std::string_view, std::string_view> SplitFirstWord(std::string_view te
     return {text.substr(0, space), rest == std::string_view::npos ? std::string_view{} : text.substr(rest)};
 }
 
-std::vector<std::int64_t> JustifiedOffsets(std::int64_t room, const std::vector<int>& widths)
+std::vector<std::int64_t> justifiedOffsets(std::int64_t room, const std::vector<int>& widths)
 {
     std::vector<std::int64_t> offsets;
     if (widths.empty())
@@ -79,7 +79,7 @@ std::vector<std::int64_t> JustifiedOffsets(std::int64_t room, const std::vector<
     return offsets;
 }
 
-QFont ViewerFont(const QFont& face, int points, bool bold)
+QFont viewerFont(const QFont& face, int points, bool bold)
 {
     QFont font = face;
     const int pixels = Fonts::pointsToPixels(std::clamp(points, -MaxFontPixels, MaxFontPixels));
@@ -110,7 +110,7 @@ void MarkupLayout::fontChanged()
     auto [place, added] = m_fonts.try_emplace({m_size, m_bold});
     LineFont& line = place->second;
     if (added) {
-        line.font = ViewerFont(m_face, m_size, m_bold);
+        line.font = viewerFont(m_face, m_size, m_bold);
         m_canvas.setFont(line.font);
         line.textHeight = m_canvas.textHeight("A");
     }
@@ -148,16 +148,16 @@ void MarkupLayout::command(const std::string& s)
         m_bold = s.size() > 2 && s[2] == '+';
         fontChanged();
         break;
-    case 'C': m_CurColor = TColor(StrToInt(argument)); break;
+    case 'C': m_CurColor = TColor(strToInt(argument)); break;
     case 'I': addPicture(argument); break;
     case 'L': m_AlignMode = TLineAlign::Left; break;
     case 'M': m_AlignMode = TLineAlign::Center; break;
     case 'S':
-        m_size = StrToInt(argument);
+        m_size = strToInt(argument);
         fontChanged();
         break;
     case 'W': m_AlignMode = TLineAlign::Justify; break;
-    case 'X': m_Indent = StrToInt(argument); break;
+    case 'X': m_Indent = strToInt(argument); break;
     default: break;
     }
 }

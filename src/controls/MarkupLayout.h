@@ -19,10 +19,10 @@ std::pair<std::string_view, std::string_view> SplitFirstWord(std::string_view te
 // Where the words of a justified line start, from its left edge, so that the last one ends
 // `room` pixels further on: each word after the widths before it plus k gaps, the gap held in
 // single precision and each k x gap rounded to the nearest integer, ties to even.
-std::vector<std::int64_t> JustifiedOffsets(std::int64_t room, const std::vector<int>& widths);
+std::vector<std::int64_t> justifiedOffsets(std::int64_t room, const std::vector<int>& widths);
 
 // The font of a line: the viewer's face at a size in points, bold or plain, nothing else.
-QFont ViewerFont(const QFont& face, int points, bool bold);
+QFont viewerFont(const QFont& face, int points, bool bold);
 
 // Lays a mark-up text out into lines at fixed places for a viewer of a given width, measuring
 // its texts with the given measure. Lines are appended to the list as they are finished, so that

@@ -26,7 +26,7 @@ bool knownInfoHeader(std::uint32_t size) { return size == 40 || size == 108 || s
 
 } // namespace
 
-std::optional<QImage> DecodePlainBitmap(std::string_view bytes)
+std::optional<QImage> decodePlainBitmap(std::string_view bytes)
 {
     if (bytes.size() < 54 || bytes.substr(0, 2) != "BM")
         return std::nullopt;

@@ -1,6 +1,6 @@
 #include "SBarImgs.h"
 
-#include "Colors.h"
+#include "Palette.h"
 
 #include <array>
 #include <map>
@@ -64,11 +64,11 @@ constexpr std::array<Grid, 4> UpArrows{{
 const std::map<char, TColor> Key{
     {'N', clNavy},
     {'U', clBlue},
-    {'L', rgbColor(215, 215, 215)},
-    {'G', rgbColor(244, 244, 244)},
+    {'L', ArrowFaceColor},
+    {'G', ArrowHotFaceColor},
     {'B', clGray},
-    {'D', rgbColor(182, 182, 182)},
-    {'H', rgbColor(199, 199, 199)},
+    {'D', ArrowStemShadowColor},
+    {'H', ArrowStemColor},
 };
 
 enum class Direction { Up, Down };
@@ -88,11 +88,11 @@ QImage picture(const Grid& grid, Direction direction)
 
 } // namespace
 
-TImageList CreateSBarImgs()
+TImageList createSBarImgs()
 {
     TImageList list(PictureWidth, PictureHeight);
     for (Direction direction : {Direction::Up, Direction::Down})
         for (const Grid& grid : UpArrows)
-            list.Add(picture(grid, direction));
+            list.add(picture(grid, direction));
     return list;
 }

@@ -4,4 +4,4 @@
 
 // The scroll bar's eight arrow pictures, 15 by 11 pixels: up normal, hot, pressed, disabled,
 // then the same four pointing down.
-TImageList CreateSBarImgs();
+TImageList createSBarImgs();

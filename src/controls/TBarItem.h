@@ -9,5 +9,5 @@ public:
     bool Hot = false;
     bool Pressed = false;
 
-    bool Contains(int y) const { return Top <= y && y <= Bottom; }
+    bool contains(int y) const { return Top <= y && y <= Bottom; }
 };

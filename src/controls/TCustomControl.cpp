@@ -17,32 +17,32 @@ TCustomControl::TCustomControl(QWidget* owner)
 
 void TCustomControl::Paint() { repaint(); }
 
-QImage TCustomControl::Picture(int scale) const
+QImage TCustomControl::picture(int scale) const
 {
-    const QSize minimum = MinimumSize();
+    const QSize minimum = minimumControlSize();
     if (width() < minimum.width() || height() < minimum.height())
         return {};
-    Canvas canvas(width(), height(), scale, Background());
+    Canvas canvas(width(), height(), scale, background());
     canvas.setFont(font());
-    canvas.setBrushColor(Background());
-    Draw(canvas);
+    canvas.setBrushColor(background());
+    draw(canvas);
     return canvas.image();
 }
 
 void TCustomControl::paintEvent(QPaintEvent*)
 {
-    const QImage picture = Picture(DrawingScale(devicePixelRatioF()));
-    if (picture.isNull())
+    const QImage image = picture(drawingScale(devicePixelRatioF()));
+    if (image.isNull())
         return;
     QPainter painter(this);
-    PutPicture(painter, {0, 0}, picture);
+    putPicture(painter, {0, 0}, image);
 }
 
 // A control of its minimum size or larger covers every pixel of its rectangle, so what lies
 // beneath need not be painted first; a smaller one draws nothing and shows what lies beneath.
 void TCustomControl::resizeEvent(QResizeEvent* event)
 {
-    const QSize minimum = MinimumSize();
+    const QSize minimum = minimumControlSize();
     setAttribute(Qt::WA_OpaquePaintEvent, width() >= minimum.width() && height() >= minimum.height());
     QWidget::resizeEvent(event);
 }
@@ -56,9 +56,9 @@ void TCustomControl::pointerCrossed(bool inside)
         return;
     m_pointerInside = inside;
     if (inside)
-        MouseEnter();
+        mouseEnter();
     else
-        MouseLeave();
+        mouseLeave();
 }
 
 void TCustomControl::enterEvent(QEnterEvent*) { pointerCrossed(true); }
@@ -70,7 +70,7 @@ void TCustomControl::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
         m_clickArmed = true;
-    MouseDown(event->button(), pos.x(), pos.y());
+    mouseDown(event->button(), pos.x(), pos.y());
 }
 
 // The second press of a double click is a press like any other, except that its release
@@ -80,7 +80,7 @@ void TCustomControl::mouseDoubleClickEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
         m_clickArmed = false;
-    MouseDown(event->button(), pos.x(), pos.y());
+    mouseDown(event->button(), pos.x(), pos.y());
 }
 
 void TCustomControl::mouseMoveEvent(QMouseEvent* event)
@@ -89,20 +89,20 @@ void TCustomControl::mouseMoveEvent(QMouseEvent* event)
     const QPointer<TCustomControl> alive(this);
     pointerCrossed(rect().contains(pos));
     if (alive)
-        MouseMove(pos.x(), pos.y());
+        mouseMove(pos.x(), pos.y());
 }
 
 void TCustomControl::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    const bool click = event->button() == Qt::LeftButton && m_clickArmed && rect().contains(pos);
+    const bool clicked = event->button() == Qt::LeftButton && m_clickArmed && rect().contains(pos);
     if (event->button() == Qt::LeftButton)
         m_clickArmed = false;
-    if (click) {
+    if (clicked) {
         const QPointer<TCustomControl> alive(this);
-        Click();
+        click();
         if (!alive)
             return;
     }
-    MouseUp(event->button(), pos.x(), pos.y());
+    mouseUp(event->button(), pos.x(), pos.y());
 }

@@ -21,21 +21,21 @@ public:
     // The whole control as it looks now: a fresh bitmap of its size in its font, filled with its
     // background and drawn by Draw at a whole-number scale (see Canvas); a null image below the
     // control's minimum size.
-    QImage Picture(int scale = 1) const;
+    QImage picture(int scale = 1) const;
     // Redraws at once, outside the normal paint cycle.
     void Paint();
 
 protected:
-    virtual QSize MinimumSize() const = 0;
-    virtual TColor Background() const = 0;
-    virtual void Draw(Canvas& canvas) const = 0;
+    virtual QSize minimumControlSize() const = 0;
+    virtual TColor background() const = 0;
+    virtual void draw(Canvas& canvas) const = 0;
 
-    virtual void MouseEnter() {}
-    virtual void MouseLeave() {}
-    virtual void MouseDown(Qt::MouseButton Button, int X, int Y) { (void)Button, (void)X, (void)Y; }
-    virtual void MouseMove(int X, int Y) { (void)X, (void)Y; }
-    virtual void MouseUp(Qt::MouseButton Button, int X, int Y) { (void)Button, (void)X, (void)Y; }
-    virtual void Click() {}
+    virtual void mouseEnter() {}
+    virtual void mouseLeave() {}
+    virtual void mouseDown(Qt::MouseButton Button, int X, int Y) { (void)Button, (void)X, (void)Y; }
+    virtual void mouseMove(int X, int Y) { (void)X, (void)Y; }
+    virtual void mouseUp(Qt::MouseButton Button, int X, int Y) { (void)Button, (void)X, (void)Y; }
+    virtual void click() {}
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -8,7 +8,7 @@ TImageList::TImageList(int width, int height)
 {
 }
 
-void TImageList::Add(const QImage& picture)
+void TImageList::add(const QImage& picture)
 {
     QImage stored = picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < stored.height(); ++y) {
@@ -20,12 +20,12 @@ void TImageList::Add(const QImage& picture)
     m_pictures.push_back(stored);
 }
 
-void TImageList::Draw(Canvas& canvas, int x, int y, int index) const
+void TImageList::draw(Canvas& canvas, int x, int y, int index) const
 {
-    const QImage& picture = Picture(index);
-    for (int row = 0; row < picture.height(); ++row) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(picture.constScanLine(row));
-        for (int column = 0; column < picture.width(); ++column)
+    const QImage& image = picture(index);
+    for (int row = 0; row < image.height(); ++row) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        for (int column = 0; column < image.width(); ++column)
             if (qAlpha(pixels[column]) == 255)
                 canvas.setPixel(x + column, y + row, fromQRgb(pixels[column]));
     }

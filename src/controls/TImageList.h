@@ -15,10 +15,10 @@ public:
     int Count() const { return int(m_pictures.size()); }
 
     // A picture of the list's size; pixels with an alpha below 255 are transparent.
-    void Add(const QImage& picture);
-    const QImage& Picture(int index) const { return m_pictures.at(std::size_t(index)); }
+    void add(const QImage& picture);
+    const QImage& picture(int index) const { return m_pictures.at(std::size_t(index)); }
     // Draws the opaque pixels of a picture with its top-left corner at (x, y).
-    void Draw(Canvas& canvas, int x, int y, int index) const;
+    void draw(Canvas& canvas, int x, int y, int index) const;
 
 private:
     int m_width;

@@ -26,35 +26,35 @@ TKyScrollBar::TKyScrollBar(QWidget* owner)
 
 TKyScrollBar::~TKyScrollBar() = default;
 
-int TKyScrollBar::LineStep() const
+int TKyScrollBar::lineStep() const
 {
     const std::int64_t step = std::int64_t(m_Step) * m_ViewH / 100;
     return step < 1 ? 1 : int(step);
 }
 
-int TKyScrollBar::PageStep() const
+int TKyScrollBar::pageStep() const
 {
     const auto step = std::int32_t(std::nearbyint(m_ViewH * PageFraction));
     return step < 1 ? 1 : step;
 }
 
 // Steps near the ends of the integer range stop there instead of wrapping around.
-void TKyScrollBar::MoveBy(std::int64_t delta)
+void TKyScrollBar::moveBy(std::int64_t delta)
 {
     SetValue(ScrollValue::fromWide(std::int64_t(m_scroll.value()) + delta));
 }
 
-void TKyScrollBar::LineUp() { MoveBy(-LineStep()); }
-void TKyScrollBar::LineDown() { MoveBy(LineStep()); }
-void TKyScrollBar::PageUp() { MoveBy(-PageStep()); }
-void TKyScrollBar::PageDown() { MoveBy(PageStep()); }
+void TKyScrollBar::LineUp() { moveBy(-lineStep()); }
+void TKyScrollBar::LineDown() { moveBy(lineStep()); }
+void TKyScrollBar::PageUp() { moveBy(-pageStep()); }
+void TKyScrollBar::PageDown() { moveBy(pageStep()); }
 
 void TKyScrollBar::RepeatStep()
 {
     if (m_hot == Part::Up)
-        MoveBy(-LineStep());
+        moveBy(-lineStep());
     else if (m_hot == Part::Down)
-        MoveBy(LineStep());
+        moveBy(lineStep());
 }
 
 void TKyScrollBar::SetValue(std::int32_t value)
@@ -102,11 +102,11 @@ void TKyScrollBar::SetStep(std::int32_t value)
     m_Step = value;
 }
 
-int TKyScrollBar::ArrowHeight() const { return m_Images ? m_Images->Height() : 8; }
+int TKyScrollBar::arrowHeight() const { return m_Images ? m_Images->Height() : 8; }
 
-int TKyScrollBar::TrackTop() const { return ArrowHeight(); }
+int TKyScrollBar::TrackTop() const { return arrowHeight(); }
 
-int TKyScrollBar::TrackLen() const { return height() - 2 * ArrowHeight(); }
+int TKyScrollBar::TrackLen() const { return height() - 2 * arrowHeight(); }
 
 int TKyScrollBar::ThumbLen() const
 {
@@ -119,41 +119,41 @@ int TKyScrollBar::ThumbLen() const
     return length;
 }
 
-TKyScrollBar::Rows TKyScrollBar::RowsOf(Part part) const
+TKyScrollBar::Rows TKyScrollBar::rowsOf(Part part) const
 {
     switch (part) {
-    case Part::Up: return {0, ArrowHeight() - 1};
-    case Part::Down: return {height() - ArrowHeight(), height() - 1};
+    case Part::Up: return {0, arrowHeight() - 1};
+    case Part::Down: return {height() - arrowHeight(), height() - 1};
     case Part::Thumb: return {m_thumbTop, m_thumbTop + ThumbLen() - 1};
     case Part::None: break;
     }
     return {0, -1};
 }
 
-TBarItem TKyScrollBar::Item(Part part) const
+TBarItem TKyScrollBar::item(Part part) const
 {
-    const Rows rows = RowsOf(part);
+    const Rows rows = rowsOf(part);
     return {rows.Top, rows.Bottom, m_hot == part, m_pressed == part};
 }
 
 // The arrows answer to the pointer within the bar's columns, the thumb to its rows alone.
-TKyScrollBar::Part TKyScrollBar::PartAt(int x, int y) const
+TKyScrollBar::Part TKyScrollBar::partAt(int x, int y) const
 {
     const bool onColumns = x >= 0 && x < width();
     for (Part arrow : {Part::Up, Part::Down})
-        if (onColumns && RowsOf(arrow).Contains(y))
+        if (onColumns && rowsOf(arrow).contains(y))
             return arrow;
-    return RowsOf(Part::Thumb).Contains(y) ? Part::Thumb : Part::None;
+    return rowsOf(Part::Thumb).contains(y) ? Part::Thumb : Part::None;
 }
 
 // While the button is held only a pressed arrow follows the pointer; every other look stays.
-TKyScrollBar::Part TKyScrollBar::HotPartAfterMove(int x, int y) const
+TKyScrollBar::Part TKyScrollBar::hotPartAfterMove(int x, int y) const
 {
     if (!m_MouseHeld)
-        return PartAt(x, y);
+        return partAt(x, y);
     if (m_pressed != Part::Up && m_pressed != Part::Down)
         return m_hot;
-    if (x >= 0 && x < width() && RowsOf(m_pressed).Contains(y))
+    if (x >= 0 && x < width() && rowsOf(m_pressed).contains(y))
         return m_pressed;
     return m_hot == m_pressed ? Part::None : m_hot;
 }
@@ -166,7 +166,7 @@ void TKyScrollBar::PlaceArrows()
         m_hot = Part::None;
     if (m_pressed == Part::Up || m_pressed == Part::Down)
         m_pressed = Part::None;
-    StopRepeat();
+    stopRepeat();
 }
 
 void TKyScrollBar::SizeThumb()
@@ -187,13 +187,13 @@ void TKyScrollBar::PlaceThumb()
         std::int32_t(std::int64_t(TrackLen() - ThumbLen() - 1) * m_scroll.value() / m_scroll.dataLen()) + TrackTop();
 }
 
-void TKyScrollBar::StartRepeat()
+void TKyScrollBar::startRepeat()
 {
-    StopRepeat();
+    stopRepeat();
     m_timerId = startTimer(RepeatInterval);
 }
 
-void TKyScrollBar::StopRepeat()
+void TKyScrollBar::stopRepeat()
 {
     if (m_timerId != 0)
         killTimer(m_timerId);
@@ -203,41 +203,41 @@ void TKyScrollBar::StopRepeat()
 void TKyScrollBar::timerEvent(QTimerEvent*) { RepeatStep(); }
 
 // Each of these steps tells whether the bar must be painted again.
-bool TKyScrollBar::Press(int y)
+bool TKyScrollBar::press(int y)
 {
     m_MouseHeld = true;
     for (Part part : {Part::Up, Part::Down, Part::Thumb}) {
-        if (!RowsOf(part).Contains(y))
+        if (!rowsOf(part).contains(y))
             continue;
         m_pressed = part;
         if (part == Part::Thumb) {
             m_GrabOffset = y - m_thumbTop;
         } else {
             RepeatStep();
-            StartRepeat();
+            startRepeat();
         }
         return true;
     }
     return false;
 }
 
-bool TKyScrollBar::Release()
+bool TKyScrollBar::release()
 {
     m_MouseHeld = false;
     if (m_pressed == Part::None)
         return false;
     if (m_pressed != Part::Thumb)
-        StopRepeat();
+        stopRepeat();
     m_pressed = Part::None;
     return true;
 }
 
-bool TKyScrollBar::Track(int x, int y) { return m_pressed == Part::Thumb ? Drag(y) : SetHot(HotPartAfterMove(x, y)); }
+bool TKyScrollBar::track(int x, int y) { return m_pressed == Part::Thumb ? drag(y) : SetHot(hotPartAfterMove(x, y)); }
 
 // The pointer only decides Value; the thumb is then shown where that value puts it. SetValue
 // paints when the value changes; otherwise the thumb may still have to move, from where the last
 // change of the bar's length left it.
-bool TKyScrollBar::Drag(int y)
+bool TKyScrollBar::drag(int y)
 {
     const int shownTop = m_thumbTop;
     const std::int32_t shownValue = m_scroll.value();
@@ -256,25 +256,25 @@ bool TKyScrollBar::SetHot(Part part)
     return true;
 }
 
-void TKyScrollBar::MouseDown(Qt::MouseButton Button, int, int Y)
+void TKyScrollBar::mouseDown(Qt::MouseButton Button, int, int Y)
 {
-    if (Button == Qt::LeftButton && Press(Y))
+    if (Button == Qt::LeftButton && press(Y))
         Paint();
 }
 
-void TKyScrollBar::MouseUp(Qt::MouseButton Button, int, int)
+void TKyScrollBar::mouseUp(Qt::MouseButton Button, int, int)
 {
-    if (Button == Qt::LeftButton && Release())
+    if (Button == Qt::LeftButton && release())
         Paint();
 }
 
-void TKyScrollBar::MouseMove(int X, int Y)
+void TKyScrollBar::mouseMove(int X, int Y)
 {
-    if (Track(X, Y))
+    if (track(X, Y))
         Paint();
 }
 
-void TKyScrollBar::MouseLeave()
+void TKyScrollBar::mouseLeave()
 {
     if (SetHot(Part::None))
         Paint();
@@ -296,28 +296,28 @@ void TKyScrollBar::DrawArrow(Canvas& canvas, Part part, int firstIndex) const
         index = 1;
     else if (!isEnabled())
         index = 3;
-    m_Images->Draw(canvas, 0, RowsOf(part).Top, firstIndex + index);
+    m_Images->draw(canvas, 0, rowsOf(part).Top, firstIndex + index);
 }
 
-QSize TKyScrollBar::MinimumSize() const { return {5, 10}; }
+QSize TKyScrollBar::minimumControlSize() const { return {5, 10}; }
 
-TColor TKyScrollBar::Background() const { return m_BackColor; }
+TColor TKyScrollBar::background() const { return m_BackColor; }
 
-void TKyScrollBar::Draw(Canvas& canvas) const
+void TKyScrollBar::draw(Canvas& canvas) const
 {
     if (m_Images) {
         DrawArrow(canvas, Part::Up, 0);
         DrawArrow(canvas, Part::Down, 4);
     }
-    const int t = RowsOf(Part::Up).Bottom + 1;
-    const int b = RowsOf(Part::Down).Top;
+    const int t = rowsOf(Part::Up).Bottom + 1;
+    const int b = rowsOf(Part::Down).Top;
     if (isEnabled()) {
         canvas.setBrushColor(PageColor);
         canvas.fillRect(5, t, 10, b);
         canvas.setBrushColor(clNavy);
         canvas.fillRect(3, t, 5, b);
         canvas.fillRect(10, t, 12, b);
-        const Rows thumb = RowsOf(Part::Thumb);
+        const Rows thumb = rowsOf(Part::Thumb);
         canvas.setBrushColor(m_pressed == Part::Thumb ? clNavy : m_hot == Part::Thumb ? clBlue : ThumbColor);
         canvas.fillRect(6, thumb.Top, 9, thumb.Bottom + 1);
     } else {

@@ -23,8 +23,8 @@ public:
     void LineDown();
     void PageUp();
     void PageDown();
-    int LineStep() const;
-    int PageStep() const;
+    int lineStep() const;
+    int pageStep() const;
 
     TColor BackColor() const { return m_BackColor; }
     void SetBackColor(TColor value) { m_BackColor = value; }
@@ -43,22 +43,22 @@ public:
     void SetOnChange(TNotifyEvent handler) { m_OnChange = std::move(handler); }
 
     // The zones as they stand now, for those who look at the bar from outside.
-    TBarItem UpItem() const { return Item(Part::Up); }
-    TBarItem DownItem() const { return Item(Part::Down); }
-    TBarItem ThumbItem() const { return Item(Part::Thumb); }
+    TBarItem UpItem() const { return item(Part::Up); }
+    TBarItem DownItem() const { return item(Part::Down); }
+    TBarItem ThumbItem() const { return item(Part::Thumb); }
     int TrackTop() const;
     int TrackLen() const;
     int ThumbLen() const;
-    bool RepeatTimerActive() const { return m_timerId != 0; }
+    bool repeatTimerActive() const { return m_timerId != 0; }
 
 protected:
-    QSize MinimumSize() const override;
-    TColor Background() const override;
-    void Draw(Canvas& canvas) const override;
-    void MouseDown(Qt::MouseButton Button, int X, int Y) override;
-    void MouseMove(int X, int Y) override;
-    void MouseUp(Qt::MouseButton Button, int X, int Y) override;
-    void MouseLeave() override;
+    QSize minimumControlSize() const override;
+    TColor background() const override;
+    void draw(Canvas& canvas) const override;
+    void mouseDown(Qt::MouseButton Button, int X, int Y) override;
+    void mouseMove(int X, int Y) override;
+    void mouseUp(Qt::MouseButton Button, int X, int Y) override;
+    void mouseLeave() override;
     void resizeEvent(QResizeEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
@@ -67,25 +67,25 @@ private:
     struct Rows {
         int Top = 0;
         int Bottom = 0; // inclusive
-        bool Contains(int y) const { return Top <= y && y <= Bottom; }
+        bool contains(int y) const { return Top <= y && y <= Bottom; }
     };
-    int ArrowHeight() const;
-    Rows RowsOf(Part part) const;
-    TBarItem Item(Part part) const;
-    Part PartAt(int x, int y) const;
-    Part HotPartAfterMove(int x, int y) const;
+    int arrowHeight() const;
+    Rows rowsOf(Part part) const;
+    TBarItem item(Part part) const;
+    Part partAt(int x, int y) const;
+    Part hotPartAfterMove(int x, int y) const;
     void PlaceArrows();
     void SizeThumb();
     void PlaceThumb();
     void RepeatStep();
-    void MoveBy(std::int64_t delta);
-    bool Press(int y);
-    bool Release();
-    bool Track(int x, int y);
-    bool Drag(int y);
+    void moveBy(std::int64_t delta);
+    bool press(int y);
+    bool release();
+    bool track(int x, int y);
+    bool drag(int y);
     bool SetHot(Part part);
-    void StartRepeat();
-    void StopRepeat();
+    void startRepeat();
+    void stopRepeat();
     void DrawArrow(Canvas& canvas, Part part, int firstIndex) const;
 
     TColor m_BackColor = clSilver;

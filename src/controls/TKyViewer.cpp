@@ -41,7 +41,7 @@ TKyViewer::~TKyViewer() { SetScrollBar(nullptr); }
 
 void TKyViewer::SetLines(std::vector<std::string> lines)
 {
-    const std::string before = QAccessible::isActive() ? PlainText() : std::string();
+    const std::string before = QAccessible::isActive() ? plainText() : std::string();
     m_Source = std::move(lines);
     m_Lines.clear();
     update();
@@ -51,12 +51,12 @@ void TKyViewer::SetLines(std::vector<std::string> lines)
     SyncScrollBar();
     SetValue(0);
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, 0, toQString(before), toQString(PlainText()));
+        QAccessibleTextUpdateEvent event(this, 0, toQString(before), toQString(plainText()));
         QAccessible::updateAccessibility(&event);
     }
 }
 
-std::string TKyViewer::PlainText() const
+std::string TKyViewer::plainText() const
 {
     std::string text;
     for (const auto& line : m_Lines) {
@@ -78,7 +78,7 @@ void TKyViewer::LoadFromFile(const std::filesystem::path& path)
     {
         const WholeFile file = readWholeFile(path);
         if (file.Error != 0)
-            throw EFOpenError(FileMessage("Не удалось открыть файл", path, SystemErrorText(file.Error)));
+            throw EFOpenError(fileMessage("Не удалось открыть файл", path, systemErrorText(file.Error)));
         const std::string cp1251 = ContentText::toCp1251(file.Bytes);
         const std::vector<std::string_view> lines = splitLines(cp1251);
         source.assign(lines.begin(), lines.end());
@@ -149,13 +149,13 @@ void TKyViewer::resizeEvent(QResizeEvent* event)
     TCustomControl::resizeEvent(event);
 }
 
-QSize TKyViewer::MinimumSize() const { return {20, 20}; }
+QSize TKyViewer::minimumControlSize() const { return {20, 20}; }
 
-TColor TKyViewer::Background() const { return m_Color; }
+TColor TKyViewer::background() const { return m_Color; }
 
-void TKyViewer::Draw(Canvas& canvas) const
+void TKyViewer::draw(Canvas& canvas) const
 {
-    const int H = height();
+    const int h = height();
     if (m_Lines.empty())
         return;
 
@@ -167,7 +167,7 @@ void TKyViewer::Draw(Canvas& canvas) const
     if (first == m_Lines.end())
         first = std::prev(m_Lines.end());
     auto last = std::partition_point(
-        first, m_Lines.end(), [this, H](const auto& line) { return std::int64_t(line->Y) - m_scroll.value() < H; });
+        first, m_Lines.end(), [this, h](const auto& line) { return std::int64_t(line->Y) - m_scroll.value() < h; });
     if (last == m_Lines.end())
         last = std::prev(m_Lines.end());
     for (auto it = first; it <= last; ++it) {
@@ -175,7 +175,7 @@ void TKyViewer::Draw(Canvas& canvas) const
         const int y = line.Y - m_scroll.value();
         if (line.Bitmap)
             DrawImageLine(canvas, line, y);
-        else if (y >= 0 && y + line.Height < H)
+        else if (y >= 0 && y + line.Height < h)
             DrawTextLine(canvas, line, y);
     }
 }
@@ -184,20 +184,20 @@ void TKyViewer::DrawTextLine(Canvas& canvas, const TTextLine& line, int y) const
 {
     if (line.Text.empty())
         return;
-    canvas.setFont(ViewerFont(font(), line.FontSize, line.Bold));
+    canvas.setFont(viewerFont(font(), line.FontSize, line.Bold));
     canvas.setFontColor(line.FontColor);
     switch (line.Align) {
     case TLineAlign::Left: textOutClipped(canvas, line.X, y, line.Width, line.Text); break;
     case TLineAlign::Center:
         textOutClipped(canvas, line.X + (std::int64_t(width()) - line.X - line.Width) / 2, y, line.Width, line.Text);
         break;
-    case TLineAlign::Justify: DrawJustified(canvas, line, y); break;
+    case TLineAlign::Justify: drawJustified(canvas, line, y); break;
     }
 }
 
 // A justified line spreads its words so that the last one ends at the right edge; the gaps
 // are rounded one by one from a single-precision gap, as the platform computes them.
-void TKyViewer::DrawJustified(Canvas& canvas, const TTextLine& line, int y) const
+void TKyViewer::drawJustified(Canvas& canvas, const TTextLine& line, int y) const
 {
     std::vector<std::string> words;
     for (std::string_view rest = line.Text; !rest.empty();) {
@@ -213,7 +213,7 @@ void TKyViewer::DrawJustified(Canvas& canvas, const TTextLine& line, int y) cons
     std::vector<int> widths;
     for (const std::string& word : words)
         widths.push_back(canvas.textWidth(word));
-    const std::vector<std::int64_t> offsets = JustifiedOffsets(std::int64_t(width()) - line.X, widths);
+    const std::vector<std::int64_t> offsets = justifiedOffsets(std::int64_t(width()) - line.X, widths);
     for (std::size_t k = 0; k < words.size(); ++k)
         textOutClipped(canvas, line.X + offsets[k], y, widths[k], words[k]);
 }

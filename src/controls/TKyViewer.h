@@ -49,21 +49,21 @@ public:
     const std::filesystem::path& FileName() const { return m_FileName; }
     // The words of the laid-out lines without the mark-up, one line of text per line; a
     // picture line is an empty line.
-    std::string PlainText() const;
+    std::string plainText() const;
 
     // A justified line of more words than this is drawn left-aligned.
     static constexpr int MaxJustifiedWords = 257;
 
 protected:
-    QSize MinimumSize() const override;
-    TColor Background() const override;
-    void Draw(Canvas& canvas) const override;
+    QSize minimumControlSize() const override;
+    TColor background() const override;
+    void draw(Canvas& canvas) const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void SyncScrollBar();
     void DrawTextLine(Canvas& canvas, const TTextLine& line, int y) const;
-    void DrawJustified(Canvas& canvas, const TTextLine& line, int y) const;
+    void drawJustified(Canvas& canvas, const TTextLine& line, int y) const;
     void DrawImageLine(Canvas& canvas, const TTextLine& line, int y) const;
 
     std::vector<std::string> m_Source;

@@ -32,19 +32,19 @@ TKyButton::TKyButton(QWidget* owner)
 void TKyButton::ResetState()
 {
     m_Hot = false;
-    SetPressedState(false);
+    setPressedState(false);
     Paint();
 }
 
-void TKyButton::SetPressedState(bool value)
+void TKyButton::setPressedState(bool value)
 {
     setAnnounced(this, m_Pressed, value, [](QAccessible::State& changed) { changed.pressed = true; });
 }
 
-void TKyButton::Press()
+void TKyButton::press()
 {
     if (isEnabled())
-        Click();
+        click();
 }
 
 void TKyButton::SetCaption(const std::string& value)
@@ -61,7 +61,7 @@ void TKyButton::SetEnabled(bool value)
     Paint();
 }
 
-TKyButton::Look TKyButton::CurrentLook() const
+TKyButton::Look TKyButton::currentLook() const
 {
     if (!isEnabled())
         return {Look::Disabled, 1, m_ColorDisFrame, m_ColorDis, m_ColorDisText};
@@ -73,54 +73,54 @@ TKyButton::Look TKyButton::CurrentLook() const
 }
 
 // The caption's cell is painted in the brush colour, which is the face colour at this point.
-void TKyButton::DrawCaption(Canvas& canvas, int x, int y) const { canvas.textOut(x, y, m_Caption); }
+void TKyButton::drawCaption(Canvas& canvas, int x, int y) const { canvas.textOut(x, y, m_Caption); }
 
-QSize TKyButton::MinimumSize() const { return {20, 20}; }
+QSize TKyButton::minimumControlSize() const { return {20, 20}; }
 
-TColor TKyButton::Background() const { return m_BackColor; }
+TColor TKyButton::background() const { return m_BackColor; }
 
-void TKyButton::Draw(Canvas& canvas) const
+void TKyButton::draw(Canvas& canvas) const
 {
-    const int W = width();
-    const int H = height();
-    const Look look = CurrentLook();
+    const int w = width();
+    const int h = height();
+    const Look look = currentLook();
     canvas.setPenWidth(look.penWidth);
     canvas.setPenColor(look.pen);
     canvas.setBrushColor(look.face);
-    canvas.polygon({{6, 1}, {W - 6, 1}, {W - 1, 6}, {W - 1, H - 7}, {W - 7, H - 1}, {7, H - 1}, {1, H - 7}, {1, 6}});
+    canvas.polygon({{6, 1}, {w - 6, 1}, {w - 1, 6}, {w - 1, h - 7}, {w - 7, h - 1}, {7, h - 1}, {1, h - 7}, {1, 6}});
 
     if (!m_Caption.empty()) {
         canvas.setFontColor(look.caption);
-        DrawCaption(canvas, (W - canvas.textWidth(m_Caption)) / 2, (H - canvas.textHeight(m_Caption)) / 2);
+        drawCaption(canvas, (w - canvas.textWidth(m_Caption)) / 2, (h - canvas.textHeight(m_Caption)) / 2);
     }
 
     if (look.kind != Look::Disabled) {
         canvas.setPenWidth(1);
         if (look.kind == Look::Pressed) {
             canvas.setPenColor(m_ColorPressedSha);
-            canvas.line(7, 2, W - 6, 2);
-            canvas.line(2, 7, 2, H - 7);
+            canvas.line(7, 2, w - 6, 2);
+            canvas.line(2, 7, 2, h - 7);
         } else {
             canvas.setPenColor(look.kind == Look::Hover ? m_ColorMouseSha : m_ColorNormalSha);
-            canvas.line(7, H - 3, W - 6, H - 3);
-            canvas.line(W - 3, 6, W - 3, H - 6);
+            canvas.line(7, h - 3, w - 6, h - 3);
+            canvas.line(w - 3, 6, w - 3, h - 6);
         }
     }
 }
 
-void TKyButton::MouseEnter()
+void TKyButton::mouseEnter()
 {
     m_Hot = true;
     Paint();
 }
 
-void TKyButton::MouseLeave()
+void TKyButton::mouseLeave()
 {
     m_Hot = false;
     Paint();
 }
 
-void TKyButton::MouseMove(int X, int Y)
+void TKyButton::mouseMove(int X, int Y)
 {
     if (!m_Hot && X >= 0 && X < width() && Y >= 0 && Y < height()) {
         m_Hot = true;
@@ -128,23 +128,23 @@ void TKyButton::MouseMove(int X, int Y)
     }
 }
 
-void TKyButton::MouseDown(Qt::MouseButton Button, int, int)
+void TKyButton::mouseDown(Qt::MouseButton Button, int, int)
 {
     if (Button != Qt::LeftButton)
         return;
-    SetPressedState(true);
+    setPressedState(true);
     Paint();
 }
 
-void TKyButton::MouseUp(Qt::MouseButton Button, int, int)
+void TKyButton::mouseUp(Qt::MouseButton Button, int, int)
 {
     if (Button != Qt::LeftButton || !m_Pressed)
         return;
-    SetPressedState(false);
+    setPressedState(false);
     Paint();
 }
 
-void TKyButton::Click()
+void TKyButton::click()
 {
     if (m_OnClick)
         m_OnClick(this);
@@ -158,28 +158,28 @@ TKyPageTag::TKyPageTag(QWidget* owner)
 
 void TKyPageTag::SetSelected(bool value)
 {
-    SetSelectedState(value);
+    setSelectedState(value);
     Paint();
 }
 
-void TKyPageTag::SetSelectedState(bool value)
+void TKyPageTag::setSelectedState(bool value)
 {
     setAnnounced(this, m_Selected, value, [](QAccessible::State& changed) { changed.selected = true; });
 }
 
 // The pressed flag stands for the press of a click: a handler that fails resets it, and the tag
 // then stays as it was.
-void TKyPageTag::Press()
+void TKyPageTag::press()
 {
     if (!isEnabled())
         return;
     m_Pressed = true;
     const QPointer<TKyPageTag> alive(this);
-    Click();
+    click();
     if (!alive)
         return;
     if (m_Pressed)
-        SetSelectedState(true);
+        setSelectedState(true);
     m_Pressed = false;
     Paint();
 }
@@ -190,18 +190,18 @@ void TKyPageTag::SetHoriz(bool value)
     Paint();
 }
 
-void TKyPageTag::MouseUp(Qt::MouseButton Button, int X, int Y)
+void TKyPageTag::mouseUp(Qt::MouseButton Button, int X, int Y)
 {
     if (m_Pressed && Button == Qt::LeftButton && m_Hot)
-        SetSelectedState(true);
-    TKyButton::MouseUp(Button, X, Y);
+        setSelectedState(true);
+    TKyButton::mouseUp(Button, X, Y);
 }
 
-QSize TKyPageTag::MinimumSize() const { return {20, 30}; }
+QSize TKyPageTag::minimumControlSize() const { return {20, 30}; }
 
-void TKyPageTag::Draw(Canvas& canvas) const
+void TKyPageTag::draw(Canvas& canvas) const
 {
-    Look look = CurrentLook();
+    Look look = currentLook();
     TColor band = m_ColorMrkNormal;
     if (look.kind == Look::Pressed)
         band = m_ColorMrkPressed;
@@ -211,9 +211,9 @@ void TKyPageTag::Draw(Canvas& canvas) const
         look.face = m_ColorMarked;
 
     if (m_Horiz)
-        DrawHoriz(canvas, look, band);
+        drawHoriz(canvas, look, band);
     else
-        DrawVert(canvas, look, band);
+        drawVert(canvas, look, band);
 }
 
 void TKyPageTag::drawFace(Canvas& canvas, const Look& look, const std::vector<QPoint>& outline) const
@@ -224,78 +224,78 @@ void TKyPageTag::drawFace(Canvas& canvas, const Look& look, const std::vector<QP
     canvas.polygon(outline);
 }
 
-void TKyPageTag::DrawHoriz(Canvas& canvas, const Look& look, TColor band) const
+void TKyPageTag::drawHoriz(Canvas& canvas, const Look& look, TColor band) const
 {
-    const int W = width();
-    const int H = height();
+    const int w = width();
+    const int h = height();
     const int d = m_Selected ? 0 : 6;
     const int e = m_Selected ? 0 : 2;
-    drawFace(canvas, look, {{6, 1 + d}, {W - 6, 1 + d}, {W - 1, 6 + d}, {W - 1, H - 1}, {1, H - 1}, {1, 6 + d}});
+    drawFace(canvas, look, {{6, 1 + d}, {w - 6, 1 + d}, {w - 1, 6 + d}, {w - 1, h - 1}, {1, h - 1}, {1, 6 + d}});
 
     if (!Caption().empty()) {
         canvas.setFontColor(look.caption);
-        DrawCaption(canvas, (W - canvas.textWidth(Caption())) / 2, (H - canvas.textHeight(Caption())) / 2 + d - 2);
+        drawCaption(canvas, (w - canvas.textWidth(Caption())) / 2, (h - canvas.textHeight(Caption())) / 2 + d - 2);
     }
 
     canvas.setPenWidth(1);
     if (look.kind != Look::Disabled) {
         if (m_Selected) {
             canvas.setPenColor(band);
-            canvas.line(7, 2, W - 6, 2);
-            canvas.line(6, 3, W - 5, 3);
-            canvas.line(5, 4, W - 4, 4);
+            canvas.line(7, 2, w - 6, 2);
+            canvas.line(6, 3, w - 5, 3);
+            canvas.line(5, 4, w - 4, 4);
             canvas.setPenColor(look.face);
-            canvas.line(2, H - 2, W - 2, H - 2);
-            canvas.line(2, H - 1, W - 2, H - 1);
+            canvas.line(2, h - 2, w - 2, h - 2);
+            canvas.line(2, h - 1, w - 2, h - 1);
         }
         if (look.kind == Look::Pressed) {
             canvas.setPenColor(ColorPressedSha());
-            canvas.line(2, 7 + d, 2, H - e);
+            canvas.line(2, 7 + d, 2, h - e);
         } else {
             canvas.setPenColor(look.kind == Look::Hover ? ColorMouseSha() : ColorNormalSha());
-            canvas.line(W - 3, 6 + d, W - 3, H - e);
+            canvas.line(w - 3, 6 + d, w - 3, h - e);
         }
     } else {
         canvas.setPenColor(ColorFrame());
-        canvas.line(0, H - 2, W, H - 2);
-        canvas.line(0, H - 1, W, H - 1);
+        canvas.line(0, h - 2, w, h - 2);
+        canvas.line(0, h - 1, w, h - 1);
     }
 }
 
-void TKyPageTag::DrawVert(Canvas& canvas, const Look& look, TColor band) const
+void TKyPageTag::drawVert(Canvas& canvas, const Look& look, TColor band) const
 {
-    const int W = width();
-    const int H = height();
+    const int w = width();
+    const int h = height();
     const int d = m_Selected ? 0 : 6;
     const int e = m_Selected ? 0 : 2;
-    drawFace(canvas, look, {{1 + d, H - 6}, {1 + d, 6}, {6 + d, 1}, {W - 1, 1}, {W - 1, H - 1}, {6 + d, H - 1}});
+    drawFace(canvas, look, {{1 + d, h - 6}, {1 + d, 6}, {6 + d, 1}, {w - 1, 1}, {w - 1, h - 1}, {6 + d, h - 1}});
 
     if (!Caption().empty()) {
         canvas.setFontColor(look.caption);
-        DrawCaption(canvas, d + 16, (H - canvas.textHeight(Caption())) / 2);
+        drawCaption(canvas, d + 16, (h - canvas.textHeight(Caption())) / 2);
     }
 
     canvas.setPenWidth(1);
     if (look.kind != Look::Disabled) {
         if (m_Selected) {
             canvas.setPenColor(band);
-            canvas.line(2, 7, 2, H - 6);
-            canvas.line(3, 6, 3, H - 5);
-            canvas.line(4, 5, 4, H - 4);
+            canvas.line(2, 7, 2, h - 6);
+            canvas.line(3, 6, 3, h - 5);
+            canvas.line(4, 5, 4, h - 4);
             canvas.setPenColor(look.face);
-            canvas.line(W - 2, 2, W - 2, H - 2);
-            canvas.line(W - 1, 2, W - 1, H - 2);
+            canvas.line(w - 2, 2, w - 2, h - 2);
+            canvas.line(w - 1, 2, w - 1, h - 2);
         }
         if (look.kind == Look::Pressed) {
             canvas.setPenColor(ColorPressedSha());
-            canvas.line(7 + d, 2, W - e, 2);
+            canvas.line(7 + d, 2, w - e, 2);
         } else {
             canvas.setPenColor(look.kind == Look::Hover ? ColorMouseSha() : ColorNormalSha());
-            canvas.line(6 + d, H - 3, W - e, H - 3);
+            canvas.line(6 + d, h - 3, w - e, h - 3);
         }
     } else {
         canvas.setPenColor(ColorFrame());
-        canvas.line(W - 1, 0, W - 1, H);
-        canvas.line(W - 2, 0, W - 2, H);
+        canvas.line(w - 1, 0, w - 1, h);
+        canvas.line(w - 2, 0, w - 2, h);
     }
 }

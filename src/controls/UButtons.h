@@ -43,18 +43,18 @@ public:
 
     // Runs the click as a completed left click would, for the keyboard and assistive tools;
     // nothing when the control is disabled.
-    virtual void Press();
+    virtual void press();
 
 protected:
-    QSize MinimumSize() const override;
-    TColor Background() const override;
-    void Draw(Canvas& canvas) const override;
-    void MouseEnter() override;
-    void MouseLeave() override;
-    void MouseDown(Qt::MouseButton Button, int X, int Y) override;
-    void MouseMove(int X, int Y) override;
-    void MouseUp(Qt::MouseButton Button, int X, int Y) override;
-    void Click() override;
+    QSize minimumControlSize() const override;
+    TColor background() const override;
+    void draw(Canvas& canvas) const override;
+    void mouseEnter() override;
+    void mouseLeave() override;
+    void mouseDown(Qt::MouseButton Button, int X, int Y) override;
+    void mouseMove(int X, int Y) override;
+    void mouseUp(Qt::MouseButton Button, int X, int Y) override;
+    void click() override;
 
     // The look's colours, shared by the button and the page tag.
     struct Look {
@@ -62,9 +62,9 @@ protected:
         int penWidth;
         TColor pen, face, caption;
     };
-    Look CurrentLook() const;
-    void DrawCaption(Canvas& canvas, int x, int y) const;
-    void SetPressedState(bool value);
+    Look currentLook() const;
+    void drawCaption(Canvas& canvas, int x, int y) const;
+    void setPressedState(bool value);
 
     bool m_Hot = false;
     bool m_Pressed = false;
@@ -108,19 +108,19 @@ public:
     void SetHoriz(bool value);
 
     // The click handler runs, then the tag selects itself unless the handler reset it.
-    void Press() override;
+    void press() override;
 
 protected:
-    QSize MinimumSize() const override;
-    void Draw(Canvas& canvas) const override;
-    void MouseUp(Qt::MouseButton Button, int X, int Y) override;
+    QSize minimumControlSize() const override;
+    void draw(Canvas& canvas) const override;
+    void mouseUp(Qt::MouseButton Button, int X, int Y) override;
 
 private:
     // The tag's outline through the points, filled with the look's face.
     void drawFace(Canvas& canvas, const Look& look, const std::vector<QPoint>& outline) const;
-    void DrawHoriz(Canvas& canvas, const Look& look, TColor band) const;
-    void DrawVert(Canvas& canvas, const Look& look, TColor band) const;
-    void SetSelectedState(bool value);
+    void drawHoriz(Canvas& canvas, const Look& look, TColor band) const;
+    void drawVert(Canvas& canvas, const Look& look, TColor band) const;
+    void setSelectedState(bool value);
 
     bool m_Selected = false;
     TColor m_ColorMarked = 14673391;

@@ -42,7 +42,7 @@ public:
         const bool keys = checkFile("keys.txt");
         TestContent content;
         content.Problems = &m_problems;
-        content.LoadData(m_dataDir);
+        content.loadData(m_dataDir);
         if (questions)
             checkQuestions(content);
         if (blocks)
@@ -74,7 +74,7 @@ private:
             return false;
         }
         if (whole.Error != 0) {
-            add(Severity::Error, file, 0, "файл не читается: " + SystemErrorText(whole.Error));
+            add(Severity::Error, file, 0, "файл не читается: " + systemErrorText(whole.Error));
             return false;
         }
         m_bytes[name] = whole.Bytes;
@@ -215,7 +215,7 @@ private:
         case 'W': return;
         case 'C':
         case 'S':
-        case 'X': try { StrToInt(argument);
+        case 'X': try { strToInt(argument);
             } catch (const EConvertError& error) {
                 add(Severity::Error, file, line, error.what());
             }
@@ -240,7 +240,7 @@ private:
 
 } // namespace
 
-ContentProblems ContentCheck::Run(const fs::path& dataDir, const PictureProblem& pictureProblem)
+ContentProblems ContentCheck::run(const fs::path& dataDir, const PictureProblem& pictureProblem)
 {
     return Checker(dataDir, pictureProblem).run();
 }

@@ -14,5 +14,5 @@ public:
     // Why a picture of the help text cannot be shown (UTF-8), or nothing when it can.
     using PictureProblem = std::function<std::optional<std::string>(const std::filesystem::path& picture)>;
 
-    static ContentProblems Run(const std::filesystem::path& dataDir, const PictureProblem& pictureProblem);
+    static ContentProblems run(const std::filesystem::path& dataDir, const PictureProblem& pictureProblem);
 };

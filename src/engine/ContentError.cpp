@@ -5,8 +5,8 @@
 
 #include <string>
 
-EConvertError QuestionNumberError(int key, std::string_view item)
+EConvertError questionNumberError(int key, std::string_view item)
 {
-    return EConvertError(Cp1251Message{Cp1251::fromUtf8("Ключ " + std::to_string(key) + ": '") + EscapeControls(item) +
+    return EConvertError(Cp1251Message{Cp1251::fromUtf8("Ключ " + std::to_string(key) + ": '") + escapeControls(item) +
                                        Cp1251::fromUtf8("' не является номером вопроса от 1 до 99")});
 }

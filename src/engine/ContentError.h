@@ -6,4 +6,4 @@
 
 // The error for a key item that is not a question number from 1 to 99, naming the key and the
 // item as it was written.
-EConvertError QuestionNumberError(int key, std::string_view item);
+EConvertError questionNumberError(int key, std::string_view item);

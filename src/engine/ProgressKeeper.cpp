@@ -9,31 +9,31 @@ ProgressKeeper::ProgressKeeper(std::unique_ptr<StateStore> store, std::string fi
 {
 }
 
-std::int64_t ProgressKeeper::SystemClock()
+std::int64_t ProgressKeeper::systemClock()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-std::optional<TestState> ProgressKeeper::Kept() const
+std::optional<TestState> ProgressKeeper::kept() const
 {
-    const std::optional<std::string> text = m_store->Read();
+    const std::optional<std::string> text = m_store->read();
     if (!text)
         return std::nullopt;
-    std::optional<TestState> state = TestState::Parse(*text);
-    if (!state || state->Fingerprint != m_fingerprint || state->AnsweredCount() < 1)
+    std::optional<TestState> state = TestState::parse(*text);
+    if (!state || state->Fingerprint != m_fingerprint || state->answeredCount() < 1)
         return std::nullopt;
     return state;
 }
 
-void ProgressKeeper::Resume(const TestState& state) { m_startedAt = state.StartedAt; }
+void ProgressKeeper::resume(const TestState& state) { m_startedAt = state.StartedAt; }
 
-bool ProgressKeeper::Keep(const TestProgress& progress)
+bool ProgressKeeper::keep(const TestProgress& progress)
 {
     // Nothing answered yet is nothing to come back to; a finished test whose report is saved
     // with these very answers is done.
-    if (progress.MaxQuestion <= 1 || (progress.Finished() && m_savedAnswers == progress.Answers)) {
-        m_store->Remove();
+    if (progress.MaxQuestion <= 1 || (progress.finished() && m_savedAnswers == progress.Answers)) {
+        m_store->remove();
         return true;
     }
     if (!m_startedAt)
@@ -44,17 +44,17 @@ bool ProgressKeeper::Keep(const TestProgress& progress)
     state.MaxQuestion = progress.MaxQuestion;
     state.StartedAt = *m_startedAt;
     state.Fingerprint = m_fingerprint;
-    return m_store->Write(state.Serialize());
+    return m_store->write(state.serialize());
 }
 
-void ProgressKeeper::Discard()
+void ProgressKeeper::discard()
 {
-    m_store->Remove();
+    m_store->remove();
     m_startedAt.reset();
 }
 
-void ProgressKeeper::ReportSaved(const TAnswers& answers)
+void ProgressKeeper::reportSaved(const TAnswers& answers)
 {
-    m_store->Remove();
+    m_store->remove();
     m_savedAnswers = answers;
 }

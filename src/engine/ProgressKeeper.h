@@ -17,22 +17,22 @@ class ProgressKeeper {
 public:
     using Clock = std::function<std::int64_t()>;
 
-    ProgressKeeper(std::unique_ptr<StateStore> store, std::string fingerprint, Clock now = SystemClock);
+    ProgressKeeper(std::unique_ptr<StateStore> store, std::string fingerprint, Clock now = systemClock);
 
     // The kept test that can be taken up again: one with at least one answer, given to this
     // questionnaire. Nothing otherwise.
-    std::optional<TestState> Kept() const;
+    std::optional<TestState> kept() const;
     // The test goes on from the kept one, which keeps its start time.
-    void Resume(const TestState& state);
+    void resume(const TestState& state);
     // Writes the test as it stands now; false when it could not be kept (WriteProblem says why).
-    bool Keep(const TestProgress& progress);
-    std::string WriteProblem() const { return m_store->WriteProblem(); }
+    bool keep(const TestProgress& progress);
+    std::string writeProblem() const { return m_store->writeProblem(); }
     // The user starts over: the kept test is removed.
-    void Discard();
+    void discard();
     // The report of these answers has been saved: nothing is left to keep until they change.
-    void ReportSaved(const TAnswers& answers);
+    void reportSaved(const TAnswers& answers);
 
-    static std::int64_t SystemClock();
+    static std::int64_t systemClock();
 
 private:
     std::unique_ptr<StateStore> m_store;

@@ -25,7 +25,7 @@ void ComputeResults(const TAnswers& Answers, const TKeys& Keys, TResults& Result
     for (int i = 1; i <= KeyCount; ++i)
         for (const std::int32_t item : Keys[i].Items)
             if (!TAnswers::contains(item))
-                throw QuestionNumberError(i, std::to_string(item));
+                throw questionNumberError(i, std::to_string(item));
 
     // Raw counts can exceed what a percentage needs, so they are summed wide.
     OneBased<std::int64_t, IndicatorCount> counts;
@@ -43,9 +43,9 @@ void ComputeResults(const TAnswers& Answers, const TKeys& Keys, TResults& Result
         Results[i].Percent = percent(counts[i], Keys[i].Count);
     Results[21].Percent = percent(counts[21], std::int64_t(Keys[21].Count) + Keys[22].Count);
 
-    std::int32_t Max = 0;
+    std::int32_t max = 0;
     for (const TResultInfo& result : Results)
-        Max = std::max(Max, result.Percent);
+        max = std::max(max, result.Percent);
     for (TResultInfo& result : Results)
-        result.Marked = result.Percent == Max;
+        result.Marked = result.Percent == max;
 }

@@ -11,11 +11,11 @@ public:
     virtual ~StateStore() = default;
 
     // The kept text; nothing when there is none or it cannot be read.
-    virtual std::optional<std::string> Read() = 0;
+    virtual std::optional<std::string> read() = 0;
     // Replaces the kept text as a whole: after a crash at any moment the old or the new text is
     // kept, never a mixture. False when it could not be written.
-    virtual bool Write(std::string_view text) = 0;
+    virtual bool write(std::string_view text) = 0;
     // Why the last write failed, as the user is told it (UTF-8).
-    virtual std::string WriteProblem() const { return {}; }
-    virtual void Remove() = 0;
+    virtual std::string writeProblem() const { return {}; }
+    virtual void remove() = 0;
 };

@@ -18,9 +18,9 @@ std::vector<std::int32_t> parseItems(int key, std::string_view line)
     for (;;) {
         const auto space = line.find(' ');
         const auto token = line.substr(0, space);
-        const std::int32_t item = StrToInt(token);
+        const std::int32_t item = strToInt(token);
         if (!TQuestions::contains(item))
-            throw QuestionNumberError(key, token);
+            throw questionNumberError(key, token);
         items.push_back(item);
         if (space == std::string_view::npos)
             return items;
@@ -30,11 +30,11 @@ std::vector<std::int32_t> parseItems(int key, std::string_view line)
 
 } // namespace
 
-void TestContent::Load(const std::filesystem::path& appDir)
+void TestContent::load(const std::filesystem::path& appDir)
 {
     AppDir = appDir / "";
     try {
-        LoadData(AppDir / DataFolder);
+        loadData(AppDir / DataFolder);
     } catch (PlatformError& error) {
         // The window names the file as the content's author knows it, below the program's folder.
         error.File = error.File.lexically_relative(AppDir);
@@ -42,14 +42,14 @@ void TestContent::Load(const std::filesystem::path& appDir)
     }
 }
 
-void TestContent::LoadData(const std::filesystem::path& dataDir)
+void TestContent::loadData(const std::filesystem::path& dataDir)
 {
-    LoadQuestions(dataDir / std::filesystem::path(QuestionsFile).filename());
-    LoadBlocks(dataDir / std::filesystem::path(BlocksFile).filename());
-    LoadKeys(dataDir / std::filesystem::path(KeysFile).filename());
+    loadQuestions(dataDir / std::filesystem::path(QuestionsFile).filename());
+    loadBlocks(dataDir / std::filesystem::path(BlocksFile).filename());
+    loadKeys(dataDir / std::filesystem::path(KeysFile).filename());
 }
 
-template <typename Error> void TestContent::Fail(Error error, const std::filesystem::path& file, int line)
+template <typename Error> void TestContent::fail(Error error, const std::filesystem::path& file, int line)
 {
     error.File = file;
     error.Line = line;
@@ -73,7 +73,7 @@ template <typename Body> void TestContent::readGuarded(const std::filesystem::pa
     }
 }
 
-void TestContent::LoadQuestions(const std::filesystem::path& file)
+void TestContent::loadQuestions(const std::filesystem::path& file)
 {
     readGuarded(file, [&](TextReader& reader) {
         for (int k = 1; k <= QuestionCount; ++k)
@@ -81,7 +81,7 @@ void TestContent::LoadQuestions(const std::filesystem::path& file)
     });
 }
 
-void TestContent::LoadBlocks(const std::filesystem::path& file)
+void TestContent::loadBlocks(const std::filesystem::path& file)
 {
     readGuarded(file, [&](TextReader& reader) {
         for (int i = 1; i <= BlockCount; ++i) {
@@ -93,7 +93,7 @@ void TestContent::LoadBlocks(const std::filesystem::path& file)
             block.First = first.value_or(0);
             block.Last = last.value_or(0);
             if (!first || !last)
-                Fail(EInOutError(Utf8Message{"Invalid numeric input"}), file, line);
+                fail(EInOutError(Utf8Message{"Invalid numeric input"}), file, line);
             while (!reader.eof()) {
                 const std::string text = reader.readLine();
                 if (text == "#")
@@ -106,7 +106,7 @@ void TestContent::LoadBlocks(const std::filesystem::path& file)
     });
 }
 
-void TestContent::LoadKeys(const std::filesystem::path& file)
+void TestContent::loadKeys(const std::filesystem::path& file)
 {
     readGuarded(file, [&](TextReader& reader) {
         for (int i = 1; i <= KeyCount; ++i) {
@@ -119,7 +119,7 @@ void TestContent::LoadKeys(const std::filesystem::path& file)
                 Keys[i].Count = static_cast<std::int32_t>(items.size());
                 Keys[i].Items = std::move(items);
             } catch (const EConvertError& error) {
-                Fail(error, file, line);
+                fail(error, file, line);
             }
         }
     });

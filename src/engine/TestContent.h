@@ -19,13 +19,13 @@ public:
     static constexpr const char* HelpFile = "Data/help.txt";
 
     // Sets AppDir (given with or without its trailing '/') and reads the three files below it.
-    void Load(const std::filesystem::path& appDir);
+    void load(const std::filesystem::path& appDir);
     // Reads the questions, blocks and keys files from the given folder; AppDir is untouched.
-    void LoadData(const std::filesystem::path& dataDir);
+    void loadData(const std::filesystem::path& dataDir);
 
-    void LoadQuestions(const std::filesystem::path& file);
-    void LoadBlocks(const std::filesystem::path& file);
-    void LoadKeys(const std::filesystem::path& file);
+    void loadQuestions(const std::filesystem::path& file);
+    void loadBlocks(const std::filesystem::path& file);
+    void loadKeys(const std::filesystem::path& file);
 
     std::filesystem::path AppDir;
     TQuestions Questions;
@@ -38,7 +38,7 @@ public:
     std::array<int, BlockCount + 1> BlockLines{};
 
 private:
-    template <typename Error> void Fail(Error error, const std::filesystem::path& file, int line);
+    template <typename Error> void fail(Error error, const std::filesystem::path& file, int line);
     // Reads an existing file through `body(TextReader&)`, its errors becoming problems when they are collected.
     template <typename Body> void readGuarded(const std::filesystem::path& file, Body body);
 };

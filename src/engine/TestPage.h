@@ -16,19 +16,19 @@ public:
     virtual ~TestPage() = default;
 
     virtual void SetCaption(PageLabel label, const std::string& caption) = 0;
-    virtual void SetBlockTagEnabled(int block, bool enabled) = 0;
-    virtual void SetBlockTagSelected(int block, bool selected) = 0;
-    virtual void SetButtonEnabled(PageButton button, bool enabled) = 0;
-    virtual void SetReportTagEnabled(bool enabled) = 0;
-    virtual void SetReportTagSelected(bool selected) = 0;
+    virtual void setBlockTagEnabled(int block, bool enabled) = 0;
+    virtual void setBlockTagSelected(int block, bool selected) = 0;
+    virtual void setButtonEnabled(PageButton button, bool enabled) = 0;
+    virtual void setReportTagEnabled(bool enabled) = 0;
+    virtual void setReportTagSelected(bool selected) = 0;
 
-    virtual int ButtonLeft(AnswerButton button) const = 0;
-    virtual int ButtonWidth(AnswerButton button) const = 0;
-    virtual int AnswerShpWidth() const = 0;
-    virtual void SetAnswerShpVisible(bool visible) = 0;
-    virtual void SetAnswerShpLeft(int left) = 0;
+    virtual int buttonLeft(AnswerButton button) const = 0;
+    virtual int buttonWidth(AnswerButton button) const = 0;
+    virtual int answerShpWidth() const = 0;
+    virtual void setAnswerShpVisible(bool visible) = 0;
+    virtual void setAnswerShpLeft(int left) = 0;
 
-    virtual void SetMsgPanVisible(bool visible) = 0;
+    virtual void setMsgPanVisible(bool visible) = 0;
     // The viewer's SetLines with the given mark-up lines, followed by a repaint of the viewer.
-    virtual void SetViewerLines(PageViewer viewer, std::vector<std::string> lines) = 0;
+    virtual void setViewerLines(PageViewer viewer, std::vector<std::string> lines) = 0;
 };

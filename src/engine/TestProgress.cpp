@@ -12,7 +12,7 @@ TestProgress::TestProgress(const TestContent& content, TestPage& page)
 {
 }
 
-bool TestProgress::IsDevModeSwitch(std::string_view argument)
+bool TestProgress::isDevModeSwitch(std::string_view argument)
 {
     constexpr std::string_view devmode = "devmode";
     if (argument.size() != devmode.size())
@@ -27,29 +27,29 @@ bool TestProgress::IsDevModeSwitch(std::string_view argument)
     return true;
 }
 
-void TestProgress::StartUp(const std::vector<std::string>& arguments)
+void TestProgress::startUp(const std::vector<std::string>& arguments)
 {
     Answers.fill(0);
     CurBlock = 2;
     CurQuestion = 1;
     MaxQuestion = 1;
     for (const std::string& argument : arguments) {
-        if (IsDevModeSwitch(argument)) {
+        if (isDevModeSwitch(argument)) {
             fillRandomAnswers();
             MaxQuestion = 100;
-            m_page.SetReportTagEnabled(true);
+            m_page.setReportTagEnabled(true);
             break;
         }
     }
     ShowQuestion(1);
 }
 
-void TestProgress::Resume(const TAnswers& answers, int curQuestion, int maxQuestion)
+void TestProgress::resume(const TAnswers& answers, int curQuestion, int maxQuestion)
 {
     Answers = answers;
     MaxQuestion = std::clamp(maxQuestion, 1, QuestionCount + 1);
-    if (Finished())
-        m_page.SetReportTagEnabled(true);
+    if (finished())
+        m_page.setReportTagEnabled(true);
     ShowQuestion(std::min(curQuestion, QuestionCount));
 }
 
@@ -62,29 +62,29 @@ void TestProgress::fillRandomAnswers()
         answer = yes(generator) ? 1 : 0;
 }
 
-void TestProgress::ShowQuestion(int N)
+void TestProgress::ShowQuestion(int n)
 {
-    if (N < 1)
-        N = 1;
-    if (N > MaxQuestion + 1)
-        N = MaxQuestion + 1;
-    if (N > QuestionCount) {
-        m_page.SetReportTagEnabled(true);
-        m_page.SetReportTagSelected(true);
+    if (n < 1)
+        n = 1;
+    if (n > MaxQuestion + 1)
+        n = MaxQuestion + 1;
+    if (n > QuestionCount) {
+        m_page.setReportTagEnabled(true);
+        m_page.setReportTagSelected(true);
         if (ReportTagClick)
             ReportTagClick();
         CurQuestion = QuestionCount;
         MaxQuestion = QuestionCount + 1;
     } else {
-        CurQuestion = N;
-        if (N > MaxQuestion)
-            MaxQuestion = N;
+        CurQuestion = n;
+        if (n > MaxQuestion)
+            MaxQuestion = n;
     }
 
     m_page.SetCaption(PageLabel::QNumLab, Cp1251::fromUtf8("Вопрос ") + std::to_string(CurQuestion));
     m_page.SetCaption(PageLabel::QuestionLab, m_content.Questions[CurQuestion]);
     for (int i = 2; i <= BlockCount; ++i)
-        m_page.SetBlockTagEnabled(i, m_content.Blocks[i].First <= MaxQuestion);
+        m_page.setBlockTagEnabled(i, m_content.Blocks[i].First <= MaxQuestion);
 
     int j = 1;
     for (int i = 1; i <= BlockCount; ++i) {
@@ -94,29 +94,29 @@ void TestProgress::ShowQuestion(int N)
         }
     }
     if (j != CurBlock) {
-        m_page.SetBlockTagSelected(CurBlock, false);
+        m_page.setBlockTagSelected(CurBlock, false);
         CurBlock = j;
-        m_page.SetBlockTagSelected(j, true);
-        m_page.SetViewerLines(PageViewer::BlockViewer, {"#W", m_content.Blocks[j].Text, ""});
+        m_page.setBlockTagSelected(j, true);
+        m_page.setViewerLines(PageViewer::BlockViewer, {"#W", m_content.Blocks[j].Text, ""});
         ShowBlockMessage(j);
     }
 
-    m_page.SetButtonEnabled(PageButton::PrevBtn, CurQuestion > 1);
-    m_page.SetButtonEnabled(PageButton::NextBtn, CurQuestion < MaxQuestion && CurQuestion < QuestionCount);
+    m_page.setButtonEnabled(PageButton::PrevBtn, CurQuestion > 1);
+    m_page.setButtonEnabled(PageButton::NextBtn, CurQuestion < MaxQuestion && CurQuestion < QuestionCount);
 
     const bool answered = CurQuestion < MaxQuestion;
-    m_page.SetAnswerShpVisible(answered);
+    m_page.setAnswerShpVisible(answered);
     if (answered) {
         const AnswerButton button = Answers[CurQuestion] == 1 ? AnswerButton::YesBtn : AnswerButton::NoBtn;
-        m_page.SetAnswerShpLeft(m_page.ButtonLeft(button) + (m_page.ButtonWidth(button) - m_page.AnswerShpWidth()) / 2);
+        m_page.setAnswerShpLeft(m_page.buttonLeft(button) + (m_page.buttonWidth(button) - m_page.answerShpWidth()) / 2);
     }
 }
 
-void TestProgress::ShowBlockMessage(int N)
+void TestProgress::ShowBlockMessage(int n)
 {
-    m_page.SetCaption(PageLabel::MsgCaption, Cp1251::fromUtf8("Блок ") + std::to_string(N) + ": " + BlockNames()[N]);
-    m_page.SetViewerLines(PageViewer::MsgViewer, {"#W", "#B+", "#S=12", m_content.Blocks[N].Text, ""});
-    m_page.SetMsgPanVisible(true);
+    m_page.SetCaption(PageLabel::MsgCaption, Cp1251::fromUtf8("Блок ") + std::to_string(n) + ": " + BlockNames()[n]);
+    m_page.setViewerLines(PageViewer::MsgViewer, {"#W", "#B+", "#S=12", m_content.Blocks[n].Text, ""});
+    m_page.setMsgPanVisible(true);
 }
 
 void TestProgress::answer(int value)
@@ -139,4 +139,4 @@ void TestProgress::BlockTag1Click(int block)
         ShowQuestion(m_content.Blocks[block].First);
 }
 
-void TestProgress::ContinueBtnClick() { m_page.SetMsgPanVisible(false); }
+void TestProgress::ContinueBtnClick() { m_page.setMsgPanVisible(false); }

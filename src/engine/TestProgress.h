@@ -18,14 +18,14 @@ public:
     // The start-up steps that follow content loading, apart from the help text and BlockTags,
     // which are the window's: clears Answers, starts at question 1, looks for `devmode` among
     // the command-line arguments (without the program name) and shows question 1.
-    void StartUp(const std::vector<std::string>& arguments);
-    static bool IsDevModeSwitch(std::string_view argument);
+    void startUp(const std::vector<std::string>& arguments);
+    static bool isDevModeSwitch(std::string_view argument);
     // Takes up a test of an earlier run after the start-up steps: its answers and furthest
     // question, then ShowQuestion(curQuestion), as if the answers had been given in this run.
-    void Resume(const TAnswers& answers, int curQuestion, int maxQuestion);
+    void resume(const TAnswers& answers, int curQuestion, int maxQuestion);
 
-    void ShowQuestion(int N);
-    void ShowBlockMessage(int N);
+    void ShowQuestion(int n);
+    void ShowBlockMessage(int n);
 
     void YesBtnClick();
     void NoBtnClick();
@@ -35,7 +35,7 @@ public:
     void BlockTag1Click(int block);
     void ContinueBtnClick();
 
-    bool Finished() const { return MaxQuestion > QuestionCount; }
+    bool finished() const { return MaxQuestion > QuestionCount; }
 
     TAnswers Answers;
     std::int32_t CurQuestion = 1;

@@ -88,7 +88,7 @@ private:
 
 } // namespace
 
-std::string TestState::Serialize() const
+std::string TestState::serialize() const
 {
     std::string answers;
     for (std::int32_t answer : Answers)
@@ -98,7 +98,7 @@ std::string TestState::Serialize() const
            std::to_string(MaxQuestion) + '\n' + "answers " + answers + '\n' + "end\n";
 }
 
-std::optional<TestState> TestState::Parse(std::string_view text)
+std::optional<TestState> TestState::parse(std::string_view text)
 {
     if (text.size() > MaxTextLength)
         return std::nullopt;
@@ -142,7 +142,7 @@ std::optional<TestState> TestState::Parse(std::string_view text)
     return state;
 }
 
-std::string TestState::ContentFingerprint(const std::filesystem::path& appDir)
+std::string TestState::contentFingerprint(const std::filesystem::path& appDir)
 {
     Digest digest;
     for (const char* name : {TestContent::QuestionsFile, TestContent::BlocksFile, TestContent::KeysFile}) {

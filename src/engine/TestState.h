@@ -22,16 +22,16 @@ struct TestState {
     // ContentFingerprint of the content the answers were given to.
     std::string Fingerprint;
 
-    bool Finished() const { return MaxQuestion > QuestionCount; }
+    bool finished() const { return MaxQuestion > QuestionCount; }
     // The questions answered so far, as the questionnaire counts them.
-    int AnsweredCount() const { return MaxQuestion - 1; }
+    int answeredCount() const { return MaxQuestion - 1; }
 
-    std::string Serialize() const;
-    static std::optional<TestState> Parse(std::string_view text);
+    std::string serialize() const;
+    static std::optional<TestState> parse(std::string_view text);
 
     // A digest of questions.txt, blocks.txt and keys.txt below the program folder: any change of
     // their bytes, or a file that appears or goes, gives another value.
-    static std::string ContentFingerprint(const std::filesystem::path& appDir);
+    static std::string contentFingerprint(const std::filesystem::path& appDir);
 
     bool operator==(const TestState&) const = default;
 };

@@ -4,9 +4,9 @@
 
 namespace fs = std::filesystem;
 
-fs::path ContentDir() { return ContentDir(ExecutableDir()); }
+fs::path contentDir() { return contentDir(executableDir()); }
 
-fs::path ContentDir(const fs::path& executableDir)
+fs::path contentDir(const fs::path& executableDir)
 {
     std::error_code error;
     if (fs::is_directory(executableDir / "Data", error))

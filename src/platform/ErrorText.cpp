@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <new>
 
-std::string SystemErrorText(int error)
+std::string systemErrorText(int error)
 {
     switch (error) {
     case 0: return "причина неизвестна";
@@ -41,28 +41,28 @@ std::string SystemErrorText(int error)
     }
 }
 
-std::string SystemErrorText(const std::error_code& error)
+std::string systemErrorText(const std::error_code& error)
 {
     if (error.category() == std::generic_category() || error.category() == std::system_category())
-        return SystemErrorText(error.value());
+        return systemErrorText(error.value());
     return "системная ошибка " + std::to_string(error.value());
 }
 
-PlatformError CurrentError()
+PlatformError currentError()
 {
     try {
         throw;
     } catch (const PlatformError& error) {
         return error;
     } catch (const std::filesystem::filesystem_error& error) {
-        std::string message = SystemErrorText(error.code());
+        std::string message = systemErrorText(error.code());
         if (!error.path1().empty())
             message = "«" + error.path1().string() + "»: " + message;
         return PlatformError(Utf8Message{message});
     } catch (const std::system_error& error) {
-        return PlatformError(Utf8Message{SystemErrorText(error.code())});
+        return PlatformError(Utf8Message{systemErrorText(error.code())});
     } catch (const std::bad_alloc&) {
-        return PlatformError(Utf8Message{SystemErrorText(ENOMEM)});
+        return PlatformError(Utf8Message{systemErrorText(ENOMEM)});
     } catch (...) {
         return PlatformError(Utf8Message{"внутренняя ошибка программы"});
     }

@@ -1,6 +1,6 @@
 #include "EscapeControls.h"
 
-std::string EscapeControls(std::string_view text)
+std::string escapeControls(std::string_view text)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
@@ -15,10 +15,10 @@ std::string EscapeControls(std::string_view text)
     return out;
 }
 
-std::string EscapeTerminalControls(std::string_view utf8)
+std::string escapeTerminalControls(std::string_view utf8)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
-    const std::string text = EscapeControls(utf8);
+    const std::string text = escapeControls(utf8);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

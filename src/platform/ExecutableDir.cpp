@@ -1,6 +1,6 @@
 #include "ExecutableDir.h"
 
-std::filesystem::path ExecutableDir()
+std::filesystem::path executableDir()
 {
     std::error_code error;
     auto executable = std::filesystem::read_symlink("/proc/self/exe", error);

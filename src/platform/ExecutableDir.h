@@ -3,4 +3,4 @@
 #include <filesystem>
 
 // The folder of the running executable, with its trailing '/'.
-std::filesystem::path ExecutableDir();
+std::filesystem::path executableDir();

@@ -44,7 +44,7 @@ std::optional<std::int32_t> decimalValue(std::string_view text)
 
 } // namespace
 
-std::optional<std::int32_t> TryStrToInt(std::string_view text)
+std::optional<std::int32_t> tryStrToInt(std::string_view text)
 {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
@@ -55,11 +55,11 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text)
     return decimalValue(text);
 }
 
-std::int32_t StrToInt(std::string_view text)
+std::int32_t strToInt(std::string_view text)
 {
-    if (const auto value = TryStrToInt(text))
+    if (const auto value = tryStrToInt(text))
         return *value;
-    throw EConvertError(Cp1251Message{"'" + EscapeControls(text) + "' is not a valid integer value"});
+    throw EConvertError(Cp1251Message{"'" + escapeControls(text) + "' is not a valid integer value"});
 }
 
 int hexDigit(char c)

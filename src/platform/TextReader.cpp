@@ -27,7 +27,7 @@ std::optional<TextReader> TextReader::open(const std::filesystem::path& path)
     case ELOOP:
     case ENAMETOOLONG: return std::nullopt;
     case EACCES:
-    case EPERM: throw EFOpenError(FileMessage("Не удалось открыть файл", path, SystemErrorText(file.Error)));
+    case EPERM: throw EFOpenError(fileMessage("Не удалось открыть файл", path, systemErrorText(file.Error)));
     default: {
         TextReader reader;
         reader.m_path = path;
@@ -47,7 +47,7 @@ TextReader TextReader::fromText(std::string text)
 void TextReader::checkRead() const
 {
     if (m_readError != 0)
-        throw EInOutError(FileMessage("Не удалось прочитать файл", m_path, SystemErrorText(m_readError)));
+        throw EInOutError(fileMessage("Не удалось прочитать файл", m_path, systemErrorText(m_readError)));
 }
 
 int TextReader::peek()
@@ -101,7 +101,7 @@ std::optional<std::int32_t> TextReader::tryReadInteger()
     std::string token;
     while (token.size() < maxTokenLength && peek() > ' ')
         token += static_cast<char>(get());
-    return TryStrToInt(token);
+    return tryStrToInt(token);
 }
 
 std::int32_t TextReader::readInteger()

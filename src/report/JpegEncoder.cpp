@@ -113,7 +113,7 @@ bool compress(const Rows& rows, MemoryDestination& dest, ErrorManager& errors)
 
 } // namespace
 
-std::string EncodeJpeg(const QImage& picture)
+std::string encodeJpeg(const QImage& picture)
 {
     MemoryDestination dest{};
     ErrorManager errors{};

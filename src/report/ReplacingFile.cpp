@@ -28,19 +28,19 @@ bool writeNewFile(const std::filesystem::path& path, std::string_view bytes)
     try {
         file.writeAt(0, bytes);
     } catch (const std::system_error& error) {
-        throw EInOutError(FileMessage("Не удалось записать файл", path, SystemErrorText(error.code())));
+        throw EInOutError(fileMessage("Не удалось записать файл", path, systemErrorText(error.code())));
     }
     const std::string self = "/proc/self/fd/" + std::to_string(file.fd());
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return true;
     if (errno == EEXIST || errno == ENOENT)
         return false;
-    throw EInOutError(FileMessage("Не удалось записать файл", path, SystemErrorText(errno)));
+    throw EInOutError(fileMessage("Не удалось записать файл", path, systemErrorText(errno)));
 }
 
 } // namespace
 
-void WriteReplacingFile(const std::filesystem::path& path, std::string_view bytes, Flush flush)
+void writeReplacingFile(const std::filesystem::path& path, std::string_view bytes, Flush flush)
 {
     if (flush == Flush::Later && writeNewFile(path, bytes))
         return;
@@ -49,14 +49,14 @@ void WriteReplacingFile(const std::filesystem::path& path, std::string_view byte
     file.commit();
 }
 
-void FlushFileSystem(const std::filesystem::path& folder)
+void flushFileSystem(const std::filesystem::path& folder)
 {
     const PositionalFile directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.fd() < 0 || ::syncfs(directory.fd()) != 0)
-        throw EInOutError(FileMessage("Не удалось записать файлы на диск в папке", folder, SystemErrorText(errno)));
+        throw EInOutError(fileMessage("Не удалось записать файлы на диск в папке", folder, systemErrorText(errno)));
 }
 
-void WriteReplacingFiles(std::span<const FileBytes> files)
+void writeReplacingFiles(std::span<const FileBytes> files)
 {
     std::deque<ReplacingFileWriter> writers;
     for (const FileBytes& file : files)

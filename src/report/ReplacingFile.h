@@ -16,11 +16,11 @@ enum class Flush { Now, Later };
 // its permissions. Throws EFOpenError when the file cannot be created and EInOutError when writing
 // fails or an existing path cannot be replaced; the message names `path`, and nothing partial is
 // left behind.
-void WriteReplacingFile(const std::filesystem::path& path, std::string_view bytes, Flush flush = Flush::Now);
+void writeReplacingFile(const std::filesystem::path& path, std::string_view bytes, Flush flush = Flush::Now);
 
 // Writes everything the file system holding `folder` has in its cache to the disk; throws
 // EInOutError, naming the folder, when that fails.
-void FlushFileSystem(const std::filesystem::path& folder);
+void flushFileSystem(const std::filesystem::path& folder);
 
 // A file's path and its bytes.
 struct FileBytes {
@@ -31,4 +31,4 @@ struct FileBytes {
 // Writes every file beside its place, flushed, and only when all are written lets them take their
 // places, one after another: a failure before that leaves every earlier file of these names
 // whole, as a report's files are saved together. Throws as WriteReplacingFile does.
-void WriteReplacingFiles(std::span<const FileBytes> files);
+void writeReplacingFiles(std::span<const FileBytes> files);

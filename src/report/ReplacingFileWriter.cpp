@@ -14,7 +14,7 @@ ReplacingFileWriter::ReplacingFileWriter(const std::filesystem::path& path)
     // Qt names files in UTF-8, so a path of other bytes (a folder unpacked from an archive made on
     // Windows) would name another file: it is refused instead.
     if (QFile::encodeName(m_file.fileName()).toStdString() != path.string())
-        throw EFOpenError(FileMessage("Не удалось создать файл", path, "путь не в кодировке UTF-8"));
+        throw EFOpenError(fileMessage("Не удалось создать файл", path, "путь не в кодировке UTF-8"));
     // Unbuffered, so that every short write is seen here: a buffered QSaveFile can commit a file
     // cut short by a full disk or a file-size limit.
     errno = 0;
@@ -24,7 +24,7 @@ ReplacingFileWriter::ReplacingFileWriter(const std::filesystem::path& path)
     std::error_code ignored;
     if (std::filesystem::exists(path, ignored))
         fail(error);
-    throw EFOpenError(FileMessage("Не удалось создать файл", path, FileDeviceErrorText(m_file.error(), error)));
+    throw EFOpenError(fileMessage("Не удалось создать файл", path, fileDeviceErrorText(m_file.error(), error)));
 }
 
 void ReplacingFileWriter::write(std::string_view bytes)
@@ -47,5 +47,5 @@ void ReplacingFileWriter::commit()
 
 void ReplacingFileWriter::fail(int systemError)
 {
-    throw EInOutError(FileMessage("Не удалось записать файл", m_path, FileDeviceErrorText(m_file.error(), systemError)));
+    throw EInOutError(fileMessage("Не удалось записать файл", m_path, fileDeviceErrorText(m_file.error(), systemError)));
 }

@@ -9,9 +9,9 @@ std::string shortDate(const QDate& day) { return QLocale::system().toString(day,
 
 } // namespace
 
-std::string ReportDateToday() { return shortDate(QDate::currentDate()); }
+std::string reportDateToday() { return shortDate(QDate::currentDate()); }
 
-std::optional<std::string> ReportDateOf(const std::string& isoDay)
+std::optional<std::string> reportDateOf(const std::string& isoDay)
 {
     const QDate day = QDate::fromString(QString::fromStdString(isoDay), Qt::ISODate);
     if (!day.isValid())

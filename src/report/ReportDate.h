@@ -4,6 +4,6 @@
 #include <string>
 
 // Today's date in the user's short date format (UTF-8), as every report is dated.
-std::string ReportDateToday();
+std::string reportDateToday();
 // A given day, yyyy-mm-dd, in the same format; nothing when it is no such day.
-std::optional<std::string> ReportDateOf(const std::string& isoDay);
+std::optional<std::string> reportDateOf(const std::string& isoDay);

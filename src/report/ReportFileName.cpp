@@ -19,7 +19,7 @@ bool unwanted(char32_t c)
 
 } // namespace
 
-std::string SafeReportFileName(std::string_view name)
+std::string safeReportFileName(std::string_view name)
 {
     std::u32string text;
     for (char32_t c : Cp1251::decodeUtf8(name)) {

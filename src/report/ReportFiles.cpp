@@ -97,7 +97,7 @@ ReportPaths::ReportPaths(const std::filesystem::path& page)
     }
 }
 
-std::string ReportPageText(const ReportContent& content, const std::string& pictureName)
+std::string reportPageText(const ReportContent& content, const std::string& pictureName)
 {
     using namespace ReportCaptions;
     const auto cell = [](std::string_view caption) { return "<td>" + text(caption) + "</td>"; };
@@ -126,7 +126,7 @@ std::string ReportPageText(const ReportContent& content, const std::string& pict
     return page.take();
 }
 
-std::string ReportSummaryText(const ReportContent& content)
+std::string reportSummaryText(const ReportContent& content)
 {
     Lines summary;
     summary << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
@@ -148,30 +148,30 @@ std::string ReportSummaryText(const ReportContent& content)
     return summary.take();
 }
 
-std::vector<FileBytes> ReportFileBytes(const ReportPaths& paths, const ReportContent& content)
+std::vector<FileBytes> reportFileBytes(const ReportPaths& paths, const ReportContent& content)
 {
     if (!paths.Page.has_filename())
-        throw EFOpenError(FileMessage("Не удалось создать файл", paths.Page, "нет имени файла"));
+        throw EFOpenError(fileMessage("Не удалось создать файл", paths.Page, "нет имени файла"));
     std::string picture;
     try {
-        picture = EncodeJpeg(content.Graph);
+        picture = encodeJpeg(content.Graph);
     } catch (const PlatformError& error) {
-        throw EInOutError(FileMessage("Не удалось записать файл", paths.Picture, error.what()));
+        throw EInOutError(fileMessage("Не удалось записать файл", paths.Picture, error.what()));
     }
     std::vector<FileBytes> files;
     files.push_back({paths.Picture, std::move(picture)});
-    files.push_back({paths.Page, ReportPageText(content, paths.Picture.filename().string())});
-    files.push_back({paths.Summary, ReportSummaryText(content)});
+    files.push_back({paths.Page, reportPageText(content, paths.Picture.filename().string())});
+    files.push_back({paths.Summary, reportSummaryText(content)});
     return files;
 }
 
-void SaveReport(const ReportPaths& paths, const ReportContent& content, Flush flush)
+void saveReport(const ReportPaths& paths, const ReportContent& content, Flush flush)
 {
-    const std::vector<FileBytes> files = ReportFileBytes(paths, content);
+    const std::vector<FileBytes> files = reportFileBytes(paths, content);
     if (flush == Flush::Now) {
-        WriteReplacingFiles(files);
+        writeReplacingFiles(files);
         return;
     }
     for (const FileBytes& file : files)
-        WriteReplacingFile(file.Path, file.Bytes, flush);
+        writeReplacingFile(file.Path, file.Bytes, flush);
 }

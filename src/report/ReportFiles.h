@@ -30,15 +30,15 @@ struct ReportContent {
 
 // The page and the summary as the bytes of their files (Windows-1251, lines ended by CR LF).
 // `pictureName` is the picture's file name in UTF-8; the page refers to it as a relative URL.
-std::string ReportPageText(const ReportContent& content, const std::string& pictureName);
-std::string ReportSummaryText(const ReportContent& content);
+std::string reportPageText(const ReportContent& content, const std::string& pictureName);
+std::string reportSummaryText(const ReportContent& content);
 
 // The picture, the page and the summary as the files to be written, in that order.
-std::vector<FileBytes> ReportFileBytes(const ReportPaths& paths, const ReportContent& content);
+std::vector<FileBytes> reportFileBytes(const ReportPaths& paths, const ReportContent& content);
 
 // Writes the picture, the page and the summary, in that order, each beside its final place; it
 // throws EFOpenError or EInOutError with a message that names the file, and leaves no partial
 // file. With Flush::Now the three take their places together once all are written, so a failure
 // leaves an earlier report of these names whole. With Flush::Later (a batch, whose reports have
 // names of their own) each file takes its place when written (see WriteReplacingFile).
-void SaveReport(const ReportPaths& paths, const ReportContent& content, Flush flush = Flush::Now);
+void saveReport(const ReportPaths& paths, const ReportContent& content, Flush flush = Flush::Now);

@@ -38,14 +38,14 @@ ReportFolder::ReportFolder(const std::filesystem::path& path)
     , m_folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
     if (m_folder.fd() < 0)
-        throw EInOutError(FileMessage("Не удалось открыть папку", path, SystemErrorText(errno)));
+        throw EInOutError(fileMessage("Не удалось открыть папку", path, systemErrorText(errno)));
 }
 
 std::vector<std::string> ReportFolder::names() const
 {
     DIR* listing = ::fdopendir(::openat(m_folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!listing)
-        throw EInOutError(FileMessage("Не удалось прочитать папку", m_path, SystemErrorText(errno)));
+        throw EInOutError(fileMessage("Не удалось прочитать папку", m_path, systemErrorText(errno)));
     std::vector<std::string> names;
     errno = 0;
     while (const dirent* entry = ::readdir(listing)) {
@@ -56,7 +56,7 @@ std::vector<std::string> ReportFolder::names() const
     const int error = errno;
     ::closedir(listing);
     if (error != 0)
-        throw EInOutError(FileMessage("Не удалось прочитать папку", m_path, SystemErrorText(error)));
+        throw EInOutError(fileMessage("Не удалось прочитать папку", m_path, systemErrorText(error)));
     return names;
 }
 
@@ -198,10 +198,10 @@ bool ReportFolder::vanished() const
 void ReportFolder::flush() const
 {
     if (::syncfs(m_folder.fd()) != 0)
-        throw EInOutError(FileMessage("Не удалось записать файлы на диск в папке", m_path, SystemErrorText(errno)));
+        throw EInOutError(fileMessage("Не удалось записать файлы на диск в папке", m_path, systemErrorText(errno)));
 }
 
 void ReportFolder::fail(const std::string& name, int error) const
 {
-    throw EInOutError(FileMessage("Не удалось записать файл", m_path / name, SystemErrorText(error)));
+    throw EInOutError(fileMessage("Не удалось записать файл", m_path / name, systemErrorText(error)));
 }

@@ -192,12 +192,12 @@ void drawPage(QPainter& painter, const ReportContent& content)
     const QFont captionFont = pageFont(captionPoints, QFont::Bold);
     drawText(painter, captionFont, QRectF(margin, y, contentWidth, captionHeight), text(ReportCaptions::Graph));
     const GraphGeometry geometry(content.Graph.size());
-    const QTransform placement = ReportPdfGraphPlacement(content.Graph.size());
+    const QTransform placement = reportPdfGraphPlacement(content.Graph.size());
     painter.save();
     painter.setTransform(placement, true);
     painter.setClipRect(QRect(0, 0, geometry.W, geometry.H));
     PdfGraphSurface surface(painter);
-    PaintGraph(surface, geometry, content.Indicators);
+    paintGraph(surface, geometry, content.Indicators);
     painter.restore();
     y = placement.map(QPointF(0, geometry.H)).y() + graphGap;
 
@@ -214,22 +214,22 @@ class FixedHashOrder {
 public:
     FixedHashOrder()
     {
-        const std::lock_guard lock(s_lock);
-        if (s_writers++ == 0)
+        const std::lock_guard lock(writersLock);
+        if (writers++ == 0)
             QHashSeed::setDeterministicGlobalSeed();
     }
     ~FixedHashOrder()
     {
-        const std::lock_guard lock(s_lock);
-        if (--s_writers == 0)
+        const std::lock_guard lock(writersLock);
+        if (--writers == 0)
             QHashSeed::resetRandomGlobalSeed();
     }
     FixedHashOrder(const FixedHashOrder&) = delete;
     FixedHashOrder& operator=(const FixedHashOrder&) = delete;
 
 private:
-    static inline std::mutex s_lock;
-    static inline int s_writers = 0;
+    static inline std::mutex writersLock;
+    static inline int writers = 0;
 };
 
 // The latest second that PDF's four-digit year can write.
@@ -293,7 +293,7 @@ std::string withCreationDate(std::string pdf, std::optional<std::int64_t> epoch)
 
 } // namespace
 
-QTransform ReportPdfGraphPlacement(QSize graph)
+QTransform reportPdfGraphPlacement(QSize graph)
 {
     if (graph.width() <= 0 || graph.height() <= 0)
         return QTransform::fromTranslate(margin, graphTop);
@@ -302,7 +302,7 @@ QTransform ReportPdfGraphPlacement(QSize graph)
     return placement.scale(scale, scale);
 }
 
-std::string ReportPdfBytes(const ReportContent& content)
+std::string reportPdfBytes(const ReportContent& content)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -322,9 +322,9 @@ std::string ReportPdfBytes(const ReportContent& content)
     return withCreationDate(bytes.toStdString(), sourceDateEpoch());
 }
 
-void SaveReportPdf(const std::filesystem::path& path, const ReportContent& content, Flush flush)
+void saveReportPdf(const std::filesystem::path& path, const ReportContent& content, Flush flush)
 {
     if (!path.has_filename())
-        throw EFOpenError(FileMessage("Не удалось создать файл", path, "нет имени файла"));
-    WriteReplacingFile(path, ReportPdfBytes(content), flush);
+        throw EFOpenError(fileMessage("Не удалось создать файл", path, "нет имени файла"));
+    writeReplacingFile(path, reportPdfBytes(content), flush);
 }

@@ -13,12 +13,12 @@
 // printout. The text is Liberation Sans, embedded, and can be selected and searched. The bytes
 // follow from the content alone, in any process and thread; the document is dated only when
 // SOURCE_DATE_EPOCH is set, and then by it.
-std::string ReportPdfBytes(const ReportContent& content);
+std::string reportPdfBytes(const ReportContent& content);
 
 // Where the page puts a graph of the given size: from the picture's pixel coordinates (a pixel
 // (x, y) covers x to x + 1 and y to y + 1) to the page's points, measured from its top-left corner.
-QTransform ReportPdfGraphPlacement(QSize graph);
+QTransform reportPdfGraphPlacement(QSize graph);
 
 // Writes the page at `path` by a temporary file renamed into place; throws EFOpenError or
 // EInOutError with a message that names the file.
-void SaveReportPdf(const std::filesystem::path& path, const ReportContent& content, Flush flush = Flush::Now);
+void saveReportPdf(const std::filesystem::path& path, const ReportContent& content, Flush flush = Flush::Now);

@@ -81,7 +81,7 @@ QImage ground(QSize size, int scale)
 
 } // namespace
 
-void PaintGraph(GraphSurface& surface, const GraphGeometry& g, const ReportIndicators& indicators)
+void paintGraph(GraphSurface& surface, const GraphGeometry& g, const ReportIndicators& indicators)
 {
     paintGround(surface, g);
     paintLine(surface, g, indicators);

@@ -29,7 +29,7 @@ inline constexpr TColor GraphLineColor = rgbColor(200, 0, 0);
 inline constexpr double GraphLineWidth = 2.0;
 
 // The line chart of the 21 percentages on a surface of the geometry's size.
-void PaintGraph(GraphSurface& surface, const GraphGeometry& g, const ReportIndicators& indicators);
+void paintGraph(GraphSurface& surface, const GraphGeometry& g, const ReportIndicators& indicators);
 
 // The graph's size in the window and in every report.
 inline constexpr QSize GraphSize(465, 329);

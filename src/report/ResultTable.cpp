@@ -6,7 +6,7 @@
 
 #include <string>
 
-int TableGeometry::RowTop(int i) const { return int(std::int64_t(H) * i / RowCount); }
+int TableGeometry::rowTop(int i) const { return int(std::int64_t(H) * i / RowCount); }
 
 QImage DrawTable(QSize size, const ReportIndicators& indicators, int scale)
 {
@@ -18,8 +18,8 @@ QImage DrawTable(QSize size, const ReportIndicators& indicators, int scale)
     canvas.setPenColor(clBlack);
 
     for (int i = 0; i < TableGeometry::RowCount; ++i) {
-        const int top = g.RowTop(i);
-        const int bottom = g.RowTop(i + 1);
+        const int top = g.rowTop(i);
+        const int bottom = g.rowTop(i + 1);
         std::string number(ReportCaptions::NumberColumn);
         std::string title = Cp1251::fromUtf8(ReportCaptions::TitleColumn);
         std::string value(ReportCaptions::ValueColumn);
@@ -39,6 +39,6 @@ QImage DrawTable(QSize size, const ReportIndicators& indicators, int scale)
     }
 
     canvas.line(TableGeometry::FirstColumnLine, 0, TableGeometry::FirstColumnLine, g.H);
-    canvas.line(g.SecondColumnLine(), 0, g.SecondColumnLine(), g.H);
+    canvas.line(g.secondColumnLine(), 0, g.secondColumnLine(), g.H);
     return canvas.image();
 }

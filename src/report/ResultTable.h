@@ -15,9 +15,9 @@ public:
     }
 
     static constexpr int RowCount = 22; // the header row 0 and the indicator rows 1 to 21
-    int RowTop(int i) const; // i = 0 to 22; RowTop(22) is the bottom edge
+    int rowTop(int i) const; // i = 0 to 22; RowTop(22) is the bottom edge
     static constexpr int FirstColumnLine = 24;
-    int SecondColumnLine() const { return W - 32; }
+    int secondColumnLine() const { return W - 32; }
 
     const int W, H;
 };

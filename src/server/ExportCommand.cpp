@@ -15,7 +15,7 @@ namespace {
 
 void tell(const std::string& utf8)
 {
-    std::fprintf(stderr, "kordinel-server: %s\n", EscapeTerminalControls(utf8).c_str());
+    std::fprintf(stderr, "kordinel-server: %s\n", escapeTerminalControls(utf8).c_str());
 }
 
 } // namespace
@@ -26,7 +26,7 @@ int RunExport(const ExportOptions& options)
     const int count = storage->finishedCount();
     if (count == 0)
         throw ToolError("в базе нет респондентов, завершивших тест");
-    const TestContent content = LoadReportContent(options.Data);
+    const TestContent content = loadReportContent(options.Data);
     ReportBatchOptions batch;
     batch.Png = options.Png;
     batch.Pdf = options.Pdf;
@@ -37,13 +37,13 @@ int RunExport(const ExportOptions& options)
         if (!problem.empty())
             tell("респондент " + std::to_string(row.Line) + ": отчет «" + page + "» не записан: " + problem);
     };
-    const BatchOutcome outcome = WriteReportBatch(content, rows, options.OutDir, batch, told);
+    const BatchOutcome outcome = writeReportBatch(content, rows, options.OutDir, batch, told);
     if (!outcome.Stopped.empty()) {
         tell(outcome.Stopped + ": выгрузка остановлена, записано отчетов " + std::to_string(outcome.Written) + " из " +
              std::to_string(count));
         return 1;
     }
-    if (outcome.Summary && !WriteStandardOutput("сводка: " + EscapeTerminalControls(outcome.Summary->string()) + "\n"))
+    if (outcome.Summary && !writeStandardOutput("сводка: " + escapeTerminalControls(outcome.Summary->string()) + "\n"))
         throw ToolError("не удалось вывести имя сводки");
     if (outcome.Unwritten == 0)
         return 0;

@@ -110,7 +110,7 @@ public:
         endParagraph();
         const char letter = text.size() > 1 ? text[1] : 0;
         const std::string argument = text.size() > 3 ? text.substr(3) : std::string();
-        const std::optional<std::int32_t> number = TryStrToInt(argument);
+        const std::optional<std::int32_t> number = tryStrToInt(argument);
         switch (letter) {
         case 'A': blank(); break;
         case 'B': m_style.Bold = text.size() > 2 && text[2] == '+'; break;
@@ -205,7 +205,7 @@ HelpHtml HelpHtml::fromFile(const std::filesystem::path& file)
         return {};
     const WholeFile whole = readWholeFile(file);
     if (whole.Error != 0)
-        throw EFOpenError(FileMessage("Не удалось прочитать файл", file, SystemErrorText(whole.Error)));
+        throw EFOpenError(fileMessage("Не удалось прочитать файл", file, systemErrorText(whole.Error)));
     const std::string text = ContentText::toCp1251(whole.Bytes);
     const std::vector<std::string_view> lines = splitLines(text);
     return fromLines(std::vector<std::string>(lines.begin(), lines.end()), file.parent_path());

@@ -191,7 +191,7 @@ HttpServer::HttpServer(const Dispatcher& dispatcher, StorageFactory storage, con
         this, MHD_OPTION_URI_LOG_CALLBACK, &HttpServer::onFirstLine, this, MHD_OPTION_END);
     freeaddrinfo(found);
     if (!m_daemon)
-        throw std::runtime_error("не удалось слушать " + options.Host + ":" + port + ": " + SystemErrorText(errno));
+        throw std::runtime_error("не удалось слушать " + options.Host + ":" + port + ": " + systemErrorText(errno));
     m_sweeper = std::thread([this] { dropLate(); });
     const MHD_DaemonInfo* info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
     m_port = info ? info->port : options.Port;

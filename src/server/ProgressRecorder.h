@@ -9,21 +9,21 @@
 class ProgressRecorder : public TestPage {
 public:
     void SetCaption(PageLabel, const std::string&) override {}
-    void SetBlockTagEnabled(int block, bool enabled) override { BlockEnabled.at(std::size_t(block)) = enabled; }
-    void SetBlockTagSelected(int, bool) override {}
-    void SetButtonEnabled(PageButton button, bool enabled) override
+    void setBlockTagEnabled(int block, bool enabled) override { BlockEnabled.at(std::size_t(block)) = enabled; }
+    void setBlockTagSelected(int, bool) override {}
+    void setButtonEnabled(PageButton button, bool enabled) override
     {
         (button == PageButton::PrevBtn ? PrevEnabled : NextEnabled) = enabled;
     }
-    void SetReportTagEnabled(bool) override {}
-    void SetReportTagSelected(bool) override {}
-    int ButtonLeft(AnswerButton) const override { return 0; }
-    int ButtonWidth(AnswerButton) const override { return 0; }
-    int AnswerShpWidth() const override { return 0; }
-    void SetAnswerShpVisible(bool) override {}
-    void SetAnswerShpLeft(int) override {}
-    void SetMsgPanVisible(bool visible) override { MsgVisible = visible; }
-    void SetViewerLines(PageViewer, std::vector<std::string>) override {}
+    void setReportTagEnabled(bool) override {}
+    void setReportTagSelected(bool) override {}
+    int buttonLeft(AnswerButton) const override { return 0; }
+    int buttonWidth(AnswerButton) const override { return 0; }
+    int answerShpWidth() const override { return 0; }
+    void setAnswerShpVisible(bool) override {}
+    void setAnswerShpLeft(int) override {}
+    void setMsgPanVisible(bool visible) override { MsgVisible = visible; }
+    void setViewerLines(PageViewer, std::vector<std::string>) override {}
 
     // Block 1's tag is always enabled; the window enables the others as the test reaches them.
     std::array<bool, 5> BlockEnabled{false, true, false, false, false};

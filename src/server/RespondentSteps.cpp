@@ -74,7 +74,7 @@ std::optional<Respondent> RespondentSteps::take(const Respondent& respondent, st
     progress.ReportTagClick = [&finished] { finished = true; };
     Respondent next = respondent;
     if (page == PageKind::About && action == "start") {
-        progress.StartUp({});
+        progress.startUp({});
         next.Started = true;
     } else if (page == PageKind::Intro && action == "continue") {
         progress.ContinueBtnClick();

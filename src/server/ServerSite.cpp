@@ -5,7 +5,7 @@
 
 ServerSite ServerSite::load(const std::filesystem::path& dataDir, ResultsShown results, const std::string& baseUrl)
 {
-    TestContent content = LoadReportContent(dataDir);
+    TestContent content = loadReportContent(dataDir);
     HelpHtml help = HelpHtml::fromFile(dataDir / std::filesystem::path(TestContent::HelpFile).filename());
     return of(std::move(content), std::move(help), results, baseUrl);
 }

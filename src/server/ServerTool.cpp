@@ -44,15 +44,15 @@ password — задать пароль специалиста для стран�
 
 void print(const std::string& message)
 {
-    std::fprintf(stderr, "kordinel-server: %s\n", EscapeTerminalControls(message).c_str());
+    std::fprintf(stderr, "kordinel-server: %s\n", escapeTerminalControls(message).c_str());
 }
 
-fs::path pathOf(const QString& text) { return fs::path(ArgumentBytes(text)); }
+fs::path pathOf(const QString& text) { return fs::path(argumentBytes(text)); }
 
 // The base of the links: http or https, and nothing that could end a header line or a link.
 std::string baseUrlOf(const QString& text)
 {
-    const std::string url = ArgumentText(text);
+    const std::string url = argumentText(text);
     const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     bool printable = true;
     for (unsigned char c : url)
@@ -75,7 +75,7 @@ public:
     bool parse(QStringList arguments)
     {
         if (!m_parser.parse(arguments))
-            throw UsageError(ArgumentText(m_parser.errorText()));
+            throw UsageError(argumentText(m_parser.errorText()));
         if (m_parser.isSet(m_help)) {
             std::printf("%s\n\n%s", m_usage, qPrintable(m_parser.helpText().section('\n', 1)));
             if (std::fflush(stdout) != 0)
@@ -83,7 +83,7 @@ public:
             return false;
         }
         if (!m_parser.positionalArguments().isEmpty())
-            throw UsageError("лишний аргумент «" + ArgumentText(m_parser.positionalArguments().front()) + "»");
+            throw UsageError("лишний аргумент «" + argumentText(m_parser.positionalArguments().front()) + "»");
         return true;
     }
     bool isSet(const QCommandLineOption& option) const { return m_parser.isSet(option); }
@@ -111,12 +111,12 @@ const QCommandLineOption baseUrlOption("base-url", QStringLiteral("Адрес с
 
 fs::path dataOf(const Parser& parser)
 {
-    return parser.isSet(dataOption) ? pathOf(parser.value(dataOption)) : ContentDir() / TestContent::DataFolder;
+    return parser.isSet(dataOption) ? pathOf(parser.value(dataOption)) : contentDir() / TestContent::DataFolder;
 }
 
 void parseListen(const QString& text, ServeOptions& options)
 {
-    const std::string listen = ArgumentText(text);
+    const std::string listen = argumentText(text);
     const std::size_t colon = listen.rfind(':');
     std::string host = colon == std::string::npos ? std::string() : listen.substr(0, colon);
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
@@ -164,9 +164,9 @@ int invite(const QStringList& arguments)
         return Success;
     InviteOptions options;
     options.Db = parser.required(dbOption);
-    options.Name = ArgumentText(parser.value(name));
+    options.Name = argumentText(parser.value(name));
     if (parser.isSet(count)) {
-        const std::optional<std::int32_t> n = TryStrToInt(ArgumentText(parser.value(count)));
+        const std::optional<std::int32_t> n = tryStrToInt(argumentText(parser.value(count)));
         if (!n || *n < 1 || *n > MaxInvitations)
             throw UsageError("--count: нужно число от 1 до " + std::to_string(MaxInvitations));
         options.Count = *n;
@@ -260,7 +260,7 @@ int run(const QStringList& arguments)
     }
     if (command.isEmpty())
         throw UsageError("укажите команду: serve, invite, export, backup или password");
-    throw UsageError("неизвестная команда «" + ArgumentText(command) + "»");
+    throw UsageError("неизвестная команда «" + argumentText(command) + "»");
 }
 
 } // namespace
@@ -274,7 +274,7 @@ int RunServerTool(const QStringList& arguments)
         print("справка: kordinel-server --help");
         return UsageFailure;
     } catch (...) {
-        print(CurrentError().what());
+        print(currentError().what());
         return Failure;
     }
 }

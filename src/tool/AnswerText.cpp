@@ -5,7 +5,7 @@
 
 #include <string>
 
-TAnswers ParseAnswers(std::string_view utf8)
+TAnswers parseAnswers(std::string_view utf8)
 {
     const std::u32string text = Cp1251::decodeUtf8(utf8);
     if (text.size() != std::size_t(QuestionCount))
@@ -21,13 +21,13 @@ TAnswers ParseAnswers(std::string_view utf8)
         } else {
             std::string shown;
             Cp1251::appendUtf8(shown, c);
-            throw AnswerError("ответ " + std::to_string(k) + " «" + EscapeControls(shown) + "» — не 1, 0, y или n");
+            throw AnswerError("ответ " + std::to_string(k) + " «" + escapeControls(shown) + "» — не 1, 0, y или n");
         }
     }
     return answers;
 }
 
-std::optional<int> ParseAnswerWord(std::string_view utf8)
+std::optional<int> parseAnswerWord(std::string_view utf8)
 {
     std::u32string word = Cp1251::decodeUtf8(utf8);
     for (char32_t& c : word) {

@@ -18,8 +18,8 @@ public:
 };
 
 // Throws AnswerError saying what is wrong unless the text holds exactly 99 answers.
-TAnswers ParseAnswers(std::string_view utf8);
+TAnswers parseAnswers(std::string_view utf8);
 
 // One answer written on its own, as a spreadsheet column holds it: "1", "y", "д" or "да" for
 // yes (1), "0", "n", "н" or "нет" for no (0), in any case; nothing for any other text.
-std::optional<int> ParseAnswerWord(std::string_view utf8);
+std::optional<int> parseAnswerWord(std::string_view utf8);

@@ -58,7 +58,7 @@ std::string encoded(const QString& argument, Stray stray)
 
 } // namespace
 
-QString ArgumentFromBytes(std::string_view bytes)
+QString argumentFromBytes(std::string_view bytes)
 {
     QString argument;
     for (std::size_t i = 0; i < bytes.size();) {
@@ -84,6 +84,6 @@ QString ArgumentFromBytes(std::string_view bytes)
     return argument;
 }
 
-std::string ArgumentBytes(const QString& argument) { return encoded(argument, Stray::AsByte); }
+std::string argumentBytes(const QString& argument) { return encoded(argument, Stray::AsByte); }
 
-std::string ArgumentText(const QString& argument) { return encoded(argument, Stray::AsReplacement); }
+std::string argumentText(const QString& argument) { return encoded(argument, Stray::AsReplacement); }

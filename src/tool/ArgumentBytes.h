@@ -8,10 +8,10 @@
 // from an archive made on Windows keeps its names in the archive's code page. A byte that is not
 // part of valid UTF-8 travels through the QString as the lone surrogate U+DC00 + byte, so that a
 // path comes back as the very bytes it was given and never names another file.
-QString ArgumentFromBytes(std::string_view bytes);
+QString argumentFromBytes(std::string_view bytes);
 
 // The argument's bytes as they were given: for paths.
-std::string ArgumentBytes(const QString& argument);
+std::string argumentBytes(const QString& argument);
 
 // The argument as UTF-8 text, each stray byte a U+FFFD: for names, dates, answers and messages.
-std::string ArgumentText(const QString& argument);
+std::string argumentText(const QString& argument);

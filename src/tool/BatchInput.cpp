@@ -33,13 +33,13 @@ BatchInput::BatchInput(PositionalFile file, std::uint64_t size, std::string fail
 
 BatchInput BatchInput::open(const std::filesystem::path& path)
 {
-    std::string failure = "не удалось прочитать файл пакета «" + EscapeControls(path.string()) + "»";
+    std::string failure = "не удалось прочитать файл пакета «" + escapeControls(path.string()) + "»";
     PositionalFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat status {};
     if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0)
-        throw ToolError(failure + ": " + SystemErrorText(errno));
+        throw ToolError(failure + ": " + systemErrorText(errno));
     if (S_ISDIR(status.st_mode))
-        throw ToolError(failure + ": " + SystemErrorText(EISDIR));
+        throw ToolError(failure + ": " + systemErrorText(EISDIR));
     if (!S_ISREG(status.st_mode))
         return spooled(file.fd(), std::move(failure));
     BatchInput input(std::move(file), std::uint64_t(status.st_size), std::move(failure));
@@ -61,7 +61,7 @@ BatchInput BatchInput::ofBytes(std::string_view bytes)
         file.writeAt(0, bytes);
         return BatchInput(std::move(file), bytes.size(), "не удалось прочитать файл пакета");
     } catch (const std::system_error& error) {
-        throw ToolError("временный файл пакета: " + SystemErrorText(error.code()));
+        throw ToolError("временный файл пакета: " + systemErrorText(error.code()));
     }
 }
 
@@ -79,13 +79,13 @@ BatchInput BatchInput::spooled(int fd, std::string failure)
             if (got < 0) {
                 if (errno == EINTR)
                     continue;
-                throw ToolError(failure + ": " + SystemErrorText(errno));
+                throw ToolError(failure + ": " + systemErrorText(errno));
             }
             copy.writeAt(size, std::string_view(buffer.data(), std::size_t(got)));
             size += std::uint64_t(got);
         }
     } catch (const std::system_error& error) {
-        throw ToolError(failure + ": временный файл: " + SystemErrorText(error.code()));
+        throw ToolError(failure + ": временный файл: " + systemErrorText(error.code()));
     }
     return BatchInput(std::move(copy), size, std::move(failure));
 }
@@ -99,6 +99,6 @@ std::size_t BatchInput::read(std::uint64_t offset, char* into, std::size_t size)
     try {
         return m_file.readAt(offset, into, size);
     } catch (const std::system_error& error) {
-        throw ToolError(m_failure + ": " + SystemErrorText(error.code()));
+        throw ToolError(m_failure + ": " + systemErrorText(error.code()));
     }
 }

@@ -39,7 +39,7 @@ double wordShare(std::string_view field)
             break;
         at = std::min(field.find_first_of(" ,", start), field.size());
         ++words;
-        answers += ParseAnswerWord(field.substr(start, at - start)).has_value();
+        answers += parseAnswerWord(field.substr(start, at - start)).has_value();
     }
     return words == 0 ? 0 : double(answers) / words;
 }
@@ -118,7 +118,7 @@ BatchLine BatchLine::read(int number, std::string_view text, char separator)
     if (fields->size() == 2) {
         reading.AnswerShare = std::max(letterShare((*fields)[1]), wordShare((*fields)[1]));
         try {
-            row.Answers = ParseAnswers((*fields)[1]);
+            row.Answers = parseAnswers((*fields)[1]);
         } catch (const AnswerError& error) {
             row.Problem = answersProblem((*fields)[1], error);
         }
@@ -129,7 +129,7 @@ BatchLine BatchLine::read(int number, std::string_view text, char separator)
                       std::to_string(fields->size());
         if (fields->size() > 2) {
             const auto words = std::count_if(fields->begin() + 1, fields->end(), [](const std::string& field) {
-                return ParseAnswerWord(field).has_value();
+                return parseAnswerWord(field).has_value();
             });
             reading.AnswerShare = double(words) / double(fields->size() - 1);
         }
@@ -139,7 +139,7 @@ BatchLine BatchLine::read(int number, std::string_view text, char separator)
     int good = 0;
     for (int k = 1; k <= QuestionCount; ++k) {
         const std::string& field = (*fields)[std::size_t(k)];
-        const std::optional<int> answer = ParseAnswerWord(field);
+        const std::optional<int> answer = parseAnswerWord(field);
         good += answer.has_value();
         if (answer) {
             answers[k] = *answer;

@@ -25,11 +25,11 @@ public:
     BatchReader& operator=(const BatchReader&) = delete;
 
     enum class Encoding { Utf8, Utf16, Windows1251 };
-    Encoding TextEncoding() const { return m_encoding; }
-    char Separator() const { return m_separator; }
-    int HeaderLine() const { return m_headerLine; } // 0 when there is no header
-    int RowCount() const { return m_rowCount; }
-    std::optional<FileId> InputFile() const { return m_input.identity(); }
+    Encoding textEncoding() const { return m_encoding; }
+    char separator() const { return m_separator; }
+    int headerLine() const { return m_headerLine; } // 0 when there is no header
+    int rowCount() const { return m_rowCount; }
+    std::optional<FileId> inputFile() const { return m_input.identity(); }
 
     // The next row in the order of the file, or nothing after the last.
     std::optional<BatchRow> next();

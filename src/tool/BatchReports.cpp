@@ -4,22 +4,22 @@
 #include "ProgressBar.h"
 #include "ReportToolError.h"
 
-BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch, const std::string& source,
+BatchOutcome writeBatchReports(const ReportRequest& request, BatchReader& batch, const std::string& source,
                                const std::filesystem::path& outDir, int jobs, ExistingFiles existing)
 {
     // A batch without a respondent is a mistake to tell.
-    if (batch.RowCount() == 0) {
+    if (batch.rowCount() == 0) {
         const std::string header =
-            batch.HeaderLine() != 0 ? " (строка " + std::to_string(batch.HeaderLine()) + " взята за заголовок)" : "";
-        throw ToolError(EscapeControls(source) + ": нет строк с ответами" + header);
+            batch.headerLine() != 0 ? " (строка " + std::to_string(batch.headerLine()) + " взята за заголовок)" : "";
+        throw ToolError(escapeControls(source) + ": нет строк с ответами" + header);
     }
     ReportBatchOptions options;
     options.Png = request.Png;
     options.Pdf = request.Pdf;
     options.Existing = existing;
     options.Jobs = jobs;
-    options.Input = batch.InputFile();
-    ProgressBar progress(stderr, batch.RowCount());
+    options.Input = batch.inputFile();
+    ProgressBar progress(stderr, batch.rowCount());
     int done = 0;
     const auto rows = [&]() -> std::optional<ReportBatchRow> {
         std::optional<BatchRow> row = batch.next();
@@ -35,7 +35,7 @@ BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch,
             progress.message(where + "отчет «" + page + "» не записан: " + problem);
         progress.update(++done);
     };
-    BatchOutcome outcome = WriteReportBatch(request.Content, rows, outDir, options, told);
-    outcome.Rows = batch.RowCount();
+    BatchOutcome outcome = writeReportBatch(request.Content, rows, outDir, options, told);
+    outcome.Rows = batch.rowCount();
     return outcome;
 }

@@ -12,6 +12,6 @@
 // (`source` names the file) and the batch goes on; a progress bar runs there when it is a
 // terminal. The batch file itself is never written. Throws ToolError when the file holds no row,
 // and as WriteReportBatch does.
-BatchOutcome WriteBatchReports(const ReportRequest& request, BatchReader& batch, const std::string& source,
+BatchOutcome writeBatchReports(const ReportRequest& request, BatchReader& batch, const std::string& source,
                                const std::filesystem::path& outDir, int jobs = 1,
                                ExistingFiles existing = ExistingFiles::Keep);

@@ -106,8 +106,8 @@ void BatchSummary::append(std::string_view bytes)
         m_file->writeAt(m_size, bytes);
         m_size += bytes.size();
     } catch (const std::system_error& error) {
-        throw EInOutError(FileMessage("Не удалось записать файл", m_folder.path() / m_name,
-                                      SystemErrorText(error.code())));
+        throw EInOutError(fileMessage("Не удалось записать файл", m_folder.path() / m_name,
+                                      systemErrorText(error.code())));
     }
 }
 
@@ -117,8 +117,8 @@ std::string BatchSummary::bytesSoFar() const
     try {
         bytes.resize(m_file->readAt(0, bytes.data(), bytes.size()));
     } catch (const std::system_error& error) {
-        throw EInOutError(FileMessage("Не удалось прочитать файл", m_folder.path() / m_name,
-                                      SystemErrorText(error.code())));
+        throw EInOutError(fileMessage("Не удалось прочитать файл", m_folder.path() / m_name,
+                                      systemErrorText(error.code())));
     }
     return bytes;
 }

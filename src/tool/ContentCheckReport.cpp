@@ -25,28 +25,28 @@ std::optional<std::string> pictureProblem(const fs::path& picture)
         return std::string(fs::exists(picture, error) ? "это не обычный файл" : "файла нет");
     const std::uintmax_t size = fs::file_size(picture, error);
     if (error)
-        return SystemErrorText(error);
+        return systemErrorText(error);
     if (size > PictureSizeLimit)
         return std::string("файл больше 64 МБ");
     QImageReader reader(QFile::decodeName(QByteArray::fromStdString(picture.string())), "bmp");
     if (reader.read().isNull())
-        return ImageReaderErrorText(reader.error());
+        return imageReaderErrorText(reader.error());
     return std::nullopt;
 }
 
 } // namespace
 
-int RunContentCheck(const fs::path& dataDir)
+int runContentCheck(const fs::path& dataDir)
 {
-    const ContentProblems problems = ContentCheck::Run(dataDir, pictureProblem);
+    const ContentProblems problems = ContentCheck::run(dataDir, pictureProblem);
     for (const ContentProblem& problem : problems) {
         const bool error = problem.Level == ContentProblem::Severity::Error;
         std::string place = problem.File.string();
         if (problem.Line > 0)
             place += ":" + std::to_string(problem.Line);
         // The content quoted in a message (a picture's name, a command) is anybody's text.
-        std::fprintf(stderr, "%s: %s: %s\n", EscapeTerminalControls(place).c_str(), error ? "ошибка" : "предупреждение",
-                     EscapeTerminalControls(problem.Message).c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", escapeTerminalControls(place).c_str(), error ? "ошибка" : "предупреждение",
+                     escapeTerminalControls(problem.Message).c_str());
     }
     const bool failed = std::any_of(problems.begin(), problems.end(),
                                     [](const auto& p) { return p.Level == ContentProblem::Severity::Error; });

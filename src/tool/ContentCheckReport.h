@@ -4,4 +4,4 @@
 
 // `kordinel-report --check`: lists every problem of the content folder on standard error, one a
 // line as FILE:LINE: message. Returns 1 when a problem changes what the program does, else 0.
-int RunContentCheck(const std::filesystem::path& dataDir);
+int runContentCheck(const std::filesystem::path& dataDir);

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-void RunOnJobs(int jobs, std::size_t count, const std::function<void(std::size_t)>& work)
+void runOnJobs(int jobs, std::size_t count, const std::function<void(std::size_t)>& work)
 {
     std::atomic<std::size_t> next{0};
     std::exception_ptr error;

@@ -8,7 +8,7 @@
 
 // Runs work(0) … work(count - 1) on `jobs` threads, this one among them, as many as the system
 // gives; rethrows the first exception of any.
-void RunOnJobs(int jobs, std::size_t count, const std::function<void(std::size_t)>& work);
+void runOnJobs(int jobs, std::size_t count, const std::function<void(std::size_t)>& work);
 
 // The steps of a stream of items worked on by several threads: every item is taken in the order
 // of the stream, worked on by any thread, and finished in the order of the stream again. Finish
@@ -23,7 +23,7 @@ template <typename Item> struct InOrderSteps {
 // of `jobs` threads has enough to do.
 constexpr std::size_t ItemsPerJob = 32;
 
-template <typename Item> void RunInOrderWindows(int jobs, const InOrderSteps<Item>& steps)
+template <typename Item> void runInOrderWindows(int jobs, const InOrderSteps<Item>& steps)
 {
     const std::size_t size = ItemsPerJob * std::size_t(std::max(jobs, 1));
     std::vector<Item> window;
@@ -37,7 +37,7 @@ template <typename Item> void RunInOrderWindows(int jobs, const InOrderSteps<Ite
         }
         if (window.empty())
             return;
-        RunOnJobs(jobs, window.size(), [&](std::size_t i) { steps.Work(window[i]); });
+        runOnJobs(jobs, window.size(), [&](std::size_t i) { steps.Work(window[i]); });
         if (!steps.Finish(window))
             return;
     }

@@ -72,7 +72,7 @@ void ProgressBar::message(const std::string& line)
 {
     clear();
     // A message may quote the batch file, whose control characters must not reach the terminal.
-    std::fprintf(m_stream, "%s\n", EscapeTerminalControls(line).c_str());
+    std::fprintf(m_stream, "%s\n", escapeTerminalControls(line).c_str());
     if (m_shown && m_drawnPermille >= 0)
         draw();
 }

@@ -85,7 +85,7 @@ public:
 
     BatchOutcome run(const ReportBatchRows& rows)
     {
-        RunInOrderWindows<Task>(m_options.Jobs, {[&] { return take(rows); }, [&](Task& task) { write(task); },
+        runInOrderWindows<Task>(m_options.Jobs, {[&] { return take(rows); }, [&](Task& task) { write(task); },
                                                  [&](std::vector<Task>& window) { return finish(window); }});
         if (m_outcome.Stopped.empty()) {
             m_outcome.Summary = m_summary.finish();
@@ -114,7 +114,7 @@ private:
         Task task;
         task.Row = std::move(*row);
         if (task.Row.Answers) {
-            task.Report = ScoredReport(m_content, *task.Row.Answers, task.Row.Name, task.Row.Date);
+            task.Report = scoredReport(m_content, *task.Row.Answers, task.Row.Name, task.Row.Date);
             task.Page = m_names.take(task.Row.Name, [&](const std::string& name) { return claim(task, name); }) +
                         ".html";
         }
@@ -135,14 +135,14 @@ private:
     std::optional<std::vector<std::string>> missingFiles(const ReportContent& report, const std::string& page) const
     {
         const ReportPaths three(page);
-        const std::string summary = ReportSummaryText(report);
+        const std::string summary = reportSummaryText(report);
         if (m_folder.read(three.Summary.string(), summary.size() + 1) != summary)
             return std::nullopt;
-        const std::string pageText = ReportPageText(report, three.Picture.string());
+        const std::string pageText = reportPageText(report, three.Picture.string());
         if (m_folder.holdsFile(page) && m_folder.read(page, pageText.size() + 1) != pageText)
             return std::nullopt;
         std::vector<std::string> missing;
-        for (const fs::path& path : ToolReportPaths(page, m_options.Png, m_options.Pdf)) {
+        for (const fs::path& path : toolReportPaths(page, m_options.Png, m_options.Pdf)) {
             if (!m_folder.holdsFile(path.string()))
                 missing.push_back(path.string());
             else if (!m_folder.regularFile(path.string()) || m_folder.regularFile(path.string()) == m_options.Input)
@@ -168,12 +168,12 @@ private:
     void place(Task& task) const
     {
         std::vector<NamedBytes> files;
-        for (FileBytes& file : ToolReportFiles(task.Report, m_options.Png, m_options.Pdf, task.Page)) {
+        for (FileBytes& file : toolReportFiles(task.Report, m_options.Png, m_options.Pdf, task.Page)) {
             const std::string name = file.Path.string();
             if (task.Only && std::find(task.Only->begin(), task.Only->end(), name) == task.Only->end())
                 continue;
             if (m_options.Input && m_folder.regularFile(name) == m_options.Input) {
-                task.Failure = "«" + EscapeControls(name) + "» — файл самого пакета";
+                task.Failure = "«" + escapeControls(name) + "» — файл самого пакета";
                 return;
             }
             files.push_back({name, std::move(file.Bytes)});
@@ -193,7 +193,7 @@ private:
     {
         const bool failed = std::any_of(window.begin(), window.end(), [](const Task& t) { return !t.Failure.empty(); });
         if (failed && m_folder.vanished()) {
-            m_outcome.Stopped = "папка «" + EscapeControls(m_folder.path().string()) + "» исчезла во время пакета";
+            m_outcome.Stopped = "папка «" + escapeControls(m_folder.path().string()) + "» исчезла во время пакета";
             return false;
         }
         for (const Task& task : window) {
@@ -224,16 +224,16 @@ private:
 
 } // namespace
 
-BatchOutcome WriteReportBatch(const TestContent& content, const ReportBatchRows& rows, const fs::path& outDir,
+BatchOutcome writeReportBatch(const TestContent& content, const ReportBatchRows& rows, const fs::path& outDir,
                               const ReportBatchOptions& options, const ReportBatchTold& told)
 {
     // Files are named by these bytes as given, which the summary's name shows as UTF-8.
     if (!Cp1251::isValidUtf8(outDir.string()))
-        throw ToolError("не удалось создать папку «" + EscapeControls(outDir.string()) + "»: путь не в кодировке UTF-8");
+        throw ToolError("не удалось создать папку «" + escapeControls(outDir.string()) + "»: путь не в кодировке UTF-8");
     std::error_code error;
     fs::create_directories(outDir, error);
     if (error || !fs::is_directory(outDir))
-        throw ToolError("не удалось создать папку «" + EscapeControls(outDir.string()) + "»: " + SystemErrorText(error));
+        throw ToolError("не удалось создать папку «" + escapeControls(outDir.string()) + "»: " + systemErrorText(error));
     try {
         const ReportFolder folder(outDir);
         return BatchWriter(content, folder, options, told).run(rows);

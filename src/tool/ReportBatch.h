@@ -53,7 +53,7 @@ using ReportBatchTold = std::function<void(const ReportBatchRow& row, const std:
 // together; they reach the disk together with the summary at the end. `Jobs` reports are made
 // at a time; the files are the same for any number. Throws ToolError when the folder cannot be
 // made (its path must be UTF-8), read or flushed to the disk, or the summary cannot be written.
-BatchOutcome WriteReportBatch(const TestContent& content, const ReportBatchRows& rows,
+BatchOutcome writeReportBatch(const TestContent& content, const ReportBatchRows& rows,
                               const std::filesystem::path& outDir, const ReportBatchOptions& options,
                               const ReportBatchTold& told = {});
 

@@ -10,7 +10,7 @@ std::string ReportFileNamer::folded(std::string_view name)
     return QString::fromUtf8(name.data(), qsizetype(name.size())).toCaseFolded().toStdString();
 }
 
-std::string ReportFileNamer::safeName(std::string_view name) { return SafeReportFileName(name); }
+std::string ReportFileNamer::safeName(std::string_view name) { return safeReportFileName(name); }
 
 std::string ReportFileNamer::take(std::string_view name, const Claim& claim)
 {

@@ -82,13 +82,13 @@ struct Options {
     bool Check = false;
 };
 
-fs::path pathOf(const QString& text) { return fs::path(ArgumentBytes(text)); }
+fs::path pathOf(const QString& text) { return fs::path(argumentBytes(text)); }
 
 // Every message quotes outside input somewhere (a path, a field, an argument): none of its control
 // characters reaches the terminal.
 void print(const std::string& message)
 {
-    std::fprintf(stderr, "kordinel-report: %s\n", EscapeTerminalControls(message).c_str());
+    std::fprintf(stderr, "kordinel-report: %s\n", escapeTerminalControls(message).c_str());
 }
 
 // Every option of the tool with its line of help.
@@ -162,7 +162,7 @@ int jobsOf(const QCommandLineParser& parser, const QCommandLineOption& jobs)
     const int count = parser.value(jobs).toInt(&number);
     if (!number || count < 1 || count > MaxJobs)
         throw UsageError("--jobs: ожидается число от 1 до " + std::to_string(MaxJobs) + ", а не «" +
-                         ArgumentText(parser.value(jobs)) + "»");
+                         argumentText(parser.value(jobs)) + "»");
     return count;
 }
 
@@ -176,26 +176,26 @@ std::optional<Options> parseOptions(const QStringList& arguments)
     if (!parser.parse(arguments))
         throw UsageError(parser.errorText().toStdString());
     if (parser.isSet(t.Help)) {
-        if (!WriteStandardOutput(parser.helpText().toStdString()))
-            throw ToolError("не удалось вывести справку: " + SystemErrorText(errno));
+        if (!writeStandardOutput(parser.helpText().toStdString()))
+            throw ToolError("не удалось вывести справку: " + systemErrorText(errno));
         return std::nullopt;
     }
     if (parser.isSet(t.Version)) {
-        if (!WriteStandardOutput("kordinel-report " + QCoreApplication::applicationVersion().toStdString() + "\n"))
-            throw ToolError("не удалось вывести версию: " + SystemErrorText(errno));
+        if (!writeStandardOutput("kordinel-report " + QCoreApplication::applicationVersion().toStdString() + "\n"))
+            throw ToolError("не удалось вывести версию: " + systemErrorText(errno));
         return std::nullopt;
     }
     if (!parser.positionalArguments().isEmpty())
-        throw UsageError("лишний аргумент «" + ArgumentText(parser.positionalArguments().first()) + "»");
+        throw UsageError("лишний аргумент «" + argumentText(parser.positionalArguments().first()) + "»");
 
     Options o;
-    o.Data = parser.isSet(t.Data) ? pathOf(parser.value(t.Data)) : ContentDir() / TestContent::DataFolder;
+    o.Data = parser.isSet(t.Data) ? pathOf(parser.value(t.Data)) : contentDir() / TestContent::DataFolder;
     checkMode(parser, t, o);
     if (o.Check)
         return o;
     o.Jobs = jobsOf(parser, t.Jobs);
-    o.Date = parser.isSet(t.Date) ? ArgumentText(parser.value(t.Date)) : ReportDateToday();
-    o.Name = ArgumentText(parser.value(t.Name));
+    o.Date = parser.isSet(t.Date) ? argumentText(parser.value(t.Date)) : reportDateToday();
+    o.Name = argumentText(parser.value(t.Name));
     o.Png = parser.isSet(t.Png) ? PngPictures::Yes : PngPictures::No;
     o.Pdf = parser.isSet(t.Pdf) ? PdfPage::Yes : PdfPage::No;
     o.Existing = parser.isSet(t.Replace) ? ExistingFiles::Replace : ExistingFiles::Keep;
@@ -219,13 +219,13 @@ std::string standardInput()
 
 TAnswers answersOf(const QString& text)
 {
-    std::string utf8 = ArgumentText(text);
+    std::string utf8 = argumentText(text);
     if (text == "-")
-        utf8 = TrimmedAnswerText(standardInput());
+        utf8 = trimmedAnswerText(standardInput());
     else if (text.startsWith('@'))
-        utf8 = AnswerFileText(pathOf(text.mid(1)));
+        utf8 = answerFileText(pathOf(text.mid(1)));
     try {
-        return ParseAnswers(utf8);
+        return parseAnswers(utf8);
     } catch (const AnswerError& error) {
         throw UsageError("--answers: " + std::string(error.what()));
     }
@@ -241,14 +241,14 @@ BatchInput batchInput(const QString& batch)
 int runBatch(const ReportRequest& request, BatchReader& batch, const Options& options)
 {
     const std::string source = options.Batch == "-" ? "<stdin>" : pathOf(options.Batch).string();
-    const BatchOutcome outcome = WriteBatchReports(request, batch, source, options.OutDir, options.Jobs, options.Existing);
+    const BatchOutcome outcome = writeBatchReports(request, batch, source, options.OutDir, options.Jobs, options.Existing);
     if (!outcome.Stopped.empty()) {
         print(outcome.Stopped + ": пакет остановлен, записано отчетов " + std::to_string(outcome.Written) + " из " +
               std::to_string(outcome.Rows));
         return Failure;
     }
-    if (outcome.Summary && !WriteStandardOutput("сводка: " + EscapeTerminalControls(outcome.Summary->string()) + "\n"))
-        throw ToolError(std::string("не удалось вывести имя сводки: ") + SystemErrorText(errno));
+    if (outcome.Summary && !writeStandardOutput("сводка: " + escapeTerminalControls(outcome.Summary->string()) + "\n"))
+        throw ToolError(std::string("не удалось вывести имя сводки: ") + systemErrorText(errno));
     const int missing = outcome.Rejected + outcome.Unwritten;
     if (missing == 0)
         return Success;
@@ -259,21 +259,21 @@ int runBatch(const ReportRequest& request, BatchReader& batch, const Options& op
 
 } // namespace
 
-int RunReportTool(const QStringList& arguments)
+int runReportTool(const QStringList& arguments)
 {
     try {
         const std::optional<Options> options = parseOptions(arguments);
         if (!options)
             return Success;
         if (options->Check)
-            return RunContentCheck(options->Data);
+            return runContentCheck(options->Data);
         // The answers are checked before the content is read, so that a usage error comes first.
         std::optional<TAnswers> answers;
         if (!options->BatchMode)
             answers = answersOf(options->Answers);
-        const ReportRequest request{LoadReportContent(options->Data), options->Date, options->Png, options->Pdf};
+        const ReportRequest request{loadReportContent(options->Data), options->Date, options->Png, options->Pdf};
         if (answers) {
-            WriteToolReport(request, *answers, options->Name, options->Page);
+            writeToolReport(request, *answers, options->Name, options->Page);
             return Success;
         }
         BatchReader batch(batchInput(options->Batch));
@@ -285,7 +285,7 @@ int RunReportTool(const QStringList& arguments)
     } catch (...) {
         // What the system could not do (memory, threads, a file system's own error) ends the run
         // as a failure with its reason, never as a crash.
-        print(CurrentError().what());
+        print(currentError().what());
         return Failure;
     }
 }

@@ -6,4 +6,4 @@
 // every row of a batch file. Needs a QGuiApplication with the program's fonts installed, since
 // the pictures hold text. Returns the exit status: 0 done, 1 a content or file error or rows of
 // the batch skipped, 2 a usage error.
-int RunReportTool(const QStringList& arguments);
+int runReportTool(const QStringList& arguments);

@@ -19,7 +19,7 @@ template <class Work> auto onTemporaryFile(Work work)
     try {
         return work();
     } catch (const std::system_error& error) {
-        throw ToolError("временный файл для имен отчетов: " + SystemErrorText(error.code()));
+        throw ToolError("временный файл для имен отчетов: " + systemErrorText(error.code()));
     }
 }
 

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const fs::path& path) { return "«" + EscapeControls(path.string()) + "»"; }
+std::string quoted(const fs::path& path) { return "«" + escapeControls(path.string()) + "»"; }
 
 std::string pngBytes(const fs::path& path, const QImage& picture)
 {
@@ -27,17 +27,17 @@ std::string pngBytes(const fs::path& path, const QImage& picture)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG"))
-        throw EInOutError(FileMessage("Не удалось закодировать PNG", path, "ошибка кодировщика"));
+        throw EInOutError(fileMessage("Не удалось закодировать PNG", path, "ошибка кодировщика"));
     return bytes.toStdString();
 }
 
 } // namespace
 
-TestContent LoadReportContent(const fs::path& dataDir)
+TestContent loadReportContent(const fs::path& dataDir)
 {
     // A folder that cannot be looked at (no right to enter, a loop of links) says why.
     std::error_code error;
-    const auto why = [&error] { return error ? ": " + SystemErrorText(error) : std::string(); };
+    const auto why = [&error] { return error ? ": " + systemErrorText(error) : std::string(); };
     if (!fs::is_directory(dataDir, error))
         throw ToolError("нет папки с содержимым теста " + quoted(dataDir) + why());
     const fs::path keys = fs::path(TestContent::KeysFile).filename();
@@ -45,22 +45,22 @@ TestContent LoadReportContent(const fs::path& dataDir)
         throw ToolError("в папке " + quoted(dataDir) + " нет файла " + keys.string() + why());
     TestContent content;
     try {
-        content.LoadData(dataDir);
+        content.loadData(dataDir);
     } catch (const PlatformError& error) {
         throw ToolError("ошибка в содержимом теста " + quoted(dataDir) + ": " + error.what());
     }
     return content;
 }
 
-std::string AnswerFileText(const fs::path& file)
+std::string answerFileText(const fs::path& file)
 {
     const WholeFile read = readWholeFile(file);
     if (read.Error != 0)
-        throw ToolError("не удалось прочитать файл ответов " + quoted(file) + ": " + SystemErrorText(read.Error));
-    return TrimmedAnswerText(read.Bytes);
+        throw ToolError("не удалось прочитать файл ответов " + quoted(file) + ": " + systemErrorText(read.Error));
+    return trimmedAnswerText(read.Bytes);
 }
 
-std::string TrimmedAnswerText(std::string text)
+std::string trimmedAnswerText(std::string text)
 {
     const std::string_view rest = withoutByteOrderMark(text);
     const auto first = rest.find_first_not_of(" \t\r\n");
@@ -69,14 +69,14 @@ std::string TrimmedAnswerText(std::string text)
     return std::string(rest.substr(first, rest.find_last_not_of(" \t\r\n") - first + 1));
 }
 
-fs::path PdfPathBeside(const fs::path& page)
+fs::path pdfPathBeside(const fs::path& page)
 {
     if (page.extension() == ".pdf")
         return fs::path(page) += ".pdf";
     return fs::path(page).replace_extension("pdf");
 }
 
-ReportContent ScoredReport(const TestContent& content, const TAnswers& answers, const std::string& name,
+ReportContent scoredReport(const TestContent& content, const TAnswers& answers, const std::string& name,
                            const std::string& date)
 {
     TResults results;
@@ -88,7 +88,7 @@ ReportContent ScoredReport(const TestContent& content, const TAnswers& answers, 
     return report;
 }
 
-std::vector<fs::path> ToolReportPaths(const fs::path& page, PngPictures png, PdfPage pdf)
+std::vector<fs::path> toolReportPaths(const fs::path& page, PngPictures png, PdfPage pdf)
 {
     const ReportPaths three(page);
     std::vector<fs::path> paths{three.Picture, three.Page, three.Summary};
@@ -98,35 +98,35 @@ std::vector<fs::path> ToolReportPaths(const fs::path& page, PngPictures png, Pdf
         paths.push_back(fs::path(base) += ".table.png");
     }
     if (pdf == PdfPage::Yes)
-        paths.push_back(PdfPathBeside(page));
+        paths.push_back(pdfPathBeside(page));
     return paths;
 }
 
-std::vector<FileBytes> ToolReportFiles(ReportContent report, PngPictures png, PdfPage pdf, const fs::path& page)
+std::vector<FileBytes> toolReportFiles(ReportContent report, PngPictures png, PdfPage pdf, const fs::path& page)
 {
-    const std::vector<fs::path> paths = ToolReportPaths(page, png, pdf);
+    const std::vector<fs::path> paths = toolReportPaths(page, png, pdf);
     report.Graph = DrawGraph(GraphSize, report.Indicators);
     std::vector<std::string> bytes;
-    for (FileBytes& file : ReportFileBytes(ReportPaths(page), report))
+    for (FileBytes& file : reportFileBytes(ReportPaths(page), report))
         bytes.push_back(std::move(file.Bytes));
     if (png == PngPictures::Yes) {
         bytes.push_back(pngBytes(paths[3], report.Graph));
         bytes.push_back(pngBytes(paths[4], DrawTable(TableSize, report.Indicators)));
     }
     if (pdf == PdfPage::Yes)
-        bytes.push_back(ReportPdfBytes(report));
+        bytes.push_back(reportPdfBytes(report));
     std::vector<FileBytes> files;
     for (std::size_t i = 0; i < paths.size(); ++i)
         files.push_back({paths[i], std::move(bytes[i])});
     return files;
 }
 
-ReportIndicators WriteToolReport(const ReportRequest& request, const TAnswers& answers, const std::string& name,
+ReportIndicators writeToolReport(const ReportRequest& request, const TAnswers& answers, const std::string& name,
                                  const fs::path& page)
 {
     try {
-        const ReportContent report = ScoredReport(request.Content, answers, name, request.Date);
-        WriteReplacingFiles(ToolReportFiles(report, request.Png, request.Pdf, page));
+        const ReportContent report = scoredReport(request.Content, answers, name, request.Date);
+        writeReplacingFiles(toolReportFiles(report, request.Png, request.Pdf, page));
         return report.Indicators;
     } catch (const PlatformError& error) {
         throw ToolError(error.what());

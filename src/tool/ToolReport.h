@@ -21,31 +21,31 @@ struct ReportRequest {
 };
 
 // Reads the content files from the folder; throws ToolError when it has no keys or a file is bad.
-TestContent LoadReportContent(const std::filesystem::path& dataDir);
+TestContent loadReportContent(const std::filesystem::path& dataDir);
 
 // The answers held in a file, without a byte-order mark and the white space around them.
-std::string AnswerFileText(const std::filesystem::path& file);
+std::string answerFileText(const std::filesystem::path& file);
 // The same for text already read, such as standard input.
-std::string TrimmedAnswerText(std::string text);
+std::string trimmedAnswerText(std::string text);
 
 // The PDF page's path beside the page: BASE.pdf, or the page's whole name with ".pdf" added
 // when the page itself ends in ".pdf".
-std::filesystem::path PdfPathBeside(const std::filesystem::path& page);
+std::filesystem::path pdfPathBeside(const std::filesystem::path& page);
 
 // The report of these answers without its picture, which ToolReportFiles draws.
-ReportContent ScoredReport(const TestContent& content, const TAnswers& answers, const std::string& name,
+ReportContent scoredReport(const TestContent& content, const TAnswers& answers, const std::string& name,
                            const std::string& date);
 
 // The paths of the files that ToolReportFiles gives, in its order.
-std::vector<std::filesystem::path> ToolReportPaths(const std::filesystem::path& page, PngPictures png, PdfPage pdf);
+std::vector<std::filesystem::path> toolReportPaths(const std::filesystem::path& page, PngPictures png, PdfPage pdf);
 
 // The files of a report whose page is `page`: the picture, the page and the summary, then, when
 // asked, the graph and the table as PNG files and the PDF page. Throws EInOutError.
-std::vector<FileBytes> ToolReportFiles(ReportContent report, PngPictures png, PdfPage pdf,
+std::vector<FileBytes> toolReportFiles(ReportContent report, PngPictures png, PdfPage pdf,
                                        const std::filesystem::path& page);
 
 // Scores the answers and writes the report at `page` as the window does, then, when asked, the
 // graph and the table as PNG files and the PDF page beside it, all of them taking their places
 // together once all are written. Throws ToolError.
-ReportIndicators WriteToolReport(const ReportRequest& request, const TAnswers& answers, const std::string& name,
+ReportIndicators writeToolReport(const ReportRequest& request, const TAnswers& answers, const std::string& name,
                                  const std::filesystem::path& page);

@@ -28,6 +28,6 @@ TEST(DeviceScale, DrawingScaleIsTheNextWholeNumber)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DrawingScale(c.ratio), c.expected);
+        EXPECT_EQ(drawingScale(c.ratio), c.expected);
     }
 }

@@ -145,7 +145,7 @@ TEST(CachedTextWidths, WordsAndGrowingLinesMeasureAsTheWholeText)
     PlainWidths plain;
     int differences = 0;
     for (const auto& [points, bold] : {std::pair{10, false}, {10, true}, {8, false}, {12, true}, {20, false}}) {
-        const QFont font = ViewerFont(face, points, bold);
+        const QFont font = viewerFont(face, points, bold);
         cached.setFont(font);
         plain.setFont(font);
         for (int line = 0; line < 150; ++line) {

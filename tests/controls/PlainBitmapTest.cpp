@@ -81,7 +81,7 @@ TEST(PlainBitmap, SamePixelsAsQtsReader)
             {"an info header of " + std::to_string(size) + " bytes", withInfoHeaderSize(bmpBytes(noise(3, 2)), size)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<QImage> plain = DecodePlainBitmap(c.bytes);
+        const std::optional<QImage> plain = decodePlainBitmap(c.bytes);
         ASSERT_TRUE(plain);
         EXPECT_EQ(plain->format(), QImage::Format_RGB32);
         EXPECT_EQ(*plain, qtDecoded(c.bytes));
@@ -110,7 +110,7 @@ TEST(PlainBitmap, OtherFilesAreLeftToQt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(DecodePlainBitmap(c.bytes));
+        EXPECT_FALSE(decodePlainBitmap(c.bytes));
         EXPECT_EQ(!qtDecoded(c.bytes).isNull(), c.readByQt);
     }
 }

@@ -22,17 +22,17 @@ public:
 
 protected:
     // Never large enough to draw anything.
-    QSize MinimumSize() const override { return {1000, 1000}; }
-    TColor Background() const override { return clWhite; }
-    void Draw(Canvas&) const override {}
-    void MouseEnter() override { note("enter"); }
-    void MouseLeave() override { note("leave"); }
-    void MouseDown(Qt::MouseButton button, int, int) override
+    QSize minimumControlSize() const override { return {1000, 1000}; }
+    TColor background() const override { return clWhite; }
+    void draw(Canvas&) const override {}
+    void mouseEnter() override { note("enter"); }
+    void mouseLeave() override { note("leave"); }
+    void mouseDown(Qt::MouseButton button, int, int) override
     {
         note(button == Qt::LeftButton ? "down" : "down other");
     }
-    void MouseUp(Qt::MouseButton button, int, int) override { note(button == Qt::LeftButton ? "up" : "up other"); }
-    void Click() override { note("click"); }
+    void mouseUp(Qt::MouseButton button, int, int) override { note(button == Qt::LeftButton ? "up" : "up other"); }
+    void click() override { note("click"); }
 
 private:
     void note(const std::string& what) { m_log.push_back(m_name + " " + what); }

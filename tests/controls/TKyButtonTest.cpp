@@ -112,7 +112,7 @@ struct HostedButton {
         paints.count = 0;
     }
     ~HostedButton() { button->SetOnClick(nullptr); }
-    char look() const { return legend.at(pixelAt(button->Picture(), 30, 12)); }
+    char look() const { return legend.at(pixelAt(button->picture(), 30, 12)); }
 };
 
 void sendMove(QWidget& widget, int x, int y)
@@ -156,12 +156,12 @@ TEST(TKyButton, LooksPixelByPixel)
         h.button->SetEnabled(c.enabled);
         EXPECT_EQ(h.button->Hot(), c.hot);
         EXPECT_EQ(h.button->Pressed(), c.pressed);
-        EXPECT_EQ(art(h.button->Picture()), c.expected);
+        EXPECT_EQ(art(h.button->picture()), c.expected);
         h.button->resize(89, 33);
         h.button->SetCaption("Caption");
         std::string name = std::string("button-") + c.name;
         std::replace(name.begin(), name.end(), ' ', '-');
-        saveLook(h.button->Picture(), name);
+        saveLook(h.button->picture(), name);
     }
 }
 
@@ -175,7 +175,7 @@ TEST(TKyButton, MinimumSizeDrawsNothing)
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         TKyButton b;
         b.resize(c.w, c.h);
-        EXPECT_EQ(!b.Picture().isNull(), c.draws);
+        EXPECT_EQ(!b.picture().isNull(), c.draws);
     }
 }
 
@@ -203,7 +203,7 @@ TEST(TKyButton, CaptionIsCentredInTheLooksColour)
         h.button->resize(c.w, c.h);
         if (c.hot)
             h.host.move(1, 10);
-        const QImage plain = h.button->Picture();
+        const QImage plain = h.button->picture();
         h.button->SetCaption(c.caption);
         Canvas expected(plain);
         expected.setFont(h.button->font());
@@ -218,7 +218,7 @@ TEST(TKyButton, CaptionIsCentredInTheLooksColour)
         if (c.w < tw) {
             EXPECT_NE((c.w - tw) % 2, 0) << "an odd overhang tells truncation from flooring";
         }
-        EXPECT_EQ(h.button->Picture(), expected.image());
+        EXPECT_EQ(h.button->picture(), expected.image());
     }
 }
 
@@ -342,7 +342,7 @@ TEST(TKyButton, ColoursShowAtTheNextPaintAndEnabledRepaintsAtOnce)
     HostedButton h;
     h.button->SetColorNormal(clRed);
     EXPECT_EQ(h.paints.count, 0);
-    EXPECT_EQ(pixelAt(h.button->Picture(), 30, 12), clRed);
+    EXPECT_EQ(pixelAt(h.button->picture(), 30, 12), clRed);
     h.button->SetEnabled(true);
     EXPECT_EQ(h.paints.count, 1);
     h.button->SetEnabled(false);

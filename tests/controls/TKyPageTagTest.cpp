@@ -116,7 +116,7 @@ struct HostedTag {
         paints.count = 0;
     }
     ~HostedTag() { tag->SetOnClick(nullptr); }
-    TColor at(int x, int y) const { return pixelAt(tag->Picture(), x, y); }
+    TColor at(int x, int y) const { return pixelAt(tag->picture(), x, y); }
 };
 // clang-format on
 
@@ -158,7 +158,7 @@ TEST(TKyPageTag, LooksPixelByPixel)
         t.SetHoriz(c.horiz);
         t.SetSelected(c.selected);
         t.SetEnabled(c.enabled);
-        EXPECT_EQ(art(t.Picture()), c.expected);
+        EXPECT_EQ(art(t.picture()), c.expected);
     }
 }
 
@@ -214,7 +214,7 @@ TEST(TKyPageTag, MinimumSizeDrawsNothing)
         TKyPageTag t;
         t.SetHoriz(c.horiz);
         t.resize(c.w, c.h);
-        EXPECT_EQ(!t.Picture().isNull(), c.draws);
+        EXPECT_EQ(!t.picture().isNull(), c.draws);
     }
 }
 
@@ -257,7 +257,7 @@ TEST(TKyPageTag, CaptionPlaces)
         t.resize(c.w, c.h);
         t.SetHoriz(c.horiz);
         t.SetSelected(c.selected);
-        const QImage plain = t.Picture();
+        const QImage plain = t.picture();
         const std::string caption = "\xce \xef\xf0\xee\xe3\xf0\xe0\xec\xec\xe5"; // "О программе"
         t.SetCaption(caption);
         Canvas expected(plain);
@@ -266,7 +266,7 @@ TEST(TKyPageTag, CaptionPlaces)
         const QPoint p = c.place(expected.textWidth(caption), expected.textHeight(caption));
         expected.textOut(p.x(), p.y(), caption);
         c.redrawLines(expected);
-        EXPECT_EQ(t.Picture(), expected.image());
+        EXPECT_EQ(t.picture(), expected.image());
     }
 }
 
@@ -287,7 +287,7 @@ TEST(TKyPageTag, ClickRaisesOnClickThenSelects)
     h.host.move(40, 60);
     EXPECT_EQ(h.at(40, 15), 14673391u);
     EXPECT_EQ(h.at(40, 3), 9219058u);
-    saveLook(h.tag->Picture(), "page-tag-selected-after-click");
+    saveLook(h.tag->picture(), "page-tag-selected-after-click");
 }
 
 TEST(TKyPageTag, WhatDoesNotSelect)
@@ -377,7 +377,7 @@ TEST(TKyPageTag, EveryLookHasItsFaceAndBand)
                     h.host.press(40, 20);
                 if (std::string(look) == "disabled")
                     h.tag->SetEnabled(false);
-                const QImage picture = h.tag->Picture();
+                const QImage picture = h.tag->picture();
                 const QPoint body = horiz ? QPoint(8, 27) : QPoint(89, 6);
                 EXPECT_EQ(pixelAt(picture, body.x(), body.y()), selected ? expected.selectedFace : expected.face);
                 if (selected) {

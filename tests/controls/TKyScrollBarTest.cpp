@@ -14,7 +14,7 @@ using Rows = std::vector<std::string>;
 
 const TImageList& images()
 {
-    static const TImageList list = CreateSBarImgs();
+    static const TImageList list = createSBarImgs();
     return list;
 }
 
@@ -75,8 +75,8 @@ TEST(SBarImgs, EightMaskedPicturesTheDownArrowsUpsideDown)
     EXPECT_EQ(list.Height(), 11);
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(list.Picture(k).size(), QSize(15, 11));
-        EXPECT_EQ(list.Picture(k + 4), list.Picture(k).mirrored(false, true));
+        EXPECT_EQ(list.picture(k).size(), QSize(15, 11));
+        EXPECT_EQ(list.picture(k + 4), list.picture(k).mirrored(false, true));
     }
     struct Case {
         int index, x, y;
@@ -105,7 +105,7 @@ TEST(SBarImgs, EightMaskedPicturesTheDownArrowsUpsideDown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.index) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
-        const QRgb pixel = list.Picture(c.index).pixel(c.x, c.y);
+        const QRgb pixel = list.picture(c.index).pixel(c.x, c.y);
         EXPECT_EQ(qAlpha(pixel), c.opaque ? 255 : 0);
         if (c.opaque) {
             EXPECT_EQ(fromQRgb(pixel), c.colour);
@@ -141,8 +141,8 @@ TEST(TKyScrollBar, LineAndPageSteps)
         TKyScrollBar b;
         b.SetStep(c.step);
         b.SetViewH(c.viewH);
-        EXPECT_EQ(b.LineStep(), c.line);
-        EXPECT_EQ(b.PageStep(), c.page);
+        EXPECT_EQ(b.lineStep(), c.line);
+        EXPECT_EQ(b.pageStep(), c.page);
     }
 }
 
@@ -290,9 +290,9 @@ TEST(TKyScrollBar, LooksPixelByPixel)
     bar.resize(15, 40);
     bar.SetImages(&images());
     EXPECT_EQ(bar.ThumbLen(), 9);
-    EXPECT_EQ(art(bar.Picture()), enabled);
+    EXPECT_EQ(art(bar.picture()), enabled);
     bar.SetDataLen(0);
-    EXPECT_EQ(art(bar.Picture()), disabled);
+    EXPECT_EQ(art(bar.picture()), disabled);
 }
 
 // Rows of the system's bar: up arrow 0-10, track 11-328 with the thumb from 11, down arrow 329-339.
@@ -304,7 +304,7 @@ TEST(TKyScrollBar, ArrowPressStepsAtOnceThenRepeatsWhileThePointerStaysOnIt)
     h.host.move(7, 335);
     h.host.press(7, 335);
     EXPECT_EQ(h.changes, std::vector<int>{133});
-    ASSERT_TRUE(h.bar->RepeatTimerActive());
+    ASSERT_TRUE(h.bar->repeatTimerActive());
     const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(h.bar);
     ASSERT_EQ(timers.size(), 1);
     EXPECT_EQ(timers[0].interval, 200);
@@ -321,7 +321,7 @@ TEST(TKyScrollBar, ArrowPressStepsAtOnceThenRepeatsWhileThePointerStaysOnIt)
     h.tick();
     EXPECT_EQ(h.changes.back(), 232);
     h.host.release(14, 335);
-    EXPECT_FALSE(h.bar->RepeatTimerActive());
+    EXPECT_FALSE(h.bar->repeatTimerActive());
     EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(h.bar).isEmpty());
     EXPECT_FALSE(h.bar->DownItem().Pressed);
 }
@@ -434,7 +434,7 @@ TEST(TKyScrollBar, ZonesShowHotAndPressed)
         EXPECT_EQ(h.bar->UpItem().Hot, c.upHot);
         EXPECT_EQ(h.bar->ThumbItem().Hot, c.thumbHot);
         EXPECT_EQ(h.bar->ThumbItem().Pressed, c.thumbPressed);
-        EXPECT_EQ(pixelAt(h.bar->Picture(), c.probe.x(), c.probe.y()), c.colour);
+        EXPECT_EQ(pixelAt(h.bar->picture(), c.probe.x(), c.probe.y()), c.colour);
     }
 }
 
@@ -451,7 +451,7 @@ TEST(TKyScrollBar, RightAndMiddlePressesChangeNothing)
         h.host.press(7, 20, button);
         h.host.move(7, 100);
         EXPECT_TRUE(h.changes.empty());
-        EXPECT_FALSE(h.bar->RepeatTimerActive());
+        EXPECT_FALSE(h.bar->repeatTimerActive());
         EXPECT_FALSE(h.bar->ThumbItem().Pressed);
         EXPECT_EQ(h.paints.count, 1) << "only the thumb's hot state went";
     }
@@ -512,9 +512,9 @@ TEST(TKyScrollBar, WithoutImagesTheArrowsAreEightRowsThatStepButAreNotDrawn)
 {
     HostedBar h(340, nullptr);
     h.bar->SetBackColor(clSilver);
-    EXPECT_TRUE(allPixels(h.bar->Picture(), 0, 0, 15, 8, clSilver));
-    EXPECT_TRUE(allPixels(h.bar->Picture(), 0, 332, 15, 340, clSilver));
-    EXPECT_EQ(pixelAt(h.bar->Picture(), 3, 8), clNavy);
+    EXPECT_TRUE(allPixels(h.bar->picture(), 0, 0, 15, 8, clSilver));
+    EXPECT_TRUE(allPixels(h.bar->picture(), 0, 332, 15, 340, clSilver));
+    EXPECT_EQ(pixelAt(h.bar->picture(), 3, 8), clNavy);
     h.host.move(7, 333);
     h.host.press(7, 333);
     h.host.release(7, 333);
@@ -532,7 +532,7 @@ TEST(TKyScrollBar, ADisabledBarTakesNoClicks)
     h.host.click(7, 335);
     h.host.click(7, 20);
     EXPECT_TRUE(h.changes.empty());
-    EXPECT_FALSE(h.bar->RepeatTimerActive());
+    EXPECT_FALSE(h.bar->repeatTimerActive());
 }
 
 // Placing the arrows again clears their pressed flags, so it must also end the repeat they
@@ -542,9 +542,9 @@ TEST(TKyScrollBar, PlacingTheArrowsAgainEndsTheirRepeat)
     HostedBar h;
     h.host.move(7, 335);
     h.host.press(7, 335);
-    ASSERT_TRUE(h.bar->RepeatTimerActive());
+    ASSERT_TRUE(h.bar->repeatTimerActive());
     h.bar->SetImages(&images());
-    EXPECT_FALSE(h.bar->RepeatTimerActive());
+    EXPECT_FALSE(h.bar->repeatTimerActive());
     h.host.release(7, 335);
     h.host.move(7, 334);
     EXPECT_TRUE(h.bar->DownItem().Hot);
@@ -578,9 +578,9 @@ TEST(TKyScrollBar, WhereTheArrowsOverlapThePointerIsOnTheUpArrow)
     EXPECT_EQ(h.changes, std::vector<int>{67});
     EXPECT_TRUE(h.bar->UpItem().Pressed);
     EXPECT_FALSE(h.bar->DownItem().Pressed);
-    EXPECT_EQ(pixelAt(h.bar->Picture(), 7, 3), clGray) << "the up arrow drawn pressed";
+    EXPECT_EQ(pixelAt(h.bar->picture(), 7, 3), clGray) << "the up arrow drawn pressed";
     h.host.release(7, 6);
-    EXPECT_FALSE(h.bar->RepeatTimerActive());
+    EXPECT_FALSE(h.bar->repeatTimerActive());
 }
 
 TEST(TKyScrollBar, AllLooksAsPictures)
@@ -608,13 +608,13 @@ TEST(TKyScrollBar, AllLooksAsPictures)
         {"disabled", [](HostedBar& h) { h.bar->SetDataLen(0); }},
     };
     const HostedBar plain;
-    const QImage normal = plain.bar->Picture();
+    const QImage normal = plain.bar->picture();
     const auto rows = [](const QImage& image, int top, int bottom) { return image.copy(0, top, 15, bottom - top); };
     for (const Look& look : looks) {
         SCOPED_TRACE(look.name);
         HostedBar h;
         look.act(h);
-        const QImage picture = h.bar->Picture();
+        const QImage picture = h.bar->picture();
         const std::string name = look.name;
         const int up = h.bar->UpItem().Bottom + 1;
         const int down = h.bar->DownItem().Top;

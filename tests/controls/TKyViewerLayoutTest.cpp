@@ -17,14 +17,14 @@ const QFont face = Fonts::pixelFont("Arial", 13);
 int widthOf(const std::string& text, int points = 10, bool bold = false)
 {
     Canvas canvas(1, 1);
-    canvas.setFont(ViewerFont(face, points, bold));
+    canvas.setFont(viewerFont(face, points, bold));
     return canvas.textWidth(text);
 }
 
 int heightOf(int points = 10, bool bold = false)
 {
     Canvas canvas(1, 1);
-    canvas.setFont(ViewerFont(face, points, bold));
+    canvas.setFont(viewerFont(face, points, bold));
     return canvas.textHeight("A");
 }
 
@@ -176,13 +176,13 @@ TEST(TKyViewerLayout, FontSizeBoldAndColourOfTheLines)
         EXPECT_EQ(line.Width, widthOf(line.Text, line.FontSize, line.Bold));
     }
     expectStacked(v.viewer);
-    EXPECT_EQ(ViewerFont(face, 12, false).pixelSize(), 16);
-    EXPECT_EQ(ViewerFont(face, 10, true).pixelSize(), 13);
+    EXPECT_EQ(viewerFont(face, 12, false).pixelSize(), 16);
+    EXPECT_EQ(viewerFont(face, 10, true).pixelSize(), 13);
     QFont styled = face;
     styled.setItalic(true);
     styled.setUnderline(true);
     styled.setStrikeOut(true);
-    const QFont plain = ViewerFont(styled, 10, false);
+    const QFont plain = viewerFont(styled, 10, false);
     EXPECT_FALSE(plain.italic() || plain.underline() || plain.strikeOut() || plain.bold());
     EXPECT_EQ(plain.family(), face.family());
     EXPECT_GT(heightOf(12), heightOf(10));
@@ -228,7 +228,7 @@ TEST(TKyViewerLayout, JustifiedOffsets)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(JustifiedOffsets(c.room, c.widths), c.expected);
+        EXPECT_EQ(justifiedOffsets(c.room, c.widths), c.expected);
     }
 }
 
@@ -419,6 +419,6 @@ TEST_F(TKyViewerPictures, ATextTallerThanLinePositionsCanHoldIsCut)
     EXPECT_LE(std::int64_t(last.Y) + last.Height, INT32_MAX);
     EXPECT_EQ(v.viewer.DataLen(), std::int32_t(fit * 30000 - 100));
     v.viewer.SetValue(v.viewer.DataLen());
-    const QImage picture = v.viewer.Picture();
+    const QImage picture = v.viewer.picture();
     EXPECT_EQ(picture.pixel(0, 99), QColor(Qt::red).rgb());
 }

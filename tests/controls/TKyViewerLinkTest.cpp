@@ -18,7 +18,7 @@ struct Page {
     TKyScrollBar* bar = new TKyScrollBar(panel);
     PaintCounter viewerPaints{*viewer};
     PaintCounter barPaints{*bar};
-    TImageList images = CreateSBarImgs();
+    TImageList images = createSBarImgs();
 
     Page()
     {

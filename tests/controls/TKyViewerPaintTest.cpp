@@ -25,13 +25,13 @@ struct Expected {
     }
     void text(int x, int y, const std::string& text, int points = 10, bool bold = false, TColor colour = 0)
     {
-        canvas.setFont(ViewerFont(face, points, bold));
+        canvas.setFont(viewerFont(face, points, bold));
         canvas.setFontColor(colour);
         canvas.textOut(x, y, text);
     }
     int width(const std::string& text, int points = 10)
     {
-        canvas.setFont(ViewerFont(face, points, false));
+        canvas.setFont(viewerFont(face, points, false));
         return canvas.textWidth(text);
     }
 };
@@ -61,13 +61,13 @@ TEST(TKyViewerPaint, BackgroundAndMinimumSize)
 {
     Viewer v(60, 40);
     v.viewer.SetColor(13684944);
-    EXPECT_TRUE(allPixels(v.viewer.Picture(), 0, 0, 60, 40, 13684944));
+    EXPECT_TRUE(allPixels(v.viewer.picture(), 0, 0, 60, 40, 13684944));
     v.viewer.resize(19, 40);
-    EXPECT_TRUE(v.viewer.Picture().isNull());
+    EXPECT_TRUE(v.viewer.picture().isNull());
     v.viewer.resize(60, 19);
-    EXPECT_TRUE(v.viewer.Picture().isNull());
+    EXPECT_TRUE(v.viewer.picture().isNull());
     v.viewer.resize(20, 20);
-    EXPECT_FALSE(v.viewer.Picture().isNull());
+    EXPECT_FALSE(v.viewer.picture().isNull());
 }
 
 // Lines are 15 pixels high, every other one blank: line k starts at row 30k.
@@ -92,7 +92,7 @@ TEST(TKyViewerPaint, OnlyWholeTextLinesInsideTheViewAreDrawn)
         Expected e(120, 105);
         for (int k : c.shown)
             e.text(0, 30 * k - c.value, "line " + std::to_string(k));
-        EXPECT_EQ(v.viewer.Picture(), e.canvas.image());
+        EXPECT_EQ(v.viewer.picture(), e.canvas.image());
     }
 }
 
@@ -109,13 +109,13 @@ TEST(TKyViewerPaint, AlignedLines)
     const int w = 7 + room;
     expected.text(7 + (w - 7 - aaa) / 2, 0, "aaa");
     const std::vector<int> widths = {aaa, expected.width("bbbb")};
-    const auto offsets = JustifiedOffsets(room, widths);
+    const auto offsets = justifiedOffsets(room, widths);
     EXPECT_EQ(offsets.back() + widths.back(), room) << "the last word ends at the right edge";
     expected.text(7 + int(offsets[0]), 15, "aaa");
     expected.text(7 + int(offsets[1]), 15, "bbbb");
     expected.text(7, 30, "aaa");
     expected.text(7, 45, "ccc", 12, true, 255);
-    EXPECT_EQ(v.viewer.Picture(), expected.canvas.image());
+    EXPECT_EQ(v.viewer.picture(), expected.canvas.image());
 }
 
 TEST(TKyViewerPaint, AJustifiedLineOfOneWordStandsAtItsIndent)
@@ -126,7 +126,7 @@ TEST(TKyViewerPaint, AJustifiedLineOfOneWordStandsAtItsIndent)
     Expected e(60, 60);
     e.text(3, 0, "aaaaaaaaaaaaaaaaaaa");
     e.text(3, 15, "bb");
-    EXPECT_EQ(v.viewer.Picture(), e.canvas.image());
+    EXPECT_EQ(v.viewer.picture(), e.canvas.image());
 }
 
 // A justified line of more than 257 words is drawn left-aligned.
@@ -146,7 +146,7 @@ TEST(TKyViewerPaint, AVeryLongJustifiedLineIsDrawnLeftAligned)
     Expected e(w, 40);
     e.text(0, 0, words);
     e.text(0, 15, "a");
-    EXPECT_EQ(v.viewer.Picture(), e.canvas.image());
+    EXPECT_EQ(v.viewer.picture(), e.canvas.image());
 }
 
 // 257 words are still justified: each word at its own offset, the last ending at the right edge.
@@ -163,10 +163,10 @@ TEST(TKyViewerPaint, AJustifiedLineOf257WordsIsJustified)
     ASSERT_EQ(v.viewer.Lines()[0]->Align, TLineAlign::Justify);
     Expected e(w, 40);
     const std::vector<int> widths(257, e.width("a"));
-    for (std::int64_t offset : JustifiedOffsets(w, widths))
+    for (std::int64_t offset : justifiedOffsets(w, widths))
         e.text(int(offset), 0, "a");
     e.text(0, 15, "a");
-    EXPECT_EQ(v.viewer.Picture(), e.canvas.image());
+    EXPECT_EQ(v.viewer.picture(), e.canvas.image());
 }
 
 TEST(TKyViewerPaint, PicturesAreCentredOrLeftAndClippedAtTheTop)
@@ -189,7 +189,7 @@ TEST(TKyViewerPaint, PicturesAreCentredOrLeftAndClippedAtTheTop)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         v.viewer.SetValue(c.value);
-        const QImage picture = v.viewer.Picture();
+        const QImage picture = v.viewer.picture();
         int reds = 0;
         for (const QRect& r : c.red) {
             EXPECT_TRUE(allPixels(picture, r.left(), r.top(), r.right() + 1, r.bottom() + 1, clRed));
@@ -197,7 +197,7 @@ TEST(TKyViewerPaint, PicturesAreCentredOrLeftAndClippedAtTheTop)
         }
         EXPECT_EQ(countPixels(picture, 0, 0, 100, 50, clRed), reds);
     }
-    saveLook(v.viewer.Picture(), "viewer-pictures");
+    saveLook(v.viewer.picture(), "viewer-pictures");
 }
 
 TEST(TKyViewerPaint, FarOffIndentsAndAbsurdSizesDrawNothingAstray)
@@ -215,12 +215,12 @@ TEST(TKyViewerPaint, FarOffIndentsAndAbsurdSizesDrawNothingAstray)
     Viewer v(100, 400);
     v.viewer.LoadFromFile(folder.dataDir() / "help.txt");
     v.viewer.SetLines(text);
-    EXPECT_TRUE(allPixels(v.viewer.Picture(), 0, 0, 100, 400, clWhite));
+    EXPECT_TRUE(allPixels(v.viewer.picture(), 0, 0, 100, 400, clWhite));
     for (const char* size : {"#S=2147483647", "#S=-2147483648", "#S=0"}) {
         SCOPED_TRACE(size);
         v.viewer.SetLines({size, "aa bb", ""});
         EXPECT_GT(v.viewer.Lines().at(0)->Height, 0);
-        EXPECT_FALSE(v.viewer.Picture().isNull());
+        EXPECT_FALSE(v.viewer.picture().isNull());
     }
 }
 
@@ -257,7 +257,7 @@ TEST(TKyViewerPaint, AHelpLikeTextIsCentredJustifiedAndScrolls)
         text.push_back("");
     }
     v.viewer.SetLines(text);
-    const QImage top = v.viewer.Picture();
+    const QImage top = v.viewer.picture();
     saveLook(top, "viewer-top");
     // The ink of some rows: the leftmost and rightmost column that is not all background.
     const auto ink = [](const QImage& image, int top, int bottom) {
@@ -281,7 +281,7 @@ TEST(TKyViewerPaint, AHelpLikeTextIsCentredJustifiedAndScrolls)
 
     v.viewer.SetValue(v.viewer.DataLen() / 2);
     EXPECT_EQ(v.viewer.Value(), v.viewer.DataLen() / 2);
-    const QImage middle = v.viewer.Picture();
+    const QImage middle = v.viewer.picture();
     EXPECT_NE(middle, top);
     saveLook(middle, "viewer-middle");
 }

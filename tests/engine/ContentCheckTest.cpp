@@ -54,7 +54,7 @@ Lines problemsOf(const fs::path& dataDir)
 {
     Lines lines;
     for (const ContentProblem& p :
-         ContentCheck::Run(dataDir, [](const fs::path& picture) -> std::optional<std::string> {
+         ContentCheck::run(dataDir, [](const fs::path& picture) -> std::optional<std::string> {
              if (fs::exists(picture))
                  return std::nullopt;
              return std::string("файла нет");
@@ -190,7 +190,7 @@ TEST(ContentCheck, UTF8ContentReadsAsItsWindows1251Original)
                           "76 99", "Четвертый."};
     original.writeLines("blocks.txt", blocks);
     TestContent expected;
-    expected.LoadData(original.dataDir());
+    expected.loadData(original.dataDir());
 
     for (const char* mark : {"", "\xEF\xBB\xBF"}) {
         SCOPED_TRACE(*mark ? "with a byte-order mark" : "without a byte-order mark");
@@ -201,7 +201,7 @@ TEST(ContentCheck, UTF8ContentReadsAsItsWindows1251Original)
             utf8.write(name, mark + Cp1251::toUtf8(bytes));
         }
         TestContent content;
-        content.LoadData(utf8.dataDir());
+        content.loadData(utf8.dataDir());
         EXPECT_EQ(content.Questions, expected.Questions);
         EXPECT_EQ(content.Blocks, expected.Blocks);
         EXPECT_EQ(content.Keys, expected.Keys);
@@ -215,7 +215,7 @@ TEST(ContentCheck, CharactersWindows1251LacksAreKept)
     writeClean(folder);
     folder.write("questions.txt", "Łódź — 😀\r\n");
     TestContent content;
-    content.LoadData(folder.dataDir());
+    content.loadData(folder.dataDir());
     EXPECT_EQ(Cp1251::toUtf8(content.Questions[1]), "Łódź — 😀");
 }
 
@@ -226,7 +226,7 @@ TEST(ContentCheck, AnErrorInTheWindowNamesTheFileBelowTheProgramFolder)
     folder.write("keys.txt", "Первый\r\n1 x\r\n");
     TestContent content;
     try {
-        content.Load(folder.appDir());
+        content.load(folder.appDir());
         FAIL() << "no error";
     } catch (const PlatformError& error) {
         EXPECT_EQ(error.File, "Data/keys.txt");

@@ -11,20 +11,20 @@
 class FakeTestPage : public TestPage {
 public:
     void SetCaption(PageLabel label, const std::string& caption) override { note(), captions[label] = caption; }
-    void SetBlockTagEnabled(int block, bool enabled) override { note(), tagEnabled[block] = enabled; }
-    void SetBlockTagSelected(int block, bool selected) override { note(), tagSelected[block] = selected; }
-    void SetButtonEnabled(PageButton button, bool enabled) override { note(), buttonEnabled[button] = enabled; }
-    void SetReportTagEnabled(bool enabled) override { note(), reportTagEnabled = enabled; }
-    void SetReportTagSelected(bool selected) override { note(), reportTagSelected = selected; }
+    void setBlockTagEnabled(int block, bool enabled) override { note(), tagEnabled[block] = enabled; }
+    void setBlockTagSelected(int block, bool selected) override { note(), tagSelected[block] = selected; }
+    void setButtonEnabled(PageButton button, bool enabled) override { note(), buttonEnabled[button] = enabled; }
+    void setReportTagEnabled(bool enabled) override { note(), reportTagEnabled = enabled; }
+    void setReportTagSelected(bool selected) override { note(), reportTagSelected = selected; }
 
-    int ButtonLeft(AnswerButton button) const override { return button == AnswerButton::YesBtn ? yesLeft : noLeft; }
-    int ButtonWidth(AnswerButton) const override { return buttonWidth; }
-    int AnswerShpWidth() const override { return markerWidth; }
-    void SetAnswerShpVisible(bool visible) override { note(), markerVisible = visible; }
-    void SetAnswerShpLeft(int left) override { note(), markerLeft = left; }
+    int buttonLeft(AnswerButton button) const override { return button == AnswerButton::YesBtn ? yesLeft : noLeft; }
+    int buttonWidth(AnswerButton) const override { return buttonsWidth; }
+    int answerShpWidth() const override { return markerWidth; }
+    void setAnswerShpVisible(bool visible) override { note(), markerVisible = visible; }
+    void setAnswerShpLeft(int left) override { note(), markerLeft = left; }
 
-    void SetMsgPanVisible(bool visible) override { note(), msgPanVisible = visible; }
-    void SetViewerLines(PageViewer viewer, std::vector<std::string> lines) override
+    void setMsgPanVisible(bool visible) override { note(), msgPanVisible = visible; }
+    void setViewerLines(PageViewer viewer, std::vector<std::string> lines) override
     {
         note();
         viewerLines[viewer] = std::move(lines);
@@ -33,7 +33,7 @@ public:
 
     int yesLeft = 40;
     int noLeft = 300;
-    int buttonWidth = 105;
+    int buttonsWidth = 105;
     int markerWidth = 21;
 
     std::map<PageLabel, std::string> captions;

@@ -17,14 +17,14 @@ struct MemoryStore : StateStore {
         : shelf(shelf)
     {
     }
-    std::optional<std::string> Read() override { return shelf.text; }
-    bool Write(std::string_view text) override
+    std::optional<std::string> read() override { return shelf.text; }
+    bool write(std::string_view text) override
     {
         ++shelf.writes;
         shelf.text = std::string(text);
         return true;
     }
-    void Remove() override
+    void remove() override
     {
         ++shelf.removes;
         shelf.text.reset();
@@ -40,7 +40,7 @@ protected:
             content.Questions[k] = "Q" + std::to_string(k);
         for (int i = 1; i <= BlockCount; ++i)
             content.Blocks[i] = {25 * (i - 1) + 1, std::min(25 * i, 99), "Intro"};
-        progress.StartUp({});
+        progress.startUp({});
     }
 
     std::unique_ptr<ProgressKeeper> keeper(const std::string& fingerprint = "00000000000000aa")
@@ -70,35 +70,35 @@ TEST_F(ProgressKeeperTest, TheTestAsItStandsIsKeptAndOfferedBack)
     answer(3);
     progress.NoBtnClick();
     progress.PrevBtnClick();
-    first->Keep(progress);
+    first->keep(progress);
     EXPECT_EQ(shelf.writes, 1);
 
-    const auto kept = keeper()->Kept();
+    const auto kept = keeper()->kept();
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->Answers, progress.Answers);
     EXPECT_EQ(kept->CurQuestion, 4);
     EXPECT_EQ(kept->MaxQuestion, 5);
-    EXPECT_EQ(kept->AnsweredCount(), 4);
+    EXPECT_EQ(kept->answeredCount(), 4);
     EXPECT_EQ(kept->StartedAt, 1000);
-    EXPECT_FALSE(kept->Finished());
+    EXPECT_FALSE(kept->finished());
 }
 
 TEST_F(ProgressKeeperTest, AnotherQuestionnaireDoesNotTakeUpTheTest)
 {
     answer(10);
-    keeper("00000000000000aa")->Keep(progress);
-    EXPECT_FALSE(keeper("00000000000000bb")->Kept());
-    EXPECT_TRUE(keeper("00000000000000aa")->Kept());
+    keeper("00000000000000aa")->keep(progress);
+    EXPECT_FALSE(keeper("00000000000000bb")->kept());
+    EXPECT_TRUE(keeper("00000000000000aa")->kept());
 }
 
 TEST_F(ProgressKeeperTest, ABrokenStoreIsIgnoredAndReplacedAtTheNextMove)
 {
     shelf.text = "kordinel-progress 1\nfingerprint 00000000000000aa\nstarted 5\ncurrent 7\n";
     auto next = keeper();
-    EXPECT_FALSE(next->Kept());
+    EXPECT_FALSE(next->kept());
     answer(1);
-    next->Keep(progress);
-    const auto kept = keeper()->Kept();
+    next->keep(progress);
+    const auto kept = keeper()->kept();
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->MaxQuestion, 2);
 }
@@ -106,51 +106,51 @@ TEST_F(ProgressKeeperTest, ABrokenStoreIsIgnoredAndReplacedAtTheNextMove)
 TEST_F(ProgressKeeperTest, NothingAnsweredIsNothingToOffer)
 {
     auto first = keeper();
-    first->Keep(progress);
+    first->keep(progress);
     EXPECT_FALSE(shelf.text);
     TestState empty;
     empty.Fingerprint = "00000000000000aa";
-    shelf.text = empty.Serialize();
-    EXPECT_FALSE(keeper()->Kept());
+    shelf.text = empty.serialize();
+    EXPECT_FALSE(keeper()->kept());
 }
 
 TEST_F(ProgressKeeperTest, ATakenUpTestKeepsItsStartTime)
 {
     answer(5);
-    keeper()->Keep(progress);
+    keeper()->keep(progress);
     now = 9000;
     auto second = keeper();
-    second->Resume(*second->Kept());
+    second->resume(*second->kept());
     answer(1);
-    second->Keep(progress);
-    EXPECT_EQ(keeper()->Kept()->StartedAt, 1000);
+    second->keep(progress);
+    EXPECT_EQ(keeper()->kept()->StartedAt, 1000);
 
     // Starting over starts the clock anew.
-    second->Discard();
+    second->discard();
     EXPECT_FALSE(shelf.text);
     answer(1);
-    second->Keep(progress);
-    EXPECT_EQ(keeper()->Kept()->StartedAt, 9000);
+    second->keep(progress);
+    EXPECT_EQ(keeper()->kept()->StartedAt, 9000);
 }
 
 TEST_F(ProgressKeeperTest, ASavedReportEndsTheKeepingUntilTheAnswersChange)
 {
     auto current = keeper();
     answer(QuestionCount);
-    ASSERT_TRUE(progress.Finished());
-    current->Keep(progress);
-    ASSERT_TRUE(keeper()->Kept()->Finished());
+    ASSERT_TRUE(progress.finished());
+    current->keep(progress);
+    ASSERT_TRUE(keeper()->kept()->finished());
 
-    current->ReportSaved(progress.Answers);
+    current->reportSaved(progress.Answers);
     EXPECT_FALSE(shelf.text);
     // Looking through the answers changes nothing that the saved report lacks.
     progress.PrevBtnClick();
-    current->Keep(progress);
+    current->keep(progress);
     EXPECT_FALSE(shelf.text);
     // A changed answer is a report not yet saved.
     progress.NoBtnClick();
-    current->Keep(progress);
+    current->keep(progress);
     ASSERT_TRUE(shelf.text);
-    EXPECT_TRUE(keeper()->Kept()->Finished());
-    EXPECT_EQ(keeper()->Kept()->Answers[98], 0);
+    EXPECT_TRUE(keeper()->kept()->finished());
+    EXPECT_EQ(keeper()->kept()->Answers[98], 0);
 }

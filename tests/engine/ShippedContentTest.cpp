@@ -30,7 +30,7 @@ protected:
     {
         if (shippedData().empty())
             GTEST_SKIP() << "KORDINEL_SOURCE_DIR is not set";
-        content.LoadData(shippedData());
+        content.loadData(shippedData());
     }
     TestContent content;
 };

@@ -42,7 +42,7 @@ TBlockInfo block(std::int32_t first, std::int32_t last, const std::string& utf8T
 TestContent loadedFrom(const TempDataFolder& folder)
 {
     TestContent content;
-    content.Load(folder.appDir());
+    content.load(folder.appDir());
     return content;
 }
 
@@ -69,7 +69,7 @@ TEST(TestContent, AppDirGetsItsTrailingSeparator)
 {
     TempDataFolder folder;
     TestContent content;
-    content.Load(folder.appDir().parent_path());
+    content.load(folder.appDir().parent_path());
     EXPECT_EQ(content.AppDir, folder.appDir());
 }
 
@@ -160,7 +160,7 @@ TEST(TestContent, BadBlockHeaderStopsTheLoading)
         folder.writeLines("blocks.txt", {"1 25", "Текст", "#", header, "Второй"});
         folder.writeLines("keys.txt", keyLines());
         TestContent content;
-        EXPECT_THROW_MSG(content.Load(folder.appDir()), EInOutError, "Invalid numeric input");
+        EXPECT_THROW_MSG(content.load(folder.appDir()), EInOutError, "Invalid numeric input");
         EXPECT_EQ(content.Blocks[1], block(1, 25, "Текст"));
         EXPECT_EQ(content.Blocks[2].Text, "") << "the record's text is not read";
         EXPECT_EQ(content.Keys[1].Count, 0) << "keys.txt is not read";
@@ -215,7 +215,7 @@ TEST(TestContent, BadKeyItemsStopTheLoading)
         lines[5] = c.items;
         folder.writeLines("keys.txt", lines);
         TestContent content;
-        EXPECT_THROW_MSG(content.Load(folder.appDir()), EConvertError, c.message);
+        EXPECT_THROW_MSG(content.load(folder.appDir()), EConvertError, c.message);
         EXPECT_EQ(content.Keys[2].Items, (std::vector<std::int32_t>{2, 52})) << "earlier keys are kept";
         EXPECT_EQ(content.Keys[3].Title, Cp1251::fromUtf8("Показатель 3"));
         EXPECT_EQ(content.Keys[3].Count, 0);
@@ -233,7 +233,7 @@ TEST(TestContent, KeyItemsOutsideTheQuestionnaireAreRejected)
         lines[7] = std::string("1 ") + item + " 3";
         folder.writeLines("keys.txt", lines);
         TestContent content;
-        EXPECT_THROW_MSG(content.Load(folder.appDir()), EConvertError, keyError(4, item));
+        EXPECT_THROW_MSG(content.load(folder.appDir()), EConvertError, keyError(4, item));
         EXPECT_EQ(content.Keys[4].Count, 0);
     }
 }
@@ -245,7 +245,7 @@ TEST(TestContent, TwentyOneKeyRecordsFailOnTheMissingItemsLine)
     lines.resize(42);
     folder.writeLines("keys.txt", lines);
     TestContent content;
-    EXPECT_THROW_MSG(content.Load(folder.appDir()), EConvertError, "'' is not a valid integer value");
+    EXPECT_THROW_MSG(content.load(folder.appDir()), EConvertError, "'' is not a valid integer value");
     EXPECT_EQ(content.Keys[21].Count, 2);
     EXPECT_EQ(content.Keys[22].Title, "");
     EXPECT_EQ(content.Keys[22].Count, 0);
@@ -271,7 +271,7 @@ TEST(TestContent, LoadDataReadsAGivenFolderAndLeavesAppDir)
     TempDataFolder folder;
     folder.writeLines("questions.txt", questionLines(3));
     TestContent content;
-    content.LoadData(folder.dataDir());
+    content.loadData(folder.dataDir());
     EXPECT_EQ(content.AppDir, std::filesystem::path());
     EXPECT_EQ(content.Questions[3], Cp1251::fromUtf8("Вопрос номер 3"));
 }

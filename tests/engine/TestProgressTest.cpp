@@ -58,7 +58,7 @@ protected:
 TEST_F(TestProgressTest, StartShowsQuestionOneAndTheFirstBlock)
 {
     progress.Answers[5] = 1;
-    progress.StartUp({});
+    progress.startUp({});
     EXPECT_EQ(progress.Answers, TAnswers{});
     EXPECT_EQ(progress.CurQuestion, 1);
     EXPECT_EQ(progress.MaxQuestion, 1);
@@ -81,7 +81,7 @@ TEST_F(TestProgressTest, StartShowsQuestionOneAndTheFirstBlock)
 
 TEST_F(TestProgressTest, AnsweringAndGoingBack)
 {
-    progress.StartUp({});
+    progress.startUp({});
     progress.ContinueBtnClick();
     EXPECT_FALSE(page.msgPanVisible);
 
@@ -105,7 +105,7 @@ TEST_F(TestProgressTest, AnsweringAndGoingBack)
 
 TEST_F(TestProgressTest, AnsweringAgainOverwritesWithoutMovingTheFurthestQuestion)
 {
-    progress.StartUp({});
+    progress.startUp({});
     progress.YesBtnClick();
     progress.NoBtnClick();
     progress.YesBtnClick();
@@ -128,7 +128,7 @@ TEST_F(TestProgressTest, AnsweringAgainOverwritesWithoutMovingTheFurthestQuestio
 TEST_F(TestProgressTest, MarkerOffsetTruncatesTowardZero)
 {
     page.markerWidth = 120;
-    progress.StartUp({});
+    progress.startUp({});
     progress.YesBtnClick();
     progress.PrevBtnClick();
     EXPECT_EQ(page.markerLeft, 40 - 7);
@@ -136,7 +136,7 @@ TEST_F(TestProgressTest, MarkerOffsetTruncatesTowardZero)
 
 TEST_F(TestProgressTest, ReachingTheNextBlock)
 {
-    progress.StartUp({});
+    progress.startUp({});
     answerUpTo(25);
     EXPECT_FALSE(page.tagEnabled[2]);
     progress.ContinueBtnClick();
@@ -174,7 +174,7 @@ TEST_F(TestProgressTest, ReachingTheNextBlock)
 
 TEST_F(TestProgressTest, FinishingRunsTheReportStep)
 {
-    progress.StartUp({});
+    progress.startUp({});
     answerUpTo(99);
     EXPECT_EQ(reportRuns, 0);
     progress.NoBtnClick();
@@ -184,7 +184,7 @@ TEST_F(TestProgressTest, FinishingRunsTheReportStep)
     EXPECT_EQ(reportSawMax, 99);
     EXPECT_EQ(progress.CurQuestion, 99);
     EXPECT_EQ(progress.MaxQuestion, 100);
-    EXPECT_TRUE(progress.Finished());
+    EXPECT_TRUE(progress.finished());
     EXPECT_EQ(caption(PageLabel::QNumLab), "Вопрос 99");
     EXPECT_FALSE(nextEnabled());
     EXPECT_TRUE(page.markerVisible);
@@ -204,7 +204,7 @@ TEST_F(TestProgressTest, FinishingRunsTheReportStep)
 TEST_F(TestProgressTest, AFailingReportStepLeavesThePositionUnchanged)
 {
     progress.ReportTagClick = [] { throw EInvalidOp(); };
-    progress.StartUp({});
+    progress.startUp({});
     answerUpTo(99);
     const int calls = page.calls;
     EXPECT_THROW_MSG(progress.YesBtnClick(), EInvalidOp, "Invalid floating point operation");
@@ -218,7 +218,7 @@ TEST_F(TestProgressTest, AFailingReportStepLeavesThePositionUnchanged)
 
 TEST_F(TestProgressTest, ShowQuestionClamps)
 {
-    progress.StartUp({});
+    progress.startUp({});
     answerUpTo(10);
     for (const auto& [asked, shown] :
          std::vector<std::pair<int, int>>{{-5, 1}, {0, 1}, {50, 11}, {INT_MAX, 12}, {INT_MIN, 1}}) {
@@ -253,7 +253,7 @@ TEST_F(TestProgressTest, DevModeSwitch)
         SCOPED_TRACE(c.name);
         FakeTestPage fresh;
         TestProgress run(content, fresh);
-        run.StartUp(c.arguments);
+        run.startUp(c.arguments);
         EXPECT_EQ(run.MaxQuestion, c.on ? 100 : 1);
         EXPECT_EQ(fresh.reportTagEnabled, c.on);
         EXPECT_EQ(fresh.tagEnabled[4], c.on);
@@ -267,7 +267,7 @@ TEST_F(TestProgressTest, DevModeSwitch)
 
 TEST_F(TestProgressTest, DevModeAnswersAtRandom)
 {
-    progress.StartUp({"devmode"});
+    progress.startUp({"devmode"});
     int yes = 0;
     for (const std::int32_t answer : progress.Answers) {
         EXPECT_TRUE(answer == 0 || answer == 1);
@@ -281,7 +281,7 @@ TEST_F(TestProgressTest, DevModeAnswersAtRandom)
 TEST_F(TestProgressTest, WithoutBlocksEveryQuestionIsInBlockOne)
 {
     setBlocks({{0, 0}, {0, 0}, {0, 0}, {0, 0}});
-    progress.StartUp({});
+    progress.startUp({});
     EXPECT_TRUE(page.tagEnabled[2] && page.tagEnabled[3] && page.tagEnabled[4]);
     EXPECT_EQ(progress.CurBlock, 1);
     EXPECT_TRUE(page.tagSelected[1]);
@@ -295,7 +295,7 @@ TEST_F(TestProgressTest, WithoutBlocksEveryQuestionIsInBlockOne)
 TEST_F(TestProgressTest, QuestionsOutsideEveryRangeCountAsBlockOne)
 {
     setBlocks({{1, 25}, {40, 60}, {200, 300}, {-10, -1}});
-    progress.StartUp({});
+    progress.startUp({});
     answerUpTo(30);
     EXPECT_EQ(progress.CurBlock, 1);
     EXPECT_TRUE(page.tagEnabled[4]);
@@ -323,7 +323,7 @@ TEST_F(TestProgressTest, ATakenUpTestShowsWhatTheSessionShowed)
         TestContent sessionContent = content;
         FakeTestPage sessionPage;
         TestProgress session(sessionContent, sessionPage);
-        session.StartUp({});
+        session.startUp({});
         for (int k = 1; k <= c.answered; ++k)
             k % 3 == 0 ? session.YesBtnClick() : session.NoBtnClick();
         while (session.CurQuestion > c.backTo)
@@ -333,8 +333,8 @@ TEST_F(TestProgressTest, ATakenUpTestShowsWhatTheSessionShowed)
         TestProgress resumed(sessionContent, resumedPage);
         int resumedReports = 0;
         resumed.ReportTagClick = [&] { ++resumedReports; };
-        resumed.StartUp({});
-        resumed.Resume(session.Answers, session.CurQuestion, session.MaxQuestion);
+        resumed.startUp({});
+        resumed.resume(session.Answers, session.CurQuestion, session.MaxQuestion);
 
         EXPECT_EQ(resumed.Answers, session.Answers);
         EXPECT_EQ(resumed.CurQuestion, session.CurQuestion);

@@ -31,7 +31,7 @@ std::string answersText(const TestState& state)
 TEST(TestStateTest, TheTextNamesItsVersionAndEveryValue)
 {
     const TestState state = sample();
-    EXPECT_EQ(state.Serialize(), "kordinel-progress 1\n"
+    EXPECT_EQ(state.serialize(), "kordinel-progress 1\n"
                                  "fingerprint 0123456789abcdef\n"
                                  "started 1765700000\n"
                                  "current 38\n"
@@ -63,7 +63,7 @@ TEST(TestStateTest, WhatIsWrittenIsReadBack)
         state.CurQuestion = c.current;
         state.MaxQuestion = c.max;
         state.StartedAt = c.started;
-        const auto read = TestState::Parse(state.Serialize());
+        const auto read = TestState::parse(state.serialize());
         ASSERT_TRUE(read);
         EXPECT_EQ(*read, state);
     }
@@ -71,7 +71,7 @@ TEST(TestStateTest, WhatIsWrittenIsReadBack)
 
 TEST(TestStateTest, EveryBrokenTextIsRefusedWhole)
 {
-    const std::string good = sample().Serialize();
+    const std::string good = sample().serialize();
     const std::string answers = answersText(sample());
     auto replaced = [&](const std::string& from, const std::string& to) {
         std::string text = good;
@@ -116,12 +116,12 @@ TEST(TestStateTest, EveryBrokenTextIsRefusedWhole)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(TestState::Parse(c.text));
+        EXPECT_FALSE(TestState::parse(c.text));
     }
     // A file cut off anywhere, as by a full disk or a torn copy, is refused too.
     for (std::size_t length = 0; length < good.size(); ++length) {
         SCOPED_TRACE(length);
-        EXPECT_FALSE(TestState::Parse(good.substr(0, length)));
+        EXPECT_FALSE(TestState::parse(good.substr(0, length)));
     }
 }
 
@@ -130,13 +130,13 @@ TEST(TestStateTest, TheFingerprintFollowsEveryContentFile)
     TempDataFolder data;
     data.write("questions.txt", "Q1\r\n").write("blocks.txt", "1 99\r\n").write("keys.txt", "K\r\n1\r\n");
     data.write("help.txt", "Help\r\n");
-    const std::string original = TestState::ContentFingerprint(data.appDir());
+    const std::string original = TestState::contentFingerprint(data.appDir());
     EXPECT_EQ(original.size(), 16u);
-    EXPECT_EQ(TestState::ContentFingerprint(data.appDir()), original);
+    EXPECT_EQ(TestState::contentFingerprint(data.appDir()), original);
 
     // The help text is not part of the questionnaire.
     data.write("help.txt", "Other help\r\n");
-    EXPECT_EQ(TestState::ContentFingerprint(data.appDir()), original);
+    EXPECT_EQ(TestState::contentFingerprint(data.appDir()), original);
 
     struct Case {
         const char* name;
@@ -160,7 +160,7 @@ TEST(TestStateTest, TheFingerprintFollowsEveryContentFile)
             changed.write(c.file, c.bytes);
         else
             changed.remove(c.file);
-        const std::string fingerprint = TestState::ContentFingerprint(changed.appDir());
+        const std::string fingerprint = TestState::contentFingerprint(changed.appDir());
         EXPECT_EQ(std::count(seen.begin(), seen.end(), fingerprint), 0) << fingerprint;
         seen.push_back(fingerprint);
     }

@@ -34,7 +34,7 @@ void checkParse(std::string_view text)
 {
     const auto answers = expected(text);
     try {
-        FUZZ_CHECK(ParseAnswers(text) == answers);
+        FUZZ_CHECK(parseAnswers(text) == answers);
     } catch (const AnswerError& error) {
         FUZZ_CHECK(!answers);
         const std::string_view message = error.what();
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkParse(bytes);
     std::string text;
     try {
-        text = AnswerFileText(folder.write("answers.txt", bytes));
+        text = answerFileText(folder.write("answers.txt", bytes));
     } catch (const ToolError&) {
         FUZZ_CHECK(false); // a readable file always reads
     }

@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (bytes.find('\0') != std::string_view::npos)
         return 0; // no argument holds one
-    const QString argument = ArgumentFromBytes(bytes);
-    FUZZ_CHECK(ArgumentBytes(argument) == bytes);
-    const std::string text = ArgumentText(argument);
+    const QString argument = argumentFromBytes(bytes);
+    FUZZ_CHECK(argumentBytes(argument) == bytes);
+    const std::string text = argumentText(argument);
     FUZZ_CHECK(Cp1251::isValidUtf8(text));
     if (Cp1251::isValidUtf8(bytes)) {
         // Read as UTF-8, a byte-order mark at the start included (QString::fromUtf8 would drop it,

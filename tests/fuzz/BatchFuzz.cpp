@@ -24,7 +24,7 @@ const ReportRequest& request()
 {
     static const ReportRequest made = [] {
         ReportRequest request;
-        request.Content = LoadReportContent(KORDINEL_DATA_DIR);
+        request.Content = loadReportContent(KORDINEL_DATA_DIR);
         request.Date = "15.12.2026";
         return request;
     }();
@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Read in blocks of any size, the file gives what it gives read whole.
     for (std::size_t blockSize : {std::size_t(1), std::size_t(3) + size % 5, std::size_t(64 * 1024)}) {
         BatchReader blocks(BatchInput::ofBytes(bytes), blockSize);
-        FUZZ_CHECK(blocks.TextEncoding() == file.TextEncoding && blocks.Separator() == file.Separator);
-        FUZZ_CHECK(blocks.HeaderLine() == file.HeaderLine && blocks.RowCount() == int(file.Rows.size()));
+        FUZZ_CHECK(blocks.textEncoding() == file.TextEncoding && blocks.separator() == file.Separator);
+        FUZZ_CHECK(blocks.headerLine() == file.HeaderLine && blocks.rowCount() == int(file.Rows.size()));
         for (const BatchRow& expected : file.Rows) {
             const std::optional<BatchRow> row = blocks.next();
             FUZZ_CHECK(row && row->Line == expected.Line && row->Name == expected.Name);
@@ -139,13 +139,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Rows are reported and the batch goes on; only the folder or the summary could stop it,
     // and both are writable here. A file without a row stops it before anything is written.
     try {
-        const BatchOutcome first = WriteBatchReports(request(), reader, "batch.csv", outDir, 2);
+        const BatchOutcome first = writeBatchReports(request(), reader, "batch.csv", outDir, 2);
         checkOutput(folder, outDir, first);
         FUZZ_CHECK(!file.Rows.empty());
         // Run again, the batch finds every report of its own and its summary, and writes nothing.
         const std::map<std::string, std::string> written = filesOf(outDir);
         BatchReader again(BatchInput::ofBytes(bytes));
-        const BatchOutcome second = WriteBatchReports(request(), again, "batch.csv", outDir, 3);
+        const BatchOutcome second = writeBatchReports(request(), again, "batch.csv", outDir, 3);
         FUZZ_CHECK(second.Written == first.Written && second.Summary == first.Summary);
         FUZZ_CHECK(filesOf(outDir) == written);
     } catch (const PlatformError& error) {

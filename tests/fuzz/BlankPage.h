@@ -6,16 +6,16 @@
 class BlankPage : public TestPage {
 public:
     void SetCaption(PageLabel, const std::string&) override {}
-    void SetBlockTagEnabled(int, bool) override {}
-    void SetBlockTagSelected(int, bool) override {}
-    void SetButtonEnabled(PageButton, bool) override {}
-    void SetReportTagEnabled(bool) override {}
-    void SetReportTagSelected(bool) override {}
-    int ButtonLeft(AnswerButton) const override { return 0; }
-    int ButtonWidth(AnswerButton) const override { return 10; }
-    int AnswerShpWidth() const override { return 4; }
-    void SetAnswerShpVisible(bool) override {}
-    void SetAnswerShpLeft(int) override {}
-    void SetMsgPanVisible(bool) override {}
-    void SetViewerLines(PageViewer, std::vector<std::string>) override {}
+    void setBlockTagEnabled(int, bool) override {}
+    void setBlockTagSelected(int, bool) override {}
+    void setButtonEnabled(PageButton, bool) override {}
+    void setReportTagEnabled(bool) override {}
+    void setReportTagSelected(bool) override {}
+    int buttonLeft(AnswerButton) const override { return 0; }
+    int buttonWidth(AnswerButton) const override { return 10; }
+    int answerShpWidth() const override { return 4; }
+    void setAnswerShpVisible(bool) override {}
+    void setAnswerShpLeft(int) override {}
+    void setMsgPanVisible(bool) override {}
+    void setViewerLines(PageViewer, std::vector<std::string>) override {}
 };

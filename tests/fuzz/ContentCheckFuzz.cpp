@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input.remove_prefix(std::min(end + 4, input.size()));
     }
     const ContentProblems problems =
-        ContentCheck::Run(folder.path(), [](const std::filesystem::path&) { return std::string("нет"); });
+        ContentCheck::run(folder.path(), [](const std::filesystem::path&) { return std::string("нет"); });
     bool errors = false;
     for (const ContentProblem& problem : problems) {
         FUZZ_CHECK(problem.Line >= 0);
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TestContent content;
     bool loadFailed = false;
     try {
-        content.LoadData(folder.path());
+        content.loadData(folder.path());
     } catch (const PlatformError&) {
         loadFailed = true;
     }

@@ -49,7 +49,7 @@ void walkQuestionnaire(const TestContent& content)
 {
     BlankPage page;
     TestProgress progress(content, page);
-    progress.StartUp({});
+    progress.startUp({});
     for (int k = 1; k <= QuestionCount; ++k) {
         progress.BlockTag1Click(k % BlockCount + 1);
         progress.ShowQuestion(progress.MaxQuestion);
@@ -57,7 +57,7 @@ void walkQuestionnaire(const TestContent& content)
     }
     progress.PrevBtnClick();
     progress.NextBtnClick();
-    FUZZ_CHECK(progress.Finished());
+    FUZZ_CHECK(progress.finished());
 }
 
 } // namespace
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const ScratchFolder folder;
     const std::filesystem::path file = folder.write("content.txt", {reinterpret_cast<const char*>(data), size});
     TestContent content;
-    for (auto load : {&TestContent::LoadQuestions, &TestContent::LoadBlocks, &TestContent::LoadKeys}) {
+    for (auto load : {&TestContent::loadQuestions, &TestContent::loadBlocks, &TestContent::loadKeys}) {
         try {
             (content.*load)(file);
         } catch (const PlatformError&) {

@@ -46,7 +46,7 @@ void checkViewer(TKyViewer& viewer)
     for (std::int32_t value : {0, viewer.DataLen() / 2, viewer.DataLen()}) {
         viewer.SetValue(value);
         FUZZ_CHECK(viewer.Value() == value);
-        FUZZ_CHECK(viewer.Picture().size() == viewer.size());
+        FUZZ_CHECK(viewer.picture().size() == viewer.size());
     }
 }
 

@@ -9,7 +9,7 @@
 // too, with the same pixels; what it leaves, Qt decides alone.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::optional<QImage> plain = DecodePlainBitmap({reinterpret_cast<const char*>(data), size});
+    const std::optional<QImage> plain = decodePlainBitmap({reinterpret_cast<const char*>(data), size});
     if (!plain)
         return 0;
     FUZZ_CHECK(plain->format() == QImage::Format_RGB32);

@@ -14,13 +14,13 @@ public:
         : m_text(std::move(text))
     {
     }
-    std::optional<std::string> Read() override { return m_text; }
-    bool Write(std::string_view text) override
+    std::optional<std::string> read() override { return m_text; }
+    bool write(std::string_view text) override
     {
         m_text = std::string(text);
         return true;
     }
-    void Remove() override { m_text.reset(); }
+    void remove() override { m_text.reset(); }
     std::optional<std::string> m_text;
 };
 
@@ -42,31 +42,31 @@ const TestContent& content()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::optional<TestState> state = TestState::Parse(text);
+    const std::optional<TestState> state = TestState::parse(text);
     if (!state)
         return 0;
-    FUZZ_CHECK(state->Serialize() == text);
+    FUZZ_CHECK(state->serialize() == text);
     FUZZ_CHECK(state->CurQuestion >= 1 && state->CurQuestion <= QuestionCount);
     FUZZ_CHECK(state->CurQuestion <= state->MaxQuestion && state->MaxQuestion <= QuestionCount + 1);
 
     auto store = std::make_unique<TextStore>(text);
     TextStore& kept = *store;
     ProgressKeeper keeper(std::move(store), state->Fingerprint, [] { return 0; });
-    const std::optional<TestState> offered = keeper.Kept();
-    FUZZ_CHECK(offered.has_value() == (state->AnsweredCount() >= 1));
+    const std::optional<TestState> offered = keeper.kept();
+    FUZZ_CHECK(offered.has_value() == (state->answeredCount() >= 1));
     if (!offered)
         return 0;
 
     BlankPage page;
     TestProgress progress(content(), page);
-    progress.StartUp({});
-    keeper.Resume(*offered);
-    progress.Resume(offered->Answers, offered->CurQuestion, offered->MaxQuestion);
+    progress.startUp({});
+    keeper.resume(*offered);
+    progress.resume(offered->Answers, offered->CurQuestion, offered->MaxQuestion);
     FUZZ_CHECK(progress.CurQuestion == offered->CurQuestion && progress.MaxQuestion == offered->MaxQuestion);
     progress.YesBtnClick();
-    keeper.Keep(progress);
+    keeper.keep(progress);
     FUZZ_CHECK(kept.m_text);
-    const std::optional<TestState> again = TestState::Parse(*kept.m_text);
+    const std::optional<TestState> again = TestState::parse(*kept.m_text);
     FUZZ_CHECK(again && again->Answers == progress.Answers && again->StartedAt == state->StartedAt);
     return 0;
 }

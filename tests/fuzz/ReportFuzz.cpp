@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::string pictureName;
     const ReportContent content = contentFrom({reinterpret_cast<const char*>(data), size}, pictureName);
-    checkSummary(ReportSummaryText(content), content);
-    checkPage(ReportPageText(content, pictureName), ReportPageText(plain(content), "x.jpg"));
+    checkSummary(reportSummaryText(content), content);
+    checkPage(reportPageText(content, pictureName), reportPageText(plain(content), "x.jpg"));
     return 0;
 }

@@ -75,24 +75,24 @@ std::optional<std::int32_t> expected(std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::optional<std::int32_t> value = TryStrToInt(text);
+    const std::optional<std::int32_t> value = tryStrToInt(text);
     FUZZ_CHECK(value == expected(text));
     try {
-        FUZZ_CHECK(StrToInt(text) == value);
+        FUZZ_CHECK(strToInt(text) == value);
     } catch (const EConvertError& error) {
         FUZZ_CHECK(!value);
         // The message quotes the text whole, with no control character that could cut it short
         // or reach a terminal.
         const std::string_view message = error.what();
-        FUZZ_CHECK(message == "'" + Cp1251::toUtf8(EscapeControls(text)) + "' is not a valid integer value");
+        FUZZ_CHECK(message == "'" + Cp1251::toUtf8(escapeControls(text)) + "' is not a valid integer value");
         for (char c : message)
             FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
     }
     if (value) {
-        FUZZ_CHECK(TryStrToInt(std::to_string(*value)) == value);
+        FUZZ_CHECK(tryStrToInt(std::to_string(*value)) == value);
         char hex[16];
         std::snprintf(hex, sizeof hex, "$%X", std::uint32_t(*value));
-        FUZZ_CHECK(TryStrToInt(hex) == value);
+        FUZZ_CHECK(tryStrToInt(hex) == value);
     }
     return 0;
 }

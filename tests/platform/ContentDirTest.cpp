@@ -63,8 +63,8 @@ TEST(ContentDirTest, DataBesideTheProgramComesBeforeTheInstalledData)
             ASSERT_NE(f, nullptr);
             std::fclose(f);
         }
-        EXPECT_EQ(ContentDir(prefix.bin()), prefix.root() / c.expected);
+        EXPECT_EQ(contentDir(prefix.bin()), prefix.root() / c.expected);
         // The folder is the same whether or not the executable's folder ends in a separator.
-        EXPECT_EQ(ContentDir(prefix.root() / "bin"), prefix.root() / c.expected);
+        EXPECT_EQ(contentDir(prefix.root() / "bin"), prefix.root() / c.expected);
     }
 }

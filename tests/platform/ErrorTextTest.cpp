@@ -18,7 +18,7 @@ std::string currentErrorOf(void (*raise)())
     try {
         raise();
     } catch (...) {
-        return CurrentError().what();
+        return currentError().what();
     }
     return "no error";
 }
@@ -52,14 +52,14 @@ TEST(ErrorText, SystemErrorsAreToldInRussian)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SystemErrorText(c.error), c.text);
-        EXPECT_EQ(SystemErrorText(std::error_code(c.error, std::generic_category())), c.text);
-        EXPECT_EQ(SystemErrorText(std::error_code(c.error, std::system_category())), c.text);
+        EXPECT_EQ(systemErrorText(c.error), c.text);
+        EXPECT_EQ(systemErrorText(std::error_code(c.error, std::generic_category())), c.text);
+        EXPECT_EQ(systemErrorText(std::error_code(c.error, std::system_category())), c.text);
     }
     // No errno this program can meet is told in another language.
     for (int error = 1; error < 134; ++error) {
         SCOPED_TRACE(error);
-        const std::string text = SystemErrorText(error);
+        const std::string text = systemErrorText(error);
         EXPECT_TRUE(Cp1251::isValidUtf8(text));
         EXPECT_EQ(text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), std::string::npos)
             << text;
@@ -103,7 +103,7 @@ TEST(ErrorText, AnErrorKeepsItsPlaceInTheContent)
         error.Line = 4;
         throw error;
     } catch (...) {
-        const PlatformError error = CurrentError();
+        const PlatformError error = currentError();
         EXPECT_EQ(error.File, "Data/keys.txt");
         EXPECT_EQ(error.Line, 4);
         EXPECT_STREQ(error.what(), "'' is not a valid integer value");

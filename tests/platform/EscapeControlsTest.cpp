@@ -29,9 +29,9 @@ TEST(EscapeControls, WritesControlCharactersAsCodes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(EscapeControls(c.text), c.escaped);
-        EXPECT_EQ(EscapeTerminalControls(c.text), c.forTerminal);
+        EXPECT_EQ(escapeControls(c.text), c.escaped);
+        EXPECT_EQ(escapeTerminalControls(c.text), c.forTerminal);
         // Escaping twice changes nothing more, so every layer may escape what it prints.
-        EXPECT_EQ(EscapeTerminalControls(c.forTerminal), c.forTerminal);
+        EXPECT_EQ(escapeTerminalControls(c.forTerminal), c.forTerminal);
     }
 }

@@ -55,17 +55,17 @@ TEST(StrToInt, Syntax)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TryStrToInt(c.input), c.expected);
+        EXPECT_EQ(tryStrToInt(c.input), c.expected);
     }
 }
 
 TEST(StrToInt, BadInputRaisesTheConversionErrorNamingTheText)
 {
-    EXPECT_EQ(StrToInt("$7FFFFFFF"), INT_MAX);
-    EXPECT_THROW_MSG(StrToInt("2a"), EConvertError, "'2a' is not a valid integer value");
-    EXPECT_THROW_MSG(StrToInt(""), EConvertError, "'' is not a valid integer value");
-    EXPECT_THROW_MSG(StrToInt(" 12 "), EConvertError, "' 12 ' is not a valid integer value");
-    EXPECT_THROW_MSG(StrToInt(std::string_view("1\0\x1B[2J\x7F", 7)), EConvertError,
+    EXPECT_EQ(strToInt("$7FFFFFFF"), INT_MAX);
+    EXPECT_THROW_MSG(strToInt("2a"), EConvertError, "'2a' is not a valid integer value");
+    EXPECT_THROW_MSG(strToInt(""), EConvertError, "'' is not a valid integer value");
+    EXPECT_THROW_MSG(strToInt(" 12 "), EConvertError, "' 12 ' is not a valid integer value");
+    EXPECT_THROW_MSG(strToInt(std::string_view("1\0\x1B[2J\x7F", 7)), EConvertError,
                      "'1\\x00\\x1B[2J\\x7F' is not a valid integer value")
         << "control characters are escaped: a NUL would cut the message, ESC reach the terminal";
 }

@@ -90,7 +90,7 @@ QImage sampleGraph()
 
 TEST(JpegEncoder, WritesBaselineJfifWithUnitTablesAndStandardSampling)
 {
-    const std::string jpeg = EncodeJpeg(sampleGraph());
+    const std::string jpeg = encodeJpeg(sampleGraph());
     ASSERT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
     ASSERT_EQ(jpeg.substr(jpeg.size() - 2), "\xFF\xD9");
 
@@ -140,7 +140,7 @@ TEST(JpegEncoder, WritesBaselineJfifWithUnitTablesAndStandardSampling)
 TEST(JpegEncoder, DecodesToThePictureWithinASmallTolerance)
 {
     const QImage source = sampleGraph();
-    const std::string jpeg = EncodeJpeg(source);
+    const std::string jpeg = encodeJpeg(source);
     const Decoded d = decode(jpeg);
     const QImage ycc = decode(jpeg, JCS_YCbCr).image;
     ASSERT_EQ(d.width, 465);
@@ -184,7 +184,7 @@ TEST(JpegEncoder, ReadsA32BitPictureAsItsThreeByteCopy)
     for (const auto& [name, picture] : cases) {
         SCOPED_TRACE(name);
         ASSERT_EQ(picture.format(), QImage::Format_RGB32);
-        EXPECT_EQ(EncodeJpeg(picture), EncodeJpeg(picture.convertToFormat(QImage::Format_RGB888)));
+        EXPECT_EQ(encodeJpeg(picture), encodeJpeg(picture.convertToFormat(QImage::Format_RGB888)));
     }
 }
 
@@ -202,11 +202,11 @@ TEST(JpegEncoder, LibjpegErrorsBecomePlatformErrors)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            EncodeJpeg(c.picture);
+            encodeJpeg(c.picture);
             ADD_FAILURE() << "no error";
         } catch (const PlatformError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
-    EXPECT_EQ(EncodeJpeg(QImage(1, 1, QImage::Format_RGB32)).substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(encodeJpeg(QImage(1, 1, QImage::Format_RGB32)).substr(0, 2), "\xFF\xD8");
 }

@@ -199,8 +199,8 @@ TEST(ReportFiles, PageAndSummaryLineByLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ReportContent content = sampleContent(c.nameUtf8);
-        EXPECT_EQ(ReportPageText(content, "отчет1.jpg"), fileOf(expectedPage(c.written, "отчет1.jpg")));
-        EXPECT_EQ(ReportSummaryText(content), fileOf(expectedSummary(c.written)));
+        EXPECT_EQ(reportPageText(content, "отчет1.jpg"), fileOf(expectedPage(c.written, "отчет1.jpg")));
+        EXPECT_EQ(reportSummaryText(content), fileOf(expectedSummary(c.written)));
     }
     EXPECT_EQ(expectedSummary("").size(), 1u + 91u + 2u);
 }
@@ -231,7 +231,7 @@ TEST(ReportFiles, PageRefersToThePictureByARelativeUrl)
     const ReportContent content = sampleContent("");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string page = ReportPageText(content, c.picture);
+        const std::string page = reportPageText(content, c.picture);
         EXPECT_NE(page.find(Cp1251::fromUtf8("<img src=\"" + c.src + "\"><br><br>\r\n")), std::string::npos);
     }
 }
@@ -244,7 +244,7 @@ TEST(ReportFiles, SaveWritesThreeFilesSideBySideAndReplacesThem)
     ReportContent content = sampleContent("Иванов");
     writeFile(paths.Summary, "old summary, longer than nothing");
 
-    SaveReport(paths, content);
+    saveReport(paths, content);
     EXPECT_EQ(filesIn(dir), (std::set<std::string>{"отчет1.html", "отчет1.jpg", "отчет1.xml"}));
     EXPECT_EQ(readFile(paths.Page), fileOf(expectedPage("Иванов", "отчет1.jpg")));
     EXPECT_EQ(readFile(paths.Summary), fileOf(expectedSummary("Иванов")));
@@ -253,7 +253,7 @@ TEST(ReportFiles, SaveWritesThreeFilesSideBySideAndReplacesThem)
     content.Name = "Петров";
     content.Graph = DrawGraph(QSize(465, 329), ReportIndicators());
     const std::string firstPicture = readFile(paths.Picture);
-    SaveReport(paths, content);
+    saveReport(paths, content);
     EXPECT_EQ(filesIn(dir).size(), 3u);
     EXPECT_EQ(readFile(paths.Page), fileOf(expectedPage("Петров", "отчет1.jpg")));
     EXPECT_EQ(readFile(paths.Summary), fileOf(expectedSummary("Петров")));
@@ -290,7 +290,7 @@ TEST(ReportFiles, AFailedSaveLeavesTheEarlierReportWhole)
         }
         const ReportContent content = sampleContent("Иванов");
 
-        const std::string message = errorOf([&] { SaveReport(paths, content); });
+        const std::string message = errorOf([&] { saveReport(paths, content); });
         std::string expected = c.message;
         expected.replace(expected.find('%'), 1, dir.string());
         EXPECT_EQ(message.substr(0, expected.size()), expected) << message;
@@ -318,7 +318,7 @@ TEST(ReportFiles, AFolderThatMayNotBeWrittenIsToldInRussian)
     std::string message;
     {
         const AsUnprivilegedUser user;
-        message = errorOf([&] { SaveReport(ReportPaths(dir / "r.html"), sampleContent("Иванов")); });
+        message = errorOf([&] { saveReport(ReportPaths(dir / "r.html"), sampleContent("Иванов")); });
     }
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_EQ(message, "Не удалось создать файл «" + (dir / "r.jpg").string() + "»: нет прав доступа к файлу или папке");
@@ -333,7 +333,7 @@ TEST(ReportFiles, EncoderErrorEndsTheSaveBeforeAnyFile)
     writeFile(paths.Picture, "old picture");
     ReportContent content = sampleContent("");
     content.Graph = QImage();
-    const std::string message = errorOf([&] { SaveReport(paths, content); });
+    const std::string message = errorOf([&] { saveReport(paths, content); });
     EXPECT_EQ(message.rfind("Не удалось записать файл «" + paths.Picture.string() + "»: ", 0), 0u) << message;
     EXPECT_EQ(filesIn(dir), std::set<std::string>{"r.jpg"});
     EXPECT_EQ(readFile(paths.Picture), "old picture");
@@ -344,7 +344,7 @@ TEST(ReportFiles, SavesUnderANameNearTheLengthLimit)
     QTemporaryDir folder;
     const fs::path dir = folder.path().toStdString();
     const std::string stem(250, 'a');
-    SaveReport(ReportPaths(dir / (stem + ".html")), sampleContent(""));
+    saveReport(ReportPaths(dir / (stem + ".html")), sampleContent(""));
     EXPECT_EQ(filesIn(dir), (std::set<std::string>{stem + ".html", stem + ".jpg", stem + ".xml"}));
 }
 
@@ -353,16 +353,16 @@ TEST(ReportFiles, ResavingKeepsThePermissionsAndWritesThroughALink)
     QTemporaryDir folder;
     const fs::path dir = folder.path().toStdString();
     const ReportPaths paths(dir / "r.html");
-    SaveReport(paths, sampleContent("Иванов"));
+    saveReport(paths, sampleContent("Иванов"));
     fs::permissions(paths.Page, fs::perms::owner_read | fs::perms::owner_write);
-    SaveReport(paths, sampleContent("Петров"));
+    saveReport(paths, sampleContent("Петров"));
     EXPECT_EQ(fs::status(paths.Page).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readFile(paths.Page), fileOf(expectedPage("Петров", "r.jpg")));
 
     fs::create_directory(dir / "kept");
     fs::rename(paths.Summary, dir / "kept" / "r.xml");
     fs::create_symlink(fs::path("kept") / "r.xml", paths.Summary);
-    SaveReport(paths, sampleContent("Сидоров"));
+    saveReport(paths, sampleContent("Сидоров"));
     EXPECT_TRUE(fs::is_symlink(paths.Summary));
     EXPECT_EQ(readFile(dir / "kept" / "r.xml"), fileOf(expectedSummary("Сидоров")));
     EXPECT_EQ(filesIn(dir), (std::set<std::string>{"kept", "r.html", "r.jpg", "r.xml"}));
@@ -374,9 +374,9 @@ TEST(ReportFiles, AFileSizeLimitIsAnErrorNamingTheFile)
     const fs::path dir = folder.path().toStdString();
     const ReportPaths paths(dir / "r.html");
     writeFile(paths.Picture, "old picture");
-    const std::string message = errorUnderSizeLimit([&] { SaveReport(paths, sampleContent("Иванов")); });
+    const std::string message = errorUnderSizeLimit([&] { saveReport(paths, sampleContent("Иванов")); });
 
-    EXPECT_EQ(message, "Не удалось записать файл «" + paths.Picture.string() + "»: " + SystemErrorText(EFBIG));
+    EXPECT_EQ(message, "Не удалось записать файл «" + paths.Picture.string() + "»: " + systemErrorText(EFBIG));
     EXPECT_EQ(filesIn(dir), std::set<std::string>{"r.jpg"});
     EXPECT_EQ(readFile(paths.Picture), "old picture");
 }
@@ -390,8 +390,8 @@ TEST(ReportFiles, FilesFlushedLaterAreTheSameFilesWithTheSameErrors)
     const fs::path dir = folder.path().toStdString();
     fs::create_directories(dir / "now");
     fs::create_directories(dir / "later");
-    SaveReport(ReportPaths(dir / "now" / "r.html"), sampleContent("Иванов"), Flush::Now);
-    SaveReport(ReportPaths(dir / "later" / "r.html"), sampleContent("Иванов"), Flush::Later);
+    saveReport(ReportPaths(dir / "now" / "r.html"), sampleContent("Иванов"), Flush::Now);
+    saveReport(ReportPaths(dir / "later" / "r.html"), sampleContent("Иванов"), Flush::Later);
     for (const char* name : {"r.html", "r.jpg", "r.xml"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(readFile(dir / "later" / name), readFile(dir / "now" / name));
@@ -403,26 +403,26 @@ TEST(ReportFiles, FilesFlushedLaterAreTheSameFilesWithTheSameErrors)
     fs::permissions(later.Page, fs::perms::owner_read | fs::perms::owner_write);
     fs::rename(later.Summary, dir / "r.xml");
     fs::create_symlink(dir / "r.xml", later.Summary);
-    SaveReport(later, sampleContent("Петров"), Flush::Later);
+    saveReport(later, sampleContent("Петров"), Flush::Later);
     EXPECT_EQ(fs::status(later.Page).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readFile(later.Page), fileOf(expectedPage("Петров", "r.jpg")));
     EXPECT_TRUE(fs::is_symlink(later.Summary));
     EXPECT_EQ(readFile(dir / "r.xml"), fileOf(expectedSummary("Петров")));
 
     const ReportPaths missing(dir / "missing" / "r.html");
-    EXPECT_EQ(errorOf([&] { SaveReport(missing, sampleContent(""), Flush::Later); }),
-              errorOf([&] { SaveReport(missing, sampleContent(""), Flush::Now); }));
+    EXPECT_EQ(errorOf([&] { saveReport(missing, sampleContent(""), Flush::Later); }),
+              errorOf([&] { saveReport(missing, sampleContent(""), Flush::Now); }));
 
     fs::create_directories(dir / "limited");
     const ReportPaths big(dir / "limited" / "r.html");
-    const std::string message = errorUnderSizeLimit([&] { SaveReport(big, sampleContent("Иванов"), Flush::Later); });
-    EXPECT_EQ(message, "Не удалось записать файл «" + big.Picture.string() + "»: " + SystemErrorText(EFBIG));
+    const std::string message = errorUnderSizeLimit([&] { saveReport(big, sampleContent("Иванов"), Flush::Later); });
+    EXPECT_EQ(message, "Не удалось записать файл «" + big.Picture.string() + "»: " + systemErrorText(EFBIG));
     EXPECT_EQ(filesIn(dir / "limited"), std::set<std::string>{});
 
-    EXPECT_NO_THROW(FlushFileSystem(dir));
-    EXPECT_EQ(errorOf([&] { FlushFileSystem(dir / "missing"); }), "Не удалось записать файлы на диск в папке «" +
+    EXPECT_NO_THROW(flushFileSystem(dir));
+    EXPECT_EQ(errorOf([&] { flushFileSystem(dir / "missing"); }), "Не удалось записать файлы на диск в папке «" +
                                                                       (dir / "missing").string() +
-                                                                      "»: " + SystemErrorText(ENOENT));
+                                                                      "»: " + systemErrorText(ENOENT));
 }
 
 // Whatever the name holds, the summary is well-formed XML 1.0 in which every byte is a
@@ -430,7 +430,7 @@ TEST(ReportFiles, FilesFlushedLaterAreTheSameFilesWithTheSameErrors)
 TEST(ReportFiles, TheSummaryStaysWellFormedWhateverTheName)
 {
     const std::string name = std::string("a\x01 b\x1B[31m \xC2\x98 <&>\"") + std::string(1, '\0') + "\xEF\xBF\xBF";
-    const std::string summary = ReportSummaryText(sampleContent(name));
+    const std::string summary = reportSummaryText(sampleContent(name));
     EXPECT_EQ(summary.find('\x98'), std::string::npos);
     for (char c : summary) {
         const auto byte = static_cast<unsigned char>(c);

@@ -41,7 +41,7 @@ ReportContent sampleContent()
 fs::path writePdf(const QTemporaryDir& dir, const ReportContent& content, const std::string& name = "report.pdf")
 {
     const fs::path path = fs::path(dir.path().toStdString()) / name;
-    SaveReportPdf(path, content);
+    saveReportPdf(path, content);
     return path;
 }
 
@@ -117,7 +117,7 @@ TEST(ReportPdf, GraphFrameAndDataLineLieWhereTheGeometryPutsThem)
     ASSERT_EQ(page.size(), QSize(827, 1170)); // A4 at 100 dots per inch
 
     const GraphGeometry g(QSize(465, 329));
-    const QTransform toPage = ReportPdfGraphPlacement(QSize(465, 329)) * QTransform::fromScale(100 / 72.0, 100 / 72.0);
+    const QTransform toPage = reportPdfGraphPlacement(QSize(465, 329)) * QTransform::fromScale(100 / 72.0, 100 / 72.0);
     // The page pixel under the centre of a picture pixel.
     const auto at = [&](double x, double y) {
         const QPointF p = toPage.map(QPointF(x + 0.5, y + 0.5));
@@ -172,7 +172,7 @@ TEST(ReportPdf, MarkedRowsAreRedAndTheOthersBlack)
     const QImage page = pdfPage(writePdf(dir, content), 100);
     // The table fills the page below the graph: 22 rows between the graph's caption and the
     // bottom margin. Count red pixels per row band.
-    const double graphBottom = ReportPdfGraphPlacement(QSize(465, 329)).map(QPointF(0, 329)).y();
+    const double graphBottom = reportPdfGraphPlacement(QSize(465, 329)).map(QPointF(0, 329)).y();
     const double top = (graphBottom + 10 + 18) * 100 / 72;
     const double bottom = (841.89 - 40) * 100 / 72;
     const double rowHeight = (bottom - top) / 22;
@@ -218,7 +218,7 @@ TEST(ReportPdf, AFailedSaveNamesTheFileAndLeavesNothing)
     QTemporaryDir dir;
     const fs::path missing = fs::path(dir.path().toStdString()) / "missing" / "отчет.pdf";
     try {
-        SaveReportPdf(missing, sampleContent());
+        saveReportPdf(missing, sampleContent());
         FAIL() << "no error";
     } catch (const PlatformError& error) {
         EXPECT_NE(std::string(error.what()).find("отчет.pdf"), std::string::npos) << error.what();
@@ -229,7 +229,7 @@ TEST(ReportPdf, AFailedSaveNamesTheFileAndLeavesNothing)
     const fs::path pdf = writePdf(dir, sampleContent());
     ReportContent other = sampleContent();
     other.Name = "Сидоров";
-    SaveReportPdf(pdf, other);
+    saveReportPdf(pdf, other);
     EXPECT_NE(pdfText(pdf).find("Сидоров"), std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path().toStdString()), fs::directory_iterator()), 1);
 }
@@ -287,11 +287,11 @@ TEST(ReportPdf, TheSameReportGivesTheSameBytes)
 {
     const SourceDateEpoch unset(nullptr);
     const ReportContent content = sampleContent();
-    const std::string first = ReportPdfBytes(content);
+    const std::string first = reportPdfBytes(content);
     for (int run = 0; run < 12; ++run) {
         SCOPED_TRACE(run);
         QHashSeed::resetRandomGlobalSeed();
-        ASSERT_EQ(ReportPdfBytes(content), first);
+        ASSERT_EQ(reportPdfBytes(content), first);
     }
     expectSoundCrossReferences(first);
     EXPECT_EQ(first.find("/CreationDate"), std::string::npos);
@@ -315,7 +315,7 @@ TEST(ReportPdf, TheCreationDateFollowsSourceDateEpoch)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const SourceDateEpoch epoch(c.epoch);
-        const std::string pdf = ReportPdfBytes(content);
+        const std::string pdf = reportPdfBytes(content);
         if (c.date)
             EXPECT_NE(pdf.find(std::string(c.date) + "\n"), std::string::npos);
         else

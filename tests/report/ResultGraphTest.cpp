@@ -224,7 +224,7 @@ TEST(ResultGraph, CopiedGroundGivesThePixelsOfTheWholeDrawing)
                 const ReportIndicators indicators = withPercents(percents);
                 Canvas whole(size.width(), size.height(), scale);
                 CanvasSurface surface(whole);
-                PaintGraph(surface, GraphGeometry(size), indicators);
+                paintGraph(surface, GraphGeometry(size), indicators);
                 ASSERT_EQ(DrawGraph(size, indicators, scale), whole.image());
             }
 }

@@ -63,10 +63,10 @@ TEST(ResultTable, RowsShareTheHeight)
     const std::vector<int> tops = {0,   19,  38,  57,  77,  96,  115, 134, 154, 173, 192, 212,
                                    231, 250, 269, 289, 308, 327, 346, 366, 385, 404, 424};
     for (int i = 0; i <= 22; ++i)
-        EXPECT_EQ(g.RowTop(i), tops[std::size_t(i)]) << i;
+        EXPECT_EQ(g.rowTop(i), tops[std::size_t(i)]) << i;
     for (int i : {3, 7, 10, 14, 18, 21})
-        EXPECT_EQ(g.RowTop(i + 1) - g.RowTop(i), 20) << i;
-    EXPECT_EQ(g.SecondColumnLine(), 367);
+        EXPECT_EQ(g.rowTop(i + 1) - g.rowTop(i), 20) << i;
+    EXPECT_EQ(g.secondColumnLine(), 367);
 }
 
 TEST(ResultTable, DrawsLinesAndEveryTextInItsPlaceAndColour)
@@ -79,7 +79,7 @@ TEST(ResultTable, DrawsLinesAndEveryTextInItsPlaceAndColour)
     EXPECT_TRUE(allPixels(table, 24, 0, 25, 424, clBlack));
     EXPECT_TRUE(allPixels(table, 367, 0, 368, 424, clBlack));
     for (int i = 1; i <= 21; ++i)
-        EXPECT_TRUE(allPixels(table, 0, g.RowTop(i), 399, g.RowTop(i) + 1, clBlack)) << i;
+        EXPECT_TRUE(allPixels(table, 0, g.rowTop(i), 399, g.rowTop(i) + 1, clBlack)) << i;
     // No line along the top or the bottom edge, and none at either side.
     EXPECT_EQ(countPixels(table, 0, 0, 399, 1, clBlack), 2);
     EXPECT_EQ(countPixels(table, 0, 423, 399, 424, clBlack), 2);
@@ -90,7 +90,7 @@ TEST(ResultTable, DrawsLinesAndEveryTextInItsPlaceAndColour)
     const int th = measure.textHeight("N");
     for (int i = 0; i <= 21; ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
-        const int ty = g.RowTop(i) + (g.RowTop(i + 1) - g.RowTop(i) - th) / 2;
+        const int ty = g.rowTop(i) + (g.rowTop(i + 1) - g.rowTop(i) - th) / 2;
         const std::string number = i == 0 ? "N" : std::to_string(i);
         const std::string title = i == 0 ? Cp1251::fromUtf8("Показатель") : indicators[i].Title;
         const std::string value = i == 0 ? "%" : std::to_string(indicators[i].Percent);
@@ -111,10 +111,10 @@ TEST(ResultTable, AllEqualPercentsMakeEveryRowRed)
     EXPECT_EQ(reddish(table, 0, 0, 399, 19), 0);
     EXPECT_LT(countPixels(table, 0, 0, 399, 19, clSilver), 399 * 19 - 19 * 2);
     for (int i = 1; i <= 21; ++i) {
-        EXPECT_GT(reddish(table, 0, g.RowTop(i) + 1, 24, g.RowTop(i + 1)), 0) << i;
-        EXPECT_GT(reddish(table, 368, g.RowTop(i) + 1, 399, g.RowTop(i + 1)), 0) << i;
+        EXPECT_GT(reddish(table, 0, g.rowTop(i) + 1, 24, g.rowTop(i + 1)), 0) << i;
+        EXPECT_GT(reddish(table, 368, g.rowTop(i) + 1, 399, g.rowTop(i + 1)), 0) << i;
         // An empty title leaves the title cell silver.
-        EXPECT_TRUE(allPixels(table, 25, g.RowTop(i) + 1, 367, g.RowTop(i + 1), clSilver)) << i;
+        EXPECT_TRUE(allPixels(table, 25, g.rowTop(i) + 1, 367, g.rowTop(i + 1), clSilver)) << i;
     }
 }
 
@@ -125,9 +125,9 @@ TEST(ResultTable, LongTitleRunsOnUnderTheValueAndTheColumnLine)
     const QImage table = DrawTable(windowTable, indicators);
     const TableGeometry g(windowTable);
     Canvas measure(1, 1);
-    const int ty = g.RowTop(3) + (g.RowTop(4) - g.RowTop(3) - measure.textHeight("3")) / 2;
+    const int ty = g.rowTop(3) + (g.rowTop(4) - g.rowTop(3) - measure.textHeight("3")) / 2;
     EXPECT_LT(countPixels(table, 300, ty, 367, ty + measure.textHeight("W"), clSilver), 67 * 12);
-    EXPECT_TRUE(allPixels(table, 367, g.RowTop(3), 368, g.RowTop(4), clBlack));
+    EXPECT_TRUE(allPixels(table, 367, g.rowTop(3), 368, g.rowTop(4), clBlack));
     expectText(table, 371, ty, std::to_string(indicators[3].Percent), clBlack);
 }
 
@@ -145,7 +145,7 @@ TEST(ResultTable, FollowsTheSize)
         EXPECT_TRUE(allPixels(table, 24, 0, 25, c.size.height(), clBlack));
         EXPECT_TRUE(allPixels(table, c.size.width() - 32, 0, c.size.width() - 31, c.size.height(), clBlack));
         EXPECT_EQ(pixelAt(table, c.size.width() - 33, 0), clSilver);
-        EXPECT_EQ(pixelAt(table, 0, g.RowTop(21)), clBlack);
+        EXPECT_EQ(pixelAt(table, 0, g.rowTop(21)), clBlack);
         EXPECT_EQ(DrawTable(c.size, sample()), table);
     }
     // In rows lower than the text the difference truncates toward zero: row 21 of a 100-pixel

@@ -55,10 +55,10 @@ void expectAsWhole(const std::string& bytes, std::size_t blockSize)
     SCOPED_TRACE("block of " + std::to_string(blockSize));
     const BatchFile whole = BatchFile::parse(bytes);
     BatchReader reader(BatchInput::ofBytes(bytes), blockSize);
-    EXPECT_EQ(reader.TextEncoding(), whole.TextEncoding);
-    EXPECT_EQ(reader.Separator(), whole.Separator);
-    EXPECT_EQ(reader.HeaderLine(), whole.HeaderLine);
-    EXPECT_EQ(reader.RowCount(), int(whole.Rows.size()));
+    EXPECT_EQ(reader.textEncoding(), whole.TextEncoding);
+    EXPECT_EQ(reader.separator(), whole.Separator);
+    EXPECT_EQ(reader.headerLine(), whole.HeaderLine);
+    EXPECT_EQ(reader.rowCount(), int(whole.Rows.size()));
     std::vector<std::string> rows;
     while (const std::optional<BatchRow> row = reader.next())
         rows.push_back(describe(*row));
@@ -200,8 +200,8 @@ TEST(BatchReader, ReadsCsvAsSpreadsheetsWriteIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BatchReader reader(BatchInput::ofBytes(c.bytes));
-        EXPECT_EQ(reader.HeaderLine(), c.header);
-        EXPECT_EQ(reader.RowCount(), int(c.rows.size()));
+        EXPECT_EQ(reader.headerLine(), c.header);
+        EXPECT_EQ(reader.rowCount(), int(c.rows.size()));
         std::vector<std::string> rows;
         while (const std::optional<BatchRow> row = reader.next())
             rows.push_back(describe(*row));

@@ -24,7 +24,7 @@
 TEST(AnswerText, ReadsOneAnswerPerQuestion)
 {
     const std::string text = "1yY" + std::string(93, '0') + "nNy";
-    const TAnswers answers = ParseAnswers(text);
+    const TAnswers answers = parseAnswers(text);
     EXPECT_EQ(answers[1], 1);
     EXPECT_EQ(answers[2], 1);
     EXPECT_EQ(answers[3], 1);
@@ -55,7 +55,7 @@ TEST(AnswerText, SaysWhatIsWrong)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            ParseAnswers(c.text);
+            parseAnswers(c.text);
             ADD_FAILURE() << "no error";
         } catch (const AnswerError& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
@@ -86,11 +86,11 @@ TEST(ArgumentBytes, GivesBackTheBytesOfEveryArgument)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString argument = ArgumentFromBytes(c.bytes);
-        EXPECT_EQ(ArgumentBytes(argument), c.bytes);
-        EXPECT_EQ(ArgumentText(argument), c.text);
+        const QString argument = argumentFromBytes(c.bytes);
+        EXPECT_EQ(argumentBytes(argument), c.bytes);
+        EXPECT_EQ(argumentText(argument), c.text);
     }
-    EXPECT_EQ(ArgumentFromBytes("Папка/\xF0\x9F\x98\x80"), QStringLiteral("Папка/\U0001F600"));
+    EXPECT_EQ(argumentFromBytes("Папка/\xF0\x9F\x98\x80"), QStringLiteral("Папка/\U0001F600"));
 }
 
 TEST(CsvText, SplitsFieldsAndQuotes)

@@ -39,8 +39,8 @@ TEST_F(ReportToolTest, WritesTheReportTheWindowWrites)
     content.Name = "Łuk <Иванов>";
     content.Date = "01.02.2027";
     content.Indicators = expected();
-    EXPECT_EQ(readFile(out / "отчет 1.html"), ReportPageText(content, "отчет 1.jpg"));
-    EXPECT_EQ(readFile(out / "отчет 1.xml"), ReportSummaryText(content));
+    EXPECT_EQ(readFile(out / "отчет 1.html"), reportPageText(content, "отчет 1.jpg"));
+    EXPECT_EQ(readFile(out / "отчет 1.xml"), reportSummaryText(content));
 
     QImage picture;
     ASSERT_TRUE(picture.load(q(out / "отчет 1.jpg")));
@@ -219,7 +219,7 @@ TEST_F(ReportToolTest, BatchWritesEveryGoodRowAndReportsTheBadOnes)
     content.Date = "03.04.2027";
     for (int i = 1; i <= 21; ++i)
         content.Indicators[i] = {Cp1251::fromUtf8("Показатель " + std::to_string(i)), i == 21 ? 33 : 100, i != 21};
-    EXPECT_EQ(readFile(out / "new" / "Петров; Пётр.html"), ReportPageText(content, "Петров; Пётр.jpg"));
+    EXPECT_EQ(readFile(out / "new" / "Петров; Пётр.html"), reportPageText(content, "Петров; Пётр.jpg"));
 
     // Name, date, the report's file as written, the percentages, the marked indicators and the
     // answers as letters, which a spreadsheet keeps as text.

@@ -27,7 +27,7 @@ TEST_F(MainFormTest, TheAboutPageShowsTheVersionAndTheLicenceInFull)
     EXPECT_NE(form->Label8->Caption().find("MIT"), std::string::npos);
     // The notice's words all fit its two lines: a third one would be cut off at the box's foot,
     // so the last text line ends with room to spare above the bottom of the box.
-    const QImage about = form->AboutPan->Render();
+    const QImage about = form->AboutPan->renderImage();
     // Shape17's dotted frame runs down column 471, inside the label's box.
     const QRect notice(63, 110, 408, 33);
     const int lineHeight = 13;

@@ -39,7 +39,7 @@ TEST(GraphicControlsTest, ShapesKeepTheirOutlineInside)
         TPanel panel(nullptr, Back);
         panel.resize(8, 8);
         panel.add(std::make_unique<TShape>(panel, QRect(1, 1, 6, 6), Fill, c.pen));
-        EXPECT_EQ(asciiPicture(panel.Render(), 0, 0, 8, 8, Legend), c.expected);
+        EXPECT_EQ(asciiPicture(panel.renderImage(), 0, 0, 8, 8, Legend), c.expected);
     }
 }
 
@@ -49,13 +49,13 @@ TEST(GraphicControlsTest, ComponentsPaintInTheOrderAddedAndOnlyWhenVisible)
     panel.resize(6, 3);
     TShape* below = panel.add(std::make_unique<TShape>(panel, QRect(0, 0, 4, 3), Fill, TShape::Pen{Fill}));
     TShape* above = panel.add(std::make_unique<TShape>(panel, QRect(2, 0, 4, 3), clNavy, TShape::Pen{clNavy}));
-    EXPECT_EQ(asciiPicture(panel.Render(), 0, 0, 6, 1, Legend), std::vector<std::string>{"  NNNN"});
+    EXPECT_EQ(asciiPicture(panel.renderImage(), 0, 0, 6, 1, Legend), std::vector<std::string>{"  NNNN"});
     above->SetVisible(false);
-    EXPECT_EQ(asciiPicture(panel.Render(), 0, 0, 6, 1, Legend), std::vector<std::string>{"    .."});
+    EXPECT_EQ(asciiPicture(panel.renderImage(), 0, 0, 6, 1, Legend), std::vector<std::string>{"    .."});
     above->SetVisible(true);
     above->SetLeft(4);
     below->SetVisible(false);
-    EXPECT_EQ(asciiPicture(panel.Render(), 0, 0, 6, 1, Legend), std::vector<std::string>{"....NN"});
+    EXPECT_EQ(asciiPicture(panel.renderImage(), 0, 0, 6, 1, Legend), std::vector<std::string>{"....NN"});
 }
 
 TEST(GraphicControlsTest, LabelsAreTransparentOrOpaqueAndSizeThemselves)
@@ -76,7 +76,7 @@ TEST(GraphicControlsTest, LabelsAreTransparentOrOpaqueAndSizeThemselves)
     style.Size = TLabel::Sizing::Fixed;
     style.Align = TLabel::Alignment::Center;
     panel.add(std::make_unique<TLabel>(panel, QRect(100, 20, 60, 20), "X", style));
-    const QImage picture = panel.Render();
+    const QImage picture = panel.renderImage();
     EXPECT_GT(inked(picture, 2, 2, 2 + autoSized->Width(), 2 + autoSized->Height(), Back), 0);
     // The opaque box, and its caption centred: nothing black near its left or right edge.
     EXPECT_EQ(pixelAt(picture, 100, 20), Fill);
@@ -95,7 +95,7 @@ TEST(GraphicControlsTest, AFixedWordWrappedLabelBreaksAndClips)
     style.Size = TLabel::Sizing::Fixed;
     style.Wrap = Canvas::TextWrap::WordWrap;
     panel.add(std::make_unique<TLabel>(panel, QRect(0, 0, 50, 30), "aaaa bbbb cccc dddd eeee ffff", style));
-    const QImage picture = panel.Render();
+    const QImage picture = panel.renderImage();
     EXPECT_GT(inked(picture, 0, 0, 50, 13, Back), 0);
     EXPECT_GT(inked(picture, 0, 13, 50, 26, Back), 0);
     EXPECT_EQ(inked(picture, 50, 0, 100, 60, Back), 0);
@@ -111,10 +111,10 @@ TEST(GraphicControlsTest, ImagesDrawAtTheirCornerClippedAndBlended)
     picture.setPixel(0, 0, qRgb(0, 0, 128));
     picture.setPixel(5, 5, qRgb(0, 0, 128));
     TImage* image = panel.add(std::make_unique<TImage>(panel, QRect(2, 2, 4, 4)));
-    image->SetPicture(picture);
-    const QImage shown = panel.Render();
+    image->setPicture(picture);
+    const QImage shown = panel.renderImage();
     EXPECT_EQ(pixelAt(shown, 2, 2), clNavy);
     EXPECT_EQ(pixelAt(shown, 3, 3), Back);
     EXPECT_EQ(pixelAt(shown, 7, 7), Back);
-    EXPECT_EQ(image->Picture(), picture);
+    EXPECT_EQ(image->picture(), picture);
 }

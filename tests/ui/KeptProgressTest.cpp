@@ -47,7 +47,7 @@ protected:
         form.reset();
         questions.clear();
         form = std::make_unique<TMainForm>(data.appDir(), std::move(arguments),
-                                           [this] { return FileStateStore::Open(folder.path()); });
+                                           [this] { return FileStateStore::open(folder.path()); });
         form->AskResume = [this, choice](QWidget* parent, const ResumeQuestion& question) {
             questions.push_back(question);
             windowShownAtQuestion = parent && parent->isVisible() && form->AboutPan->isVisible();
@@ -81,7 +81,7 @@ protected:
         QFile file(QDir(folder.path()).filePath(FileStateStore::FileName()));
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
-        return TestState::Parse(file.readAll().toStdString());
+        return TestState::parse(file.readAll().toStdString());
     }
 
     QTemporaryDir folder;
@@ -213,7 +213,7 @@ TEST_F(KeptProgressTest, AFinishedTestIsShownUntilItsReportIsSaved)
     EXPECT_TRUE(form->ReportTag->Selected());
     EXPECT_FALSE(form->AboutTag->Selected());
     EXPECT_EQ(form->Results, results);
-    EXPECT_FALSE(form->TableImg->Picture().isNull());
+    EXPECT_FALSE(form->TableImg->picture().isNull());
 
     click(form->SaveTag);
     QTemporaryDir out;
@@ -266,7 +266,7 @@ TEST_F(KeptProgressTest, DevmodeNeitherReadsNorWrites)
     click(form->NextBtn);
     EXPECT_EQ(keptState(), before);
     // Nor does it hold the lock that keeps other runs from keeping their tests.
-    EXPECT_TRUE(FileStateStore::Open(folder.path()));
+    EXPECT_TRUE(FileStateStore::open(folder.path()));
 }
 
 TEST_F(KeptProgressTest, AKeptTestOfOtherQuestionsIsNotOffered)
@@ -359,7 +359,7 @@ TEST_F(KeptProgressTest, ASecondCopyRunsWithoutKeepingItsTest)
     answerUpTo(10);
     const auto kept = keptState();
 
-    TMainForm second(data.appDir(), {}, [this] { return FileStateStore::OpenOrUnkept(folder.path()); });
+    TMainForm second(data.appDir(), {}, [this] { return FileStateStore::openOrUnkept(folder.path()); });
     second.AskResume = [this](QWidget*, const ResumeQuestion& question) {
         questions.push_back(question);
         return ResumeChoice::Keep;

@@ -17,7 +17,7 @@ TEST(KeyCodesTest, QtKeysBecomeWindowsKeyCodes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(WindowsKeyCode(QKeyEvent(QEvent::KeyPress, c.key, Qt::NoModifier)), c.code);
+        EXPECT_EQ(windowsKeyCode(QKeyEvent(QEvent::KeyPress, c.key, Qt::NoModifier)), c.code);
     }
 }
 
@@ -33,7 +33,7 @@ TEST(KeyCodesTest, TypedTextBecomesAWindows1251Byte)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(TypedCharacter(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString::fromUtf8(c.text))),
+        EXPECT_EQ(typedCharacter(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString::fromUtf8(c.text))),
                   c.byte);
     }
 }

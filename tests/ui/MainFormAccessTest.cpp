@@ -17,7 +17,7 @@ class MainFormAccessTest : public MainFormTest {
 protected:
     void SetUp() override
     {
-        InstallAccessibleFactory();
+        installAccessibleFactory();
         MainFormTest::SetUp();
     }
 
@@ -98,7 +98,7 @@ TEST_F(MainFormAccessTest, AboutPageIsReadTagsFirstThenTopToBottom)
         EXPECT_EQ(root()->child(i)->parent(), root());
     }
     QAccessibleInterface* label = page()->child(0);
-    const QRect bounds = form->Label4->BoundsRect();
+    const QRect bounds = form->Label4->boundsRect();
     EXPECT_EQ(label->rect(), QRect(form->AboutPan->mapToGlobal(bounds.topLeft()), bounds.size()));
     EXPECT_EQ(page()->childAt(label->rect().center().x(), label->rect().center().y()), label);
 }
@@ -218,7 +218,7 @@ TEST_F(MainFormAccessTest, ReportTableIsReadRowByRow)
     open({"devmode"});
     click(form->ReportTag);
     const std::string report =
-        "Filler \"" + ReportSpeech(ReportIndicators(form->Content.Keys, form->Results)).toStdString() + "\"";
+        "Filler \"" + reportSpeech(ReportIndicators(form->Content.Keys, form->Results)).toStdString() + "\"";
     EXPECT_THAT(Tree(page(), 1), ElementsAre(R"~(PageTabList)~", R"~(List "Таблица результатов")~", report));
     QAccessibleInterface* table = page()->child(1);
     ASSERT_EQ(table->childCount(), 21);

@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         WriteContent(data);
-        previousSink = ErrorBox::SetSink([this](const QString& message, const QString& details) {
+        previousSink = ErrorBox::setSink([this](const QString& message, const QString& details) {
             errors.push_back(message.toStdString());
             errorDetails.push_back(details.toStdString());
         });
@@ -59,7 +59,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        ErrorBox::SetSink(previousSink);
+        ErrorBox::setSink(previousSink);
     }
 
     TMainForm& open(std::vector<std::string> arguments = {})

@@ -101,18 +101,18 @@ protected:
                                    : label == f.QNumLab || label == f.QuestionLab ? f.TestPan
                                                                                   : f.AboutPan;
             if (panel->isVisible() && label->Visible())
-                mask.add(QRect(inWindow(panel, label->BoundsRect().topLeft()), label->BoundsRect().size()));
+                mask.add(QRect(inWindow(panel, label->boundsRect().topLeft()), label->boundsRect().size()));
         }
         if (f.GraphImg->Visible() && f.ReportPan->isVisible())
-            addGraph(mask, inWindow(f.ReportPan, f.GraphImg->BoundsRect().topLeft()));
+            addGraph(mask, inWindow(f.ReportPan, f.GraphImg->boundsRect().topLeft()));
         if (f.TableImg->Visible() && f.ReportPan->isVisible())
-            addTable(mask, inWindow(f.ReportPan, f.TableImg->BoundsRect().topLeft()));
+            addTable(mask, inWindow(f.ReportPan, f.TableImg->boundsRect().topLeft()));
         return mask;
     }
 
     void addGraph(TextMask& mask, QPoint origin)
     {
-        const GraphGeometry g(form->GraphImg->BoundsRect().size());
+        const GraphGeometry g(form->GraphImg->boundsRect().size());
         const QFontMetrics metrics(Fonts::defaultFont());
         const int th = metrics.height();
         for (int k = 0; k <= 10; ++k) {
@@ -136,11 +136,11 @@ protected:
 
     void addTable(TextMask& mask, QPoint origin)
     {
-        const TableGeometry g(form->TableImg->BoundsRect().size());
+        const TableGeometry g(form->TableImg->boundsRect().size());
         const QFontMetrics metrics(Fonts::defaultFont());
         const int th = metrics.height();
         for (int i = 0; i < TableGeometry::RowCount; ++i) {
-            const int ty = g.RowTop(i) + (g.RowTop(i + 1) - g.RowTop(i) - th) / 2;
+            const int ty = g.rowTop(i) + (g.rowTop(i + 1) - g.rowTop(i) - th) / 2;
             const QString number = i ? QString::number(i) : QStringLiteral("N");
             const QString title = toQString(i ? form->Content.Keys[i].Title : Cp1251::fromUtf8("Показатель"));
             const QString value = i ? QString::number(form->Results[i].Percent) : QStringLiteral("%");
@@ -167,7 +167,7 @@ TEST_F(HiDpiTest, WritesItsPagesAtTwiceTheDensity)
     host.resize(form->size());
     QLabel name(toQString(form->Label4->Caption()), &host);
     name.setGeometry(
-        QRect(inWindow(form->AboutPan, form->Label4->BoundsRect().topLeft()), form->Label4->BoundsRect().size()));
+        QRect(inWindow(form->AboutPan, form->Label4->boundsRect().topLeft()), form->Label4->boundsRect().size()));
     name.setFont(Fonts::pixelFont("Arial", 19, QFont::Bold));
     name.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette;
@@ -215,8 +215,8 @@ TEST_F(HiDpiTest, TwiceTheDensityIsTheClassicPictureInBlocksWithRealText)
 
         if (std::string(name) == "about") {
             // The program's name: real glyphs at twice the size, as Qt draws them itself.
-            const QRect cell(inWindow(form->AboutPan, form->Label4->BoundsRect().topLeft()),
-                             form->Label4->BoundsRect().size());
+            const QRect cell(inWindow(form->AboutPan, form->Label4->boundsRect().topLeft()),
+                             form->Label4->boundsRect().size());
             EXPECT_GT(unevenBlocks(dense, 2, cell), 40);
             const QImage qt(QDir(grabs.path()).filePath("qt-name.png"));
             ASSERT_EQ(qt.size(), cell.size() * 2);

@@ -85,8 +85,8 @@ TEST_F(MainFormKeyboardTest, PageKeysRunTheTagsOwnHandler)
     shortcut(Qt::Key_PageDown, Ctrl);
     EXPECT_EQ(selectedPage(), "Отчет");
     EXPECT_EQ(shownPage(), "Отчет");
-    EXPECT_EQ(form->TableImg->DescriptionRows().size(), 21u);
-    EXPECT_FALSE(form->TableImg->Picture().isNull());
+    EXPECT_EQ(form->TableImg->descriptionRows().size(), 21u);
+    EXPECT_FALSE(form->TableImg->picture().isNull());
 
     const std::pair<Qt::Key, const char*> subPages[] = {{Qt::Key_Tab, "График"},
                                                         {Qt::Key_PageDown, "Сохранить"},

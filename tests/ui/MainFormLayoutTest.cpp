@@ -79,14 +79,14 @@ TEST_F(MainFormTest, NothingMovesWhenTheWindowIsResized)
     QApplication::processEvents();
     EXPECT_EQ(form->AboutPan->geometry(), QRect(16, 48, 513, 505));
     EXPECT_EQ(form->AboutTag->geometry(), QRect(8, 9, 97, 33));
-    const QImage picture = form->Render();
+    const QImage picture = form->renderImage();
     EXPECT_TRUE(allPixels(picture, 545, 0, 800, 700, 10526880));
 }
 
 TEST_F(MainFormTest, ShapesAndLabelsPaintBeneathTheControls)
 {
     open();
-    const QImage window = form->Render();
+    const QImage window = form->renderImage();
     // Shape1: a width-2 navy frame around the pages, filled with the page colour.
     EXPECT_EQ(asciiPicture(window, 7, 39, 5, 5, {{clNavy, 'N'}, {10526880, '.'}, {PageColor, ' '}}),
               (std::vector<std::string>{".....", ".NNNN", ".NNNN", ".NN  ", ".NN  "}));
@@ -94,7 +94,7 @@ TEST_F(MainFormTest, ShapesAndLabelsPaintBeneathTheControls)
     EXPECT_EQ(pixelAt(window, 535, 559), clNavy);
     EXPECT_EQ(pixelAt(window, 534, 558), PageColor);
 
-    const QImage about = form->AboutPan->Render();
+    const QImage about = form->AboutPan->renderImage();
     // Image1 at (8, 8): transparent corners over the page colour, the navy shield edge.
     EXPECT_EQ(pixelAt(about, 8, 8), PageColor);
     EXPECT_EQ(pixelAt(about, 8 + 3, 8 + 1), clNavy);
@@ -119,7 +119,7 @@ TEST_F(MainFormTest, TheAnswerMarkerAndTheTestFramesPaintOnTheTestPage)
     click(form->ContinueBtn);
     key(Qt::Key_Y, "y");
     click(form->PrevBtn);
-    const QImage page = form->TestPan->Render();
+    const QImage page = form->TestPan->renderImage();
     // Shape5: a dotted navy frame on its fill.
     EXPECT_EQ(asciiPicture(page, 24, 56, 6, 2, {{clNavy, 'N'}, {15132390, ' '}}),
               (std::vector<std::string>{"NNN   ", "      "}));
@@ -139,7 +139,7 @@ TEST_F(MainFormTest, TheSavePanelPaintsItsOpaqueLabel)
     open({"devmode"});
     click(form->ReportTag);
     click(form->SaveTag);
-    const QImage panel = form->SavePan->Render();
+    const QImage panel = form->SavePan->renderImage();
     EXPECT_EQ(pixelAt(panel, 24, 24), 14079702u);
     const auto [first, last] = inkedColumns(panel, {24, 24, 57, 13}, 14079702);
     EXPECT_LT(first, last);

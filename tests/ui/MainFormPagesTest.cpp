@@ -29,7 +29,7 @@ TEST_F(MainFormTest, StartsOnTheAboutPageWithTheHelpText)
     // The report page shows the empty table sub-page.
     EXPECT_TRUE(form->TableTag->Selected());
     EXPECT_TRUE(form->TableImg->Visible());
-    EXPECT_TRUE(form->TableImg->Picture().isNull());
+    EXPECT_TRUE(form->TableImg->picture().isNull());
 }
 
 TEST_F(MainFormTest, ScrollKeysMoveTheHelpTextOnTheAboutPage)

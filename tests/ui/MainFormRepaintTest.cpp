@@ -27,8 +27,8 @@ TEST_F(MainFormTest, PanelPartsAreThePartsOfTheWholePanel)
         SCOPED_TRACE(c.name);
         for (int scale : {1, 2}) {
             SCOPED_TRACE(scale);
-            const QImage whole = c.panel->Render(scale);
-            const QImage part = c.panel->Render(c.area, scale);
+            const QImage whole = c.panel->renderImage(scale);
+            const QImage part = c.panel->renderImage(c.area, scale);
             const QRect device(c.area.topLeft() * scale, c.area.size() * scale);
             EXPECT_EQ(part.convertToFormat(QImage::Format_RGB32), whole.copy(device));
         }

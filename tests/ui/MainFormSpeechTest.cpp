@@ -13,7 +13,7 @@ class MainFormSpeechTest : public MainFormTest {
 protected:
     void SetUp() override
     {
-        InstallAccessibleFactory();
+        installAccessibleFactory();
         MainFormTest::SetUp();
     }
     // The objects that took a screen reader's focus, by role and name, in order.
@@ -61,7 +61,7 @@ TEST_F(MainFormSpeechTest, ReportSaysTheMarkedIndicatorsFirst)
     click(form->ReportTag);
     const std::vector<std::string> taken = focused();
     ASSERT_EQ(taken.size(), 1u);
-    const std::string expected = ReportSpeech(ReportIndicators(form->Content.Keys, form->Results)).toStdString();
+    const std::string expected = reportSpeech(ReportIndicators(form->Content.Keys, form->Results)).toStdString();
     EXPECT_EQ(taken[0], "Filler \"" + expected + "\"");
     EXPECT_TRUE(expected.starts_with("Наибольш")) << expected;
 }
@@ -82,19 +82,19 @@ TEST(SpokenTexts, SayWhatTheWindowShows)
     two[12].Marked = true;
     two[12].Percent = 80;
     const Case cases[] = {
-        {"a new question", QuestionSpeech(9, Cp1251::fromUtf8("Я  часто\tтревожусь"), std::nullopt),
+        {"a new question", questionSpeech(9, Cp1251::fromUtf8("Я  часто\tтревожусь"), std::nullopt),
          "Вопрос 9 из 99. Я часто тревожусь."},
-        {"an answered question", QuestionSpeech(1, Cp1251::fromUtf8("Вопрос?"), true), "Вопрос 1 из 99. Вопрос? Ответ: да."},
-        {"answered no", QuestionSpeech(2, "Q.", false), "Вопрос 2 из 99. Q. Ответ: нет."},
-        {"a block", BlockSpeech(Cp1251::fromUtf8("Блок 2: Вина"), Cp1251::fromUtf8("Текст")),
+        {"an answered question", questionSpeech(1, Cp1251::fromUtf8("Вопрос?"), true), "Вопрос 1 из 99. Вопрос? Ответ: да."},
+        {"answered no", questionSpeech(2, "Q.", false), "Вопрос 2 из 99. Q. Ответ: нет."},
+        {"a block", blockSpeech(Cp1251::fromUtf8("Блок 2: Вина"), Cp1251::fromUtf8("Текст")),
          "Блок 2: Вина. Текст. Пробел — продолжить."},
-        {"one marked", ReportSpeech(indicators),
+        {"one marked", reportSpeech(indicators),
          "Наибольший показатель: 3. Показатель 3: 80 %. Все 21 показатель — в таблице результатов на вкладке "
          "«Таблица», по строкам."},
-        {"two marked", ReportSpeech(two),
+        {"two marked", reportSpeech(two),
          "Наибольшие показатели: 3. Показатель 3: 80 %; 12. Показатель 12: 80 %. Все 21 показатель — в таблице "
          "результатов на вкладке «Таблица», по строкам."},
-        {"saved", SavedSpeech("/home/я/отчет.html"), "Отчет сохранен: /home/я/отчет.html"},
+        {"saved", savedSpeech("/home/я/отчет.html"), "Отчет сохранен: /home/я/отчет.html"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -112,8 +112,8 @@ TEST_F(MainFormTest, AnsweringTheLastQuestionOpensTheReport)
     EXPECT_FALSE(form->TestTag->Selected());
     EXPECT_EQ(form->Progress.CurQuestion, 99);
     EXPECT_EQ(form->Progress.MaxQuestion, 100);
-    EXPECT_EQ(form->TableImg->Picture().size(), QSize(399, 424));
-    EXPECT_EQ(form->GraphImg->Picture().size(), QSize(465, 329));
+    EXPECT_EQ(form->TableImg->picture().size(), QSize(399, 424));
+    EXPECT_EQ(form->GraphImg->picture().size(), QSize(465, 329));
     // All yes: every indicator but the last at 100, the last counting the "no" key.
     EXPECT_EQ(form->Results[1].Percent, 100);
     EXPECT_EQ(form->Results[21].Percent, 50);
@@ -135,7 +135,7 @@ TEST_F(MainFormTest, EveryClickOnTheReportTagComputesAgainAndKeepsTheSubPage)
     EXPECT_TRUE(form->GraphShp->Visible());
     EXPECT_FALSE(form->TableImg->Visible());
     EXPECT_FALSE(form->TableShp->Visible());
-    const QImage graphBefore = form->GraphImg->Picture();
+    const QImage graphBefore = form->GraphImg->picture();
 
     // Answer question 1 with no instead of yes.
     click(form->TestTag);
@@ -154,7 +154,7 @@ TEST_F(MainFormTest, EveryClickOnTheReportTagComputesAgainAndKeepsTheSubPage)
     TResults expected;
     ComputeResults(form->Progress.Answers, form->Content.Keys, expected);
     EXPECT_EQ(form->Results, expected);
-    EXPECT_NE(form->GraphImg->Picture(), graphBefore);
+    EXPECT_NE(form->GraphImg->picture(), graphBefore);
 }
 
 TEST_F(MainFormTest, ReportSubPagesShowTheirPart)

@@ -35,10 +35,10 @@ QRgb mean(const QImage& picture, int left, int top, int side)
 
 TEST(ProgramIconArtTest, EverySizeIsTheShieldOfTheGridDrawnForThatSize)
 {
-    const QImage grid = ProgramIcon();
+    const QImage grid = programIcon();
     for (int size : {16, 24, 48, 64, 128, 256}) {
         SCOPED_TRACE(size);
-        const QImage icon = ProgramIconArt(size);
+        const QImage icon = programIconArt(size);
         ASSERT_EQ(icon.size(), QSize(size, size));
         EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
         EXPECT_EQ(qAlpha(icon.pixel(size - 1, size - 1)), 0);
@@ -54,20 +54,20 @@ TEST(ProgramIconArtTest, EverySizeIsTheShieldOfTheGridDrawnForThatSize)
         EXPECT_LE(asymmetric, size / 2);
     }
     // Seen at the grid's scale, the large drawing is the grid's picture.
-    const QImage large = ProgramIconArt(256);
+    const QImage large = programIconArt(256);
     int unlike = 0;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
             unlike += distance(mean(large, x * 8, y * 8, 8), grid.pixel(x, y)) > 160;
     EXPECT_LT(unlike, 32 * 32 / 10) << unlike << " of the grid's pixels look different";
     // The trident's shaft and a blue band where the grid has them.
-    EXPECT_LT(distance(large.pixel(16 * 8, 10 * 8), ProgramIconColour('R')), 16);
-    EXPECT_LT(distance(large.pixel(8 * 8 + 4, 10 * 8), ProgramIconColour('B')), 16);
+    EXPECT_LT(distance(large.pixel(16 * 8, 10 * 8), programIconColour('R')), 16);
+    EXPECT_LT(distance(large.pixel(8 * 8 + 4, 10 * 8), programIconColour('B')), 16);
 }
 
 TEST(ProgramIconArtTest, TheScalableIconIsAnSvgDocumentInTheIconsColours)
 {
-    const std::string svg = ProgramIconSvg();
+    const std::string svg = programIconSvg();
     QXmlStreamReader reader(QByteArray::fromStdString(svg));
     ASSERT_TRUE(reader.readNextStartElement());
     EXPECT_EQ(reader.name(), QStringLiteral("svg"));

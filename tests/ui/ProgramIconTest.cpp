@@ -5,7 +5,7 @@
 
 TEST(ProgramIconTest, AShieldInBandsBearingARedTrident)
 {
-    const QImage icon = ProgramIcon();
+    const QImage icon = programIcon();
     ASSERT_EQ(icon.size(), QSize(32, 32));
     EXPECT_TRUE(icon.hasAlphaChannel());
     std::set<QRgb> colours;

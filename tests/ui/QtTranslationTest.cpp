@@ -8,7 +8,7 @@
 
 TEST(QtTranslationTest, QtsOwnButtonsSpeakRussian)
 {
-    QTranslator* translator = InstallQtTranslation();
+    QTranslator* translator = installQtTranslation();
     ASSERT_TRUE(translator) << "qtbase_ru.qm is missing from Qt's translations folder";
     QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().remove('&'), QStringLiteral("Сохранить"));
@@ -20,7 +20,7 @@ TEST(QtTranslationTest, QtsOwnButtonsSpeakRussian)
 
 TEST(QtTranslationTest, WithoutTheFileTheProgramStaysInQtsEnglish)
 {
-    EXPECT_FALSE(InstallQtTranslation(QStringLiteral("/nonexistent")));
+    EXPECT_FALSE(installQtTranslation(QStringLiteral("/nonexistent")));
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove('&'), QStringLiteral("Cancel"));
 }

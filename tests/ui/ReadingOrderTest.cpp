@@ -27,7 +27,7 @@ TEST(ReadingOrderTest, RowsTopToBottomAndLeftToRightWithinARow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReadingOrder(c.boxes), c.expected);
+        EXPECT_EQ(readingOrder(c.boxes), c.expected);
     }
 }
 

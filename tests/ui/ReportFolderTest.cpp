@@ -32,7 +32,7 @@ private:
 QString reportFolderAsUser(const QString& results)
 {
     if (geteuid() != 0)
-        return ReportFolder(results);
+        return reportFolder(results);
     int channel[2];
     if (pipe(channel) != 0)
         return {};
@@ -40,7 +40,7 @@ QString reportFolderAsUser(const QString& results)
     if (child == 0) {
         close(channel[0]);
         const bool asNobody = setgid(65534) == 0 && setuid(65534) == 0;
-        const QByteArray answer = asNobody ? QFile::encodeName(ReportFolder(results)) : QByteArray("!");
+        const QByteArray answer = asNobody ? QFile::encodeName(reportFolder(results)) : QByteArray("!");
         (void)!write(channel[1], answer.constData(), answer.size());
         _exit(0);
     }
@@ -63,19 +63,19 @@ TEST(ReportFolderTest, TheDialogStartsWhereTheUserMayWrite)
     const QString results = program.filePath("Results");
     ASSERT_TRUE(QDir(home.path()).mkdir("Documents"));
 
-    EXPECT_EQ(ReportFolder(results), home.path("Documents")) << "no Results folder";
+    EXPECT_EQ(reportFolder(results), home.path("Documents")) << "no Results folder";
 
     QFile notAFolder(results);
     ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
     notAFolder.close();
-    EXPECT_EQ(ReportFolder(results), home.path("Documents")) << "Results is a file";
+    EXPECT_EQ(reportFolder(results), home.path("Documents")) << "Results is a file";
     QFile::remove(results);
 
     ASSERT_TRUE(QDir().mkdir(results));
-    EXPECT_EQ(ReportFolder(results), results) << "Results writable";
+    EXPECT_EQ(reportFolder(results), results) << "Results writable";
 
     ASSERT_TRUE(QDir(home.path()).rmdir("Documents"));
-    EXPECT_EQ(ReportFolder(program.filePath("missing")), home.path()) << "no documents folder";
+    EXPECT_EQ(reportFolder(program.filePath("missing")), home.path()) << "no documents folder";
 }
 
 TEST(ReportFolderTest, AResultsFolderOfAnotherUserIsPassedOver)

@@ -21,7 +21,7 @@ ResumeChoice answerBox(const std::function<void(QMessageBox&)>& user, QString* t
             *text = box->windowTitle() + "|" + box->text();
         user(*box);
     });
-    return ExecResumeDialog(nullptr, {QStringLiteral("Продолжить незаконченный тест?"), QStringLiteral("Продолжить")});
+    return execResumeDialog(nullptr, {QStringLiteral("Продолжить незаконченный тест?"), QStringLiteral("Продолжить")});
 }
 
 QPushButton* buttonCaptioned(QMessageBox& box, const QString& caption)

@@ -25,7 +25,7 @@ std::optional<SaveDialogChoice> answerDialog(const SaveDialogSettings& settings,
         }
         user(*dialog);
     });
-    return ExecSaveDialog(nullptr, settings);
+    return execSaveDialog(nullptr, settings);
 }
 
 } // namespace

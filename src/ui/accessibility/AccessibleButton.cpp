@@ -42,7 +42,7 @@ QStringList AccessibleButton::actionNames() const { return {pressAction()}; }
 void AccessibleButton::doAction(const QString& actionName)
 {
     if (actionName == pressAction())
-        button()->Press();
+        button()->press();
 }
 
 QStringList AccessibleButton::keyBindingsForAction(const QString& actionName) const

@@ -31,7 +31,7 @@ QAccessibleInterface* createAccessible(const QString&, QObject* object)
 
 } // namespace
 
-void InstallAccessibleFactory()
+void installAccessibleFactory()
 {
     QAccessible::installFactory(createAccessible);
     AccessibleGraphic::watchGraphics();

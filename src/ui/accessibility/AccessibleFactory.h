@@ -2,4 +2,4 @@
 
 // Lets assistive tools see the self-drawn controls, the panels and what the panels paint.
 // Installing it again does nothing.
-void InstallAccessibleFactory();
+void installAccessibleFactory();

@@ -63,18 +63,18 @@ QAccessibleInterface* AccessibleGraphic::of(const TGraphicControl& control)
     return QAccessible::accessibleInterface(ids.front());
 }
 
-bool AccessibleGraphic::Readable(const TGraphicControl& control)
+bool AccessibleGraphic::readable(const TGraphicControl& control)
 {
     if (const auto* label = dynamic_cast<const TLabel*>(&control))
-        return !ReadCaption(label->Caption()).isEmpty();
+        return !readCaption(label->Caption()).isEmpty();
     if (const auto* image = dynamic_cast<const TImage*>(&control))
-        return !image->Description().empty();
+        return !image->description().empty();
     if (const auto* area = dynamic_cast<const TSpokenArea*>(&control))
         return !area->Text().isEmpty();
     return false;
 }
 
-QString AccessibleGraphic::ReadCaption(const std::string& caption)
+QString AccessibleGraphic::readCaption(const std::string& caption)
 {
     QString text = toQString(caption);
     qsizetype end = text.size();
@@ -92,19 +92,19 @@ AccessibleGraphic::AccessibleGraphic(const TGraphicControl& control)
 {
 }
 
-QWindow* AccessibleGraphic::window() const { return m_control.Parent().window()->windowHandle(); }
+QWindow* AccessibleGraphic::window() const { return m_control.parent().window()->windowHandle(); }
 
 QAccessibleInterface* AccessibleGraphic::childAt(int x, int y) const
 {
     for (int i = 0; i < childCount(); ++i)
-        if (RowRect(i).contains(x, y))
+        if (rowRect(i).contains(x, y))
             return child(i);
     return nullptr;
 }
 
 QAccessibleInterface* AccessibleGraphic::parent() const
 {
-    return QAccessible::queryAccessibleInterface(&m_control.Parent());
+    return QAccessible::queryAccessibleInterface(&m_control.parent());
 }
 
 QAccessibleInterface* AccessibleGraphic::child(int index) const
@@ -117,7 +117,7 @@ QAccessibleInterface* AccessibleGraphic::child(int index) const
     return QAccessible::accessibleInterface(ids[std::size_t(index) + 1]);
 }
 
-int AccessibleGraphic::childCount() const { return m_image ? int(m_image->DescriptionRows().size()) : 0; }
+int AccessibleGraphic::childCount() const { return m_image ? int(m_image->descriptionRows().size()) : 0; }
 
 int AccessibleGraphic::indexOfChild(const QAccessibleInterface* child) const
 {
@@ -133,9 +133,9 @@ QString AccessibleGraphic::text(QAccessible::Text t) const
     if (t != QAccessible::Name)
         return {};
     if (m_image)
-        return toQString(m_image->Description());
+        return toQString(m_image->description());
     if (const auto* label = dynamic_cast<const TLabel*>(&m_control))
-        return ReadCaption(label->Caption());
+        return readCaption(label->Caption());
     if (const auto* area = dynamic_cast<const TSpokenArea*>(&m_control))
         return area->Text();
     return {};
@@ -143,8 +143,8 @@ QString AccessibleGraphic::text(QAccessible::Text t) const
 
 QRect AccessibleGraphic::rect() const
 {
-    const QRect bounds = m_control.BoundsRect();
-    return QRect(m_control.Parent().mapToGlobal(bounds.topLeft()), bounds.size());
+    const QRect bounds = m_control.boundsRect();
+    return QRect(m_control.parent().mapToGlobal(bounds.topLeft()), bounds.size());
 }
 
 QAccessible::Role AccessibleGraphic::role() const
@@ -161,21 +161,21 @@ QAccessible::State AccessibleGraphic::state() const
 {
     QAccessible::State state;
     state.readOnly = true;
-    if (!m_control.Visible() || !m_control.Parent().isVisible())
+    if (!m_control.Visible() || !m_control.parent().isVisible())
         state.invisible = true;
     if (const auto* area = dynamic_cast<const TSpokenArea*>(&m_control)) {
         state.focusable = true;
-        state.focused = area->HasReaderFocus();
+        state.focused = area->hasReaderFocus();
     }
     return state;
 }
 
-QString AccessibleGraphic::RowText(int index) const
+QString AccessibleGraphic::rowText(int index) const
 {
-    return index >= 0 && index < childCount() ? toQString(m_image->DescriptionRows()[std::size_t(index)]) : QString();
+    return index >= 0 && index < childCount() ? toQString(m_image->descriptionRows()[std::size_t(index)]) : QString();
 }
 
-QRect AccessibleGraphic::RowRect(int index) const
+QRect AccessibleGraphic::rowRect(int index) const
 {
     const QRect whole = rect();
     const int count = childCount();

@@ -17,9 +17,9 @@ public:
     static void watchGraphics();
     // Whether a reader meets the control at all: labels with a caption and described pictures;
     // shapes and undescribed pictures are decoration.
-    static bool Readable(const TGraphicControl& control);
+    static bool readable(const TGraphicControl& control);
     // A caption as it is read: the leader dots and spaces at its end are left out.
-    static QString ReadCaption(const std::string& caption);
+    static QString readCaption(const std::string& caption);
 
     explicit AccessibleGraphic(const TGraphicControl& control);
 
@@ -38,8 +38,8 @@ public:
     QAccessible::State state() const override;
 
     // The rows of a described picture: their text and their band of the picture on the screen.
-    QString RowText(int index) const;
-    QRect RowRect(int index) const;
+    QString rowText(int index) const;
+    QRect rowRect(int index) const;
 
 private:
     const TGraphicControl& m_control;

@@ -48,12 +48,12 @@ std::vector<QAccessibleInterface*> AccessiblePanel::children() const
     // What a screen reader is sent to when the page changes comes after what the page shows, and
     // leaves its reading order as it was.
     std::vector<QAccessibleInterface*> spoken;
-    for (const auto& control : panel()->Controls())
-        if (control->Visible() && AccessibleGraphic::Readable(*control) && !coveredFrom(control->BoundsRect(), 0)) {
+    for (const auto& control : panel()->controls())
+        if (control->Visible() && AccessibleGraphic::readable(*control) && !coveredFrom(control->boundsRect(), 0)) {
             if (dynamic_cast<const TSpokenArea*>(control.get()))
                 spoken.push_back(AccessibleGraphic::of(*control));
             else
-                readable.push_back({control->BoundsRect(), AccessibleGraphic::of(*control)});
+                readable.push_back({control->boundsRect(), AccessibleGraphic::of(*control)});
         }
     // The page tags are read as one row, which holds them.
     QRect tagRow;
@@ -73,7 +73,7 @@ std::vector<QAccessibleInterface*> AccessiblePanel::children() const
     for (const Readable& item : readable)
         boxes.push_back(item.bounds);
     std::vector<QAccessibleInterface*> ordered;
-    for (const int i : ReadingOrder(boxes))
+    for (const int i : readingOrder(boxes))
         ordered.push_back(readable[std::size_t(i)].iface);
     ordered.insert(ordered.end(), spoken.begin(), spoken.end());
     return ordered;

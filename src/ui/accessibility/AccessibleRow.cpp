@@ -8,10 +8,10 @@ QAccessibleInterface* AccessibleRow::parent() const { return const_cast<Accessib
 
 QString AccessibleRow::text(QAccessible::Text t) const
 {
-    return t == QAccessible::Name && isValid() ? m_list.RowText(m_index) : QString();
+    return t == QAccessible::Name && isValid() ? m_list.rowText(m_index) : QString();
 }
 
-QRect AccessibleRow::rect() const { return m_list.RowRect(m_index); }
+QRect AccessibleRow::rect() const { return m_list.rowRect(m_index); }
 
 QAccessible::State AccessibleRow::state() const
 {

@@ -16,4 +16,4 @@ void* AccessibleScrollBar::interface_cast(QAccessible::InterfaceType t)
     return QAccessibleWidget::interface_cast(t);
 }
 
-QVariant AccessibleScrollBar::minimumStepSize() const { return scrolled()->LineStep(); }
+QVariant AccessibleScrollBar::minimumStepSize() const { return scrolled()->lineStep(); }

@@ -38,7 +38,7 @@ QAccessibleInterface* AccessibleTabRow::rowOf(const TKyPageTag& tag)
     return panel ? of(*panel) : nullptr;
 }
 
-std::vector<TKyPageTag*> AccessibleTabRow::TagsOf(const TPanel& panel)
+std::vector<TKyPageTag*> AccessibleTabRow::tagsOf(const TPanel& panel)
 {
     std::vector<TKyPageTag*> tags;
     for (QObject* object : panel.children())
@@ -66,16 +66,16 @@ QAccessibleInterface* AccessibleTabRow::parent() const { return QAccessible::que
 
 QAccessibleInterface* AccessibleTabRow::child(int index) const
 {
-    const std::vector<TKyPageTag*> tags = TagsOf(m_panel);
+    const std::vector<TKyPageTag*> tags = tagsOf(m_panel);
     return index >= 0 && std::size_t(index) < tags.size() ? QAccessible::queryAccessibleInterface(tags[std::size_t(index)])
                                                           : nullptr;
 }
 
-int AccessibleTabRow::childCount() const { return int(TagsOf(m_panel).size()); }
+int AccessibleTabRow::childCount() const { return int(tagsOf(m_panel).size()); }
 
 int AccessibleTabRow::indexOfChild(const QAccessibleInterface* child) const
 {
-    const std::vector<TKyPageTag*> tags = TagsOf(m_panel);
+    const std::vector<TKyPageTag*> tags = tagsOf(m_panel);
     const auto found = std::find(tags.begin(), tags.end(), child ? child->object() : nullptr);
     return found == tags.end() ? -1 : int(found - tags.begin());
 }
@@ -83,7 +83,7 @@ int AccessibleTabRow::indexOfChild(const QAccessibleInterface* child) const
 QRect AccessibleTabRow::rect() const
 {
     QRect united;
-    for (const TKyPageTag* tag : TagsOf(m_panel))
+    for (const TKyPageTag* tag : tagsOf(m_panel))
         united |= QRect(tag->mapToGlobal(QPoint(0, 0)), tag->size());
     return united;
 }

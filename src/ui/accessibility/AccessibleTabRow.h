@@ -14,7 +14,7 @@ public:
     static QAccessibleInterface* of(TPanel& panel);
     // The row a tag belongs to.
     static QAccessibleInterface* rowOf(const TKyPageTag& tag);
-    static std::vector<TKyPageTag*> TagsOf(const TPanel& panel);
+    static std::vector<TKyPageTag*> tagsOf(const TPanel& panel);
 
     explicit AccessibleTabRow(TPanel& panel);
 

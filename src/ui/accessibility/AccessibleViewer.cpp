@@ -12,7 +12,7 @@ AccessibleViewer::AccessibleViewer(TKyViewer* viewer)
 
 TKyViewer* AccessibleViewer::viewer() const { return static_cast<TKyViewer*>(widget()); }
 
-QString AccessibleViewer::plainText() const { return toQString(viewer()->PlainText()); }
+QString AccessibleViewer::plainText() const { return toQString(viewer()->plainText()); }
 
 void* AccessibleViewer::interface_cast(QAccessible::InterfaceType t)
 {

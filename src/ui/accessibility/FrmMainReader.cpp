@@ -15,10 +15,10 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-void TMainForm::CreateReaderAreas()
+void TMainForm::createReaderAreas()
 {
     HelpViewer->setAccessibleName(QStringLiteral("Справка"));
-    QuietCaretStyle::Install(*NameEd);
+    QuietCaretStyle::install(*NameEd);
     // Each covers what it speaks for: the question area, the introduction's text, the table.
     QuestionPlace = std::make_unique<SpokenPlace>(*TestPan, QRect(24, 216, 465, 265));
     MessagePlace = std::make_unique<SpokenPlace>(*MsgPan, QRect(8, 64, 465, 233));
@@ -30,54 +30,54 @@ void TMainForm::CreateReaderAreas()
     note.Wrap = Canvas::TextWrap::WordWrap;
     SavedLab = ReportPan->add(std::make_unique<TLabel>(*ReportPan, QRect(72, 192, 369, 39), std::string(), note));
     SavedLab->SetVisible(false);
-    SavedPlace = std::make_unique<SpokenPlace>(*ReportPan, SavedLab->BoundsRect());
+    SavedPlace = std::make_unique<SpokenPlace>(*ReportPan, SavedLab->boundsRect());
     SavedPlace->SetVisible(false);
 }
 
-bool TMainForm::MoveByKey(const QKeyEvent& event)
+bool TMainForm::moveByKey(const QKeyEvent& event)
 {
     if (TestPan->isHidden())
         return false;
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::AltModifier && event.key() >= Qt::Key_1 && event.key() <= Qt::Key_4) {
-        BlockTags[event.key() - Qt::Key_0]->Press();
+        BlockTags[event.key() - Qt::Key_0]->press();
         return true;
     }
     // Left and Right move only on a question: the introduction covers the buttons.
     if (modifiers != Qt::NoModifier || !MsgPan->isHidden())
         return false;
     if (event.key() == Qt::Key_Left) {
-        PrevBtn->Press();
+        PrevBtn->press();
         return true;
     }
     if (event.key() == Qt::Key_Right) {
-        NextBtn->Press();
+        NextBtn->press();
         return true;
     }
     return false;
 }
 
-void TMainForm::SpeakAfterEvent()
+void TMainForm::speakAfterEvent()
 {
     if (std::exchange(m_savedToSpeak, false)) {
         // The save dialog has just closed: the reader is sent on once the window is active again,
         // after the window's own focus has been told.
         if (isActiveWindow())
-            SpeakSaved();
+            speakSaved();
         else
             m_savedToSpeak = true;
         return;
     }
     if (std::exchange(m_reportToSpeak, false) && !ReportPan->isHidden() && SavePan->isHidden()) {
-        ReportPlace->Speak(ReportSpeech(ReportIndicators(Content.Keys, Results)));
+        ReportPlace->speak(reportSpeech(ReportIndicators(Content.Keys, Results)));
         m_spokenPlace = ReportPlace.get();
         ++m_speeches;
         return;
     }
-    SpeakTestPage();
+    speakTestPage();
 }
 
-void TMainForm::SpeakTestPage()
+void TMainForm::speakTestPage()
 {
     if (TestPan->isHidden())
         return;
@@ -85,48 +85,48 @@ void TMainForm::SpeakTestPage()
     QString text;
     if (!MsgPan->isHidden()) {
         place = MessagePlace.get();
-        text = BlockSpeech(MsgCaption->Caption(), MsgViewer->PlainText());
+        text = blockSpeech(MsgCaption->Caption(), MsgViewer->plainText());
     } else {
         const int question = Progress.CurQuestion;
         std::optional<bool> answer;
         if (question < Progress.MaxQuestion)
             answer = Progress.Answers[question] == 1;
-        text = QuestionSpeech(question, Content.Questions[question], answer);
-        MarkChosen(YesBtn, answer == true);
-        MarkChosen(NoBtn, answer == false);
+        text = questionSpeech(question, Content.Questions[question], answer);
+        markChosen(YesBtn, answer == true);
+        markChosen(NoBtn, answer == false);
     }
     if (place == m_spokenPlace && text == m_spokenText)
         return;
     m_spokenPlace = place;
     m_spokenText = text;
-    place->Speak(text);
+    place->speak(text);
     ++m_speeches;
 }
 
-void TMainForm::FocusNameBoxIfShown()
+void TMainForm::focusNameBoxIfShown()
 {
     if (!ReportPan->isHidden() && !SavePan->isHidden())
         NameEd->setFocus(Qt::OtherFocusReason);
 }
 
-QString TMainForm::InitialReportName() const
+QString TMainForm::initialReportName() const
 {
     const std::string typed = NameEd->text().trimmed().toStdString();
-    return typed.empty() ? QString() : QString::fromStdString(SafeReportFileName(typed));
+    return typed.empty() ? QString() : QString::fromStdString(safeReportFileName(typed));
 }
 
-void TMainForm::ShowSaved(const QString& path)
+void TMainForm::showSaved(const QString& path)
 {
-    SavedLab->SetCaption(Cp1251::fromUtf8(SavedSpeech(path).toStdString()));
-    m_savedText = SavedSpeech(path);
-    ShowSavedNote();
+    SavedLab->SetCaption(Cp1251::fromUtf8(savedSpeech(path).toStdString()));
+    m_savedText = savedSpeech(path);
+    showSavedNote();
     // The keyboard leaves the name box, so that the reader can stay on the note; Tab goes back.
     if (focusWidget() == NameEd)
         setFocus(Qt::OtherFocusReason);
     m_savedToSpeak = true;
 }
 
-void TMainForm::ShowSavedNote()
+void TMainForm::showSavedNote()
 {
     const bool shown = !SavedLab->Caption().empty() && !SavePan->isHidden();
     SavedLab->SetVisible(shown);
@@ -144,28 +144,28 @@ void TMainForm::changeEvent(QEvent* event)
             if (!isActiveWindow())
                 return;
             if (std::exchange(m_savedToSpeak, false)) {
-                SpeakSaved();
+                speakSaved();
                 return;
             }
             if (focusWidget() == NameEd)
                 return;
             m_spokenPlace = nullptr;
             if (!TestPan->isHidden())
-                SpeakTestPage();
+                speakTestPage();
             else
-                AnnounceFocus(AboutTag->Selected() ? AboutTag : ReportTag);
+                announceFocus(AboutTag->Selected() ? AboutTag : ReportTag);
         });
 }
 
-void TMainForm::SpeakSaved()
+void TMainForm::speakSaved()
 {
     if (SavedLab->Visible()) {
-        SavedPlace->Speak(m_savedText);
+        SavedPlace->speak(m_savedText);
         ++m_speeches;
     }
 }
 
-void TMainForm::MarkChosen(TKyButton* button, bool chosen)
+void TMainForm::markChosen(TKyButton* button, bool chosen)
 {
     if (button->property(ChosenProperty) == QVariant(chosen))
         return;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-std::vector<int> ReadingOrder(const std::vector<QRect>& boxes)
+std::vector<int> readingOrder(const std::vector<QRect>& boxes)
 {
     std::vector<int> order(boxes.size());
     std::iota(order.begin(), order.end(), 0);

@@ -7,4 +7,4 @@
 // within a row. A box whose top lies above the middle of the first box of a row belongs to that
 // row, so a label set a few pixels lower than the buttons beside it is read between them.
 // Returns the indices of the boxes in that order.
-std::vector<int> ReadingOrder(const std::vector<QRect>& boxes);
+std::vector<int> readingOrder(const std::vector<QRect>& boxes);

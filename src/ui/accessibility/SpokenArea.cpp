@@ -34,18 +34,18 @@ void TSpokenArea::SetText(const QString& text)
     notify(*this, QAccessible::NameChanged);
 }
 
-void TSpokenArea::TakeReaderFocus()
+void TSpokenArea::takeReaderFocus()
 {
     focused = this;
     notify(*this, QAccessible::Focus);
 }
 
-bool TSpokenArea::HasReaderFocus() const
+bool TSpokenArea::hasReaderFocus() const
 {
-    if (focused != this || !Visible() || !Parent().isVisible())
+    if (focused != this || !Visible() || !parent().isVisible())
         return false;
     const QWidget* keyboard = QApplication::focusWidget();
-    return !keyboard || keyboard == Parent().window();
+    return !keyboard || keyboard == parent().window();
 }
 
 SpokenPlace::SpokenPlace(TPanel& panel, QRect bounds)
@@ -55,14 +55,14 @@ SpokenPlace::SpokenPlace(TPanel& panel, QRect bounds)
     m_areas[1]->SetVisible(false);
 }
 
-void SpokenPlace::Speak(const QString& text)
+void SpokenPlace::speak(const QString& text)
 {
-    const int next = m_areas[m_current]->HasReaderFocus() ? 1 - m_current : m_current;
+    const int next = m_areas[m_current]->hasReaderFocus() ? 1 - m_current : m_current;
     m_areas[next]->SetText(text);
     m_areas[next]->SetVisible(true);
     m_areas[1 - next]->SetVisible(false);
     m_current = next;
-    m_areas[next]->TakeReaderFocus();
+    m_areas[next]->takeReaderFocus();
 }
 
 void SpokenPlace::SetVisible(bool visible)

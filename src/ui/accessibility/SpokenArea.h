@@ -21,8 +21,8 @@ public:
     // Renames the area; a reader that is on it hears the new text.
     void SetText(const QString& text);
     // Sends the reader's focus here, or, when it is here already, says the text once more.
-    void TakeReaderFocus();
-    bool HasReaderFocus() const;
+    void takeReaderFocus();
+    bool hasReaderFocus() const;
 
     void Paint(Canvas&) const override {}
 
@@ -38,8 +38,8 @@ class SpokenPlace {
 public:
     SpokenPlace(TPanel& panel, QRect bounds);
 
-    void Speak(const QString& text);
-    const TSpokenArea& Current() const { return *m_areas[m_current]; }
+    void speak(const QString& text);
+    const TSpokenArea& current() const { return *m_areas[m_current]; }
     // Hides the place (both areas) or shows the area last spoken.
     void SetVisible(bool visible);
 

@@ -19,7 +19,7 @@ QString sentence(QString text)
 
 } // namespace
 
-QString QuestionSpeech(int number, const std::string& text, std::optional<bool> answer)
+QString questionSpeech(int number, const std::string& text, std::optional<bool> answer)
 {
     QString speech = QStringLiteral("Вопрос %1 из %2. ").arg(number).arg(QuestionCount) + sentence(toQString(text));
     if (answer)
@@ -27,12 +27,12 @@ QString QuestionSpeech(int number, const std::string& text, std::optional<bool> 
     return speech;
 }
 
-QString BlockSpeech(const std::string& heading, const std::string& text)
+QString blockSpeech(const std::string& heading, const std::string& text)
 {
     return sentence(toQString(heading)) + u' ' + sentence(toQString(text)) + QStringLiteral(" Пробел — продолжить.");
 }
 
-QString ReportSpeech(const ReportIndicators& indicators)
+QString reportSpeech(const ReportIndicators& indicators)
 {
     QStringList marked;
     for (int i = 1; i <= ReportIndicators::Count; ++i)
@@ -45,4 +45,4 @@ QString ReportSpeech(const ReportIndicators& indicators)
            QStringLiteral(" Все 21 показатель — в таблице результатов на вкладке «Таблица», по строкам.");
 }
 
-QString SavedSpeech(const QString& path) { return QStringLiteral("Отчет сохранен: ") + path; }
+QString savedSpeech(const QString& path) { return QStringLiteral("Отчет сохранен: ") + path; }

@@ -9,10 +9,10 @@ class ReportIndicators;
 // What a screen reader says when the window shows something new. Content text is Windows-1251.
 
 // "Вопрос 9 из 99. <text>", then " Ответ: да." or " Ответ: нет." for a question answered before.
-QString QuestionSpeech(int number, const std::string& text, std::optional<bool> answer);
+QString questionSpeech(int number, const std::string& text, std::optional<bool> answer);
 // The block's heading and introduction, then how to go on.
-QString BlockSpeech(const std::string& heading, const std::string& text);
+QString blockSpeech(const std::string& heading, const std::string& text);
 // The marked indicators first, then where the whole table is.
-QString ReportSpeech(const ReportIndicators& indicators);
+QString reportSpeech(const ReportIndicators& indicators);
 // "Отчет сохранен: <path>".
-QString SavedSpeech(const QString& path);
+QString savedSpeech(const QString& path);

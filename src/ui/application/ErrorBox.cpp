@@ -17,7 +17,7 @@ ErrorBox::Sink& sink()
 
 QString ErrorBox::Caption() { return QStringLiteral("Кординель"); }
 
-void ErrorBox::Show(const PlatformError& error)
+void ErrorBox::show(const PlatformError& error)
 {
     QString details;
     if (!error.File.empty()) {
@@ -25,10 +25,10 @@ void ErrorBox::Show(const PlatformError& error)
         if (error.Line > 0)
             details += QStringLiteral(", строка ") + QString::number(error.Line);
     }
-    Show(QString::fromUtf8(error.what()), details);
+    show(QString::fromUtf8(error.what()), details);
 }
 
-void ErrorBox::Show(const QString& message, const QString& details)
+void ErrorBox::show(const QString& message, const QString& details)
 {
     if (sink()) {
         sink()(message, details);
@@ -39,9 +39,9 @@ void ErrorBox::Show(const QString& message, const QString& details)
     box.exec();
 }
 
-void ErrorBox::ShowCurrentException()
+void ErrorBox::showCurrentException()
 {
-    Show(CurrentError());
+    show(currentError());
 }
 
-ErrorBox::Sink ErrorBox::SetSink(Sink sink) { return std::exchange(::sink(), std::move(sink)); }
+ErrorBox::Sink ErrorBox::setSink(Sink sink) { return std::exchange(::sink(), std::move(sink)); }

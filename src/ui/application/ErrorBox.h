@@ -17,25 +17,25 @@ public:
 
     // The error's message, with "Файл Data/keys.txt, строка 7" as details for an error in a
     // content file.
-    static void Show(const PlatformError& error);
-    static void Show(const QString& message, const QString& details = {});
+    static void show(const PlatformError& error);
+    static void show(const QString& message, const QString& details = {});
     // Shows the exception being handled as CurrentError() tells it; call from a catch block.
-    static void ShowCurrentException();
+    static void showCurrentException();
 
     // Tests take the messages instead of a modal box; an empty sink brings the box back.
     // Returns the sink that was set before.
-    static Sink SetSink(Sink sink);
+    static Sink setSink(Sink sink);
 };
 
 // Runs the handler; an error it raises is shown in the error box and goes no further.
 // Returns false when the handler ended with an error.
-template <typename Handler> bool RunGuarded(Handler&& handler)
+template <typename Handler> bool runGuarded(Handler&& handler)
 {
     try {
         std::forward<Handler>(handler)();
         return true;
     } catch (...) {
-        ErrorBox::ShowCurrentException();
+        ErrorBox::showCurrentException();
         return false;
     }
 }

@@ -10,13 +10,13 @@ KordinelApplication::KordinelApplication(int& argc, char** argv)
 {
     setApplicationName(QStringLiteral("kordinel"));
     Fonts::install();
-    InstallQtTranslation();
-    InstallAccessibleFactory();
+    installQtTranslation();
+    installAccessibleFactory();
 }
 
 bool KordinelApplication::notify(QObject* receiver, QEvent* event)
 {
     bool result = false;
-    RunGuarded([&] { result = QApplication::notify(receiver, event); });
+    runGuarded([&] { result = QApplication::notify(receiver, event); });
     return result;
 }

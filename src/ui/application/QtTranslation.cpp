@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-QTranslator* InstallQtTranslation(const QString& folder)
+QTranslator* installQtTranslation(const QString& folder)
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
     const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;

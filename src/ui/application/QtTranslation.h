@@ -8,4 +8,4 @@ class QTranslator;
 // translations folder): its dialogs and boxes, its file errors and its command-line messages.
 // Returns the installed translator, owned by the application; nothing, and nothing changes, when
 // the file is missing. Call once the application object exists.
-QTranslator* InstallQtTranslation(const QString& folder = {});
+QTranslator* installQtTranslation(const QString& folder = {});

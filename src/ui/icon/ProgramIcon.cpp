@@ -1,5 +1,7 @@
 #include "ProgramIcon.h"
 
+#include "Colors.h"
+
 #include <array>
 
 namespace {
@@ -45,24 +47,24 @@ constexpr std::array<const char*, 32> Rows = {
 
 } // namespace
 
-QRgb ProgramIconColour(char key)
+QRgb programIconColour(char key)
 {
     switch (key) {
-    case 'N': return qRgb(0, 0, 128);
-    case 'B': return qRgb(0, 0, 255);
-    case 'W': return qRgb(255, 255, 255);
-    case 'R': return qRgb(255, 0, 0);
-    case 'D': return qRgb(128, 0, 0);
+    case 'N': return toQRgb(clNavy);
+    case 'B': return toQRgb(clBlue);
+    case 'W': return toQRgb(clWhite);
+    case 'R': return toQRgb(clRed);
+    case 'D': return toQRgb(clMaroon);
     default: return qRgba(0, 0, 0, 0);
     }
 }
 
-QImage ProgramIcon(int scale)
+QImage programIcon(int scale)
 {
     QImage icon(32 * scale, 32 * scale, QImage::Format_ARGB32);
     for (int y = 0; y < icon.height(); ++y)
         for (int x = 0; x < icon.width(); ++x)
-            icon.setPixel(x, y, ProgramIconColour(Rows[std::size_t(y / scale)][x / scale]));
+            icon.setPixel(x, y, programIconColour(Rows[std::size_t(y / scale)][x / scale]));
     icon.setDevicePixelRatio(scale);
     return icon;
 }

@@ -36,7 +36,7 @@ const std::vector<QPointF> Trident = {
     {18.5, 22},   {18.5, 23.5}, {13.5, 23.5}, {13.5, 22},   {14.5, 21},   {14.5, 18.5}, {10.5, 18.5}};
 constexpr double OutlineWidth = 1;
 
-QColor colour(char key) { return QColor::fromRgba(ProgramIconColour(key)); }
+QColor colour(char key) { return QColor::fromRgba(programIconColour(key)); }
 
 std::string hex(char key) { return colour(key).name(QColor::HexRgb).toStdString(); }
 
@@ -83,7 +83,7 @@ std::string points(const std::vector<QPointF>& corners)
 
 } // namespace
 
-QImage ProgramIconArt(int size)
+QImage programIconArt(int size)
 {
     QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
@@ -103,7 +103,7 @@ QImage ProgramIconArt(int size)
     return icon.convertToFormat(QImage::Format_ARGB32);
 }
 
-std::string ProgramIconSvg()
+std::string programIconSvg()
 {
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 32 32\">\n"

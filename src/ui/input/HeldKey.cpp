@@ -2,13 +2,13 @@
 
 #include <QKeyEvent>
 
-void HeldKey::Released(const QKeyEvent& event)
+void HeldKey::released(const QKeyEvent& event)
 {
     m_scanCode = event.nativeScanCode();
     m_timestamp = event.timestamp();
 }
 
-bool HeldKey::IsRepeat(const QKeyEvent& event) const
+bool HeldKey::isRepeat(const QKeyEvent& event) const
 {
     // Events made inside the program carry no key code of the keyboard and no time.
     const bool fromKeyboard = event.nativeScanCode() != 0 && event.timestamp() != 0;

@@ -10,8 +10,8 @@ class QKeyEvent;
 // instant of the last release is taken for a repeat as well.
 class HeldKey {
 public:
-    void Released(const QKeyEvent& event);
-    bool IsRepeat(const QKeyEvent& event) const;
+    void released(const QKeyEvent& event);
+    bool isRepeat(const QKeyEvent& event) const;
 
 private:
     quint32 m_scanCode = 0;

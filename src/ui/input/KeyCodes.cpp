@@ -1,44 +1,45 @@
 #include "KeyCodes.h"
 
 #include "Cp1251.h"
+#include "WindowsKeys.h"
 
 #include <QKeyEvent>
 
-int WindowsKeyCode(const QKeyEvent& event)
+int windowsKeyCode(const QKeyEvent& event)
 {
     const int key = event.key();
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return key;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 112 + (key - Qt::Key_F1);
+        return WindowsKeys::F1 + (key - Qt::Key_F1);
     switch (key) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace: return WindowsKeys::Backspace;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backtab: return WindowsKeys::Tab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
+    case Qt::Key_Enter: return WindowsKeys::Return;
+    case Qt::Key_Shift: return WindowsKeys::Shift;
+    case Qt::Key_Control: return WindowsKeys::Control;
+    case Qt::Key_Alt: return WindowsKeys::Alt;
+    case Qt::Key_Pause: return WindowsKeys::Pause;
+    case Qt::Key_CapsLock: return WindowsKeys::CapsLock;
+    case Qt::Key_Escape: return WindowsKeys::Escape;
+    case Qt::Key_Space: return WindowsKeys::Space;
+    case Qt::Key_PageUp: return WindowsKeys::PageUp;
+    case Qt::Key_PageDown: return WindowsKeys::PageDown;
+    case Qt::Key_End: return WindowsKeys::End;
+    case Qt::Key_Home: return WindowsKeys::Home;
+    case Qt::Key_Left: return WindowsKeys::Left;
+    case Qt::Key_Up: return WindowsKeys::Up;
+    case Qt::Key_Right: return WindowsKeys::Right;
+    case Qt::Key_Down: return WindowsKeys::Down;
+    case Qt::Key_Insert: return WindowsKeys::Insert;
+    case Qt::Key_Delete: return WindowsKeys::Delete;
     default: return 0;
     }
 }
 
-std::optional<unsigned char> TypedCharacter(const QKeyEvent& event)
+std::optional<unsigned char> typedCharacter(const QKeyEvent& event)
 {
     const QString text = event.text();
     if (text.isEmpty())

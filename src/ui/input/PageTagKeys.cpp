@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-std::optional<PageTagStep> PageTagStepOf(const QKeyEvent& event)
+std::optional<PageTagStep> pageTagStepOf(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     if (!(modifiers & Qt::ControlModifier) || (modifiers & Qt::MetaModifier))

@@ -11,4 +11,4 @@ struct PageTagStep {
     int direction; // +1 next, -1 previous
 };
 
-std::optional<PageTagStep> PageTagStepOf(const QKeyEvent& event);
+std::optional<PageTagStep> pageTagStepOf(const QKeyEvent& event);

@@ -23,18 +23,18 @@ constexpr qint64 MaxFileSize = 4096;
 
 QString FileStateStore::FileName() { return QStringLiteral("progress.txt"); }
 
-QString FileStateStore::LockName() { return QStringLiteral("progress.lock"); }
+QString FileStateStore::lockName() { return QStringLiteral("progress.lock"); }
 
 FileStateStore::FileStateStore(const QString& folder)
     : m_path(QDir(folder).filePath(FileName()))
-    , m_lock(QDir(folder).filePath(LockName()))
+    , m_lock(QDir(folder).filePath(lockName()))
 {
     // A test can take hours: the lock of a running program never turns stale by age, only when
     // its owner has gone.
     m_lock.setStaleLockTime(0);
 }
 
-std::unique_ptr<StateStore> FileStateStore::Open(const QString& folder, std::string* why)
+std::unique_ptr<StateStore> FileStateStore::open(const QString& folder, std::string* why)
 {
     std::string ignored;
     std::string& problem = why ? *why : ignored;
@@ -52,20 +52,20 @@ std::unique_ptr<StateStore> FileStateStore::Open(const QString& folder, std::str
     return store;
 }
 
-std::unique_ptr<StateStore> FileStateStore::OpenOrUnkept(const QString& folder)
+std::unique_ptr<StateStore> FileStateStore::openOrUnkept(const QString& folder)
 {
     std::string why;
-    if (std::unique_ptr<StateStore> store = Open(folder, &why))
+    if (std::unique_ptr<StateStore> store = open(folder, &why))
         return store;
     return std::make_unique<UnkeptStore>(why);
 }
 
-std::unique_ptr<StateStore> FileStateStore::OpenForUser()
+std::unique_ptr<StateStore> FileStateStore::openForUser()
 {
-    return OpenOrUnkept(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    return openOrUnkept(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
 }
 
-std::optional<std::string> FileStateStore::Read()
+std::optional<std::string> FileStateStore::read()
 {
     // Anything but a plain file (a pipe would block the start) is not read.
     if (!QFileInfo(m_path).isFile())
@@ -76,7 +76,7 @@ std::optional<std::string> FileStateStore::Read()
         // A kept test that is there but may not be read (another owner, mode 000) is somebody's:
         // it is told and left as it is, never replaced by this run's test.
         if (errno != ENOENT)
-            m_unreadable = "файл «" + path.toStdString() + "» есть, но не читается: " + SystemErrorText(errno);
+            m_unreadable = "файл «" + path.toStdString() + "» есть, но не читается: " + systemErrorText(errno);
         return std::nullopt;
     }
     std::string bytes(MaxFileSize + 1, '\0');
@@ -95,7 +95,7 @@ std::optional<std::string> FileStateStore::Read()
     }
     ::close(fd);
     if (error != 0) {
-        m_unreadable = "файл «" + path.toStdString() + "» есть, но не читается: " + SystemErrorText(error);
+        m_unreadable = "файл «" + path.toStdString() + "» есть, но не читается: " + systemErrorText(error);
         return std::nullopt;
     }
     // A larger file is no kept test.
@@ -105,7 +105,7 @@ std::optional<std::string> FileStateStore::Read()
     return bytes;
 }
 
-bool FileStateStore::Write(std::string_view text)
+bool FileStateStore::write(std::string_view text)
 {
     // Written whole beside the file, then renamed over it: a crash at any instant leaves the old
     // test or the new one. No fsync: it would cost every answer milliseconds, and ext4 and btrfs
@@ -138,7 +138,7 @@ bool FileStateStore::Write(std::string_view text)
     if (!error)
         return true;
     ::unlink(side.constData());
-    tellOnce("не удалось записать файл «" + path.toStdString() + "»: " + SystemErrorText(error));
+    tellOnce("не удалось записать файл «" + path.toStdString() + "»: " + systemErrorText(error));
     return false;
 }
 
@@ -146,10 +146,10 @@ void FileStateStore::tellOnce(const std::string& problem)
 {
     m_problem = problem;
     if (!std::exchange(m_warned, true))
-        std::fprintf(stderr, "kordinel: ход теста не сохраняется: %s\n", EscapeTerminalControls(problem).c_str());
+        std::fprintf(stderr, "kordinel: ход теста не сохраняется: %s\n", escapeTerminalControls(problem).c_str());
 }
 
-void FileStateStore::Remove()
+void FileStateStore::remove()
 {
     if (m_unreadable.empty())
         QFile::remove(m_path);

@@ -14,19 +14,19 @@ class FileStateStore : public StateStore {
 public:
     // The store in the given folder, made when missing; nothing when the folder cannot be made or
     // another running program holds its lock, and then `why` says which.
-    static std::unique_ptr<StateStore> Open(const QString& folder, std::string* why = nullptr);
+    static std::unique_ptr<StateStore> open(const QString& folder, std::string* why = nullptr);
     // The store in the given folder, or one that keeps nothing and tells why at every write.
-    static std::unique_ptr<StateStore> OpenOrUnkept(const QString& folder);
+    static std::unique_ptr<StateStore> openOrUnkept(const QString& folder);
     // The store in the user's folder for the program's own data, as OpenOrUnkept.
-    static std::unique_ptr<StateStore> OpenForUser();
+    static std::unique_ptr<StateStore> openForUser();
 
     static QString FileName(); // "progress.txt"
-    static QString LockName(); // "progress.lock"
+    static QString lockName(); // "progress.lock"
 
-    std::optional<std::string> Read() override;
-    bool Write(std::string_view text) override;
-    std::string WriteProblem() const override { return m_problem; }
-    void Remove() override;
+    std::optional<std::string> read() override;
+    bool write(std::string_view text) override;
+    std::string writeProblem() const override { return m_problem; }
+    void remove() override;
 
 private:
     explicit FileStateStore(const QString& folder);

@@ -5,13 +5,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-QString StartOverCaption() { return QStringLiteral("Начать заново"); }
+QString startOverCaption() { return QStringLiteral("Начать заново"); }
 
-ResumeChoice ExecResumeDialog(QWidget* parent, const ResumeQuestion& question)
+ResumeChoice execResumeDialog(QWidget* parent, const ResumeQuestion& question)
 {
     QMessageBox box(QMessageBox::Question, ErrorBox::Caption(), question.Text, QMessageBox::NoButton, parent);
     QPushButton* keep = box.addButton(question.KeepCaption, QMessageBox::AcceptRole);
-    QPushButton* startOver = box.addButton(StartOverCaption(), QMessageBox::DestructiveRole);
+    QPushButton* startOver = box.addButton(startOverCaption(), QMessageBox::DestructiveRole);
     box.setDefaultButton(keep);
     box.setEscapeButton(keep);
     box.exec();

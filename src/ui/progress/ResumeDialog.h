@@ -19,6 +19,6 @@ using ResumeDialogRunner = std::function<ResumeChoice(QWidget* parent, const Res
 
 // A message box titled "Кординель". Keeping is the default: Enter, Escape and closing the box
 // keep the answers, and only the button "Начать заново" discards them.
-ResumeChoice ExecResumeDialog(QWidget* parent, const ResumeQuestion& question);
+ResumeChoice execResumeDialog(QWidget* parent, const ResumeQuestion& question);
 
-QString StartOverCaption(); // "Начать заново"
+QString startOverCaption(); // "Начать заново"

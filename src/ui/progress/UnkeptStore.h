@@ -14,10 +14,10 @@ public:
     {
     }
 
-    std::optional<std::string> Read() override { return std::nullopt; }
-    bool Write(std::string_view) override { return false; }
-    std::string WriteProblem() const override { return m_problem; }
-    void Remove() override {}
+    std::optional<std::string> read() override { return std::nullopt; }
+    bool write(std::string_view) override { return false; }
+    std::string writeProblem() const override { return m_problem; }
+    void remove() override {}
 
 private:
     std::string m_problem;

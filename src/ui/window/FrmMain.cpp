@@ -25,33 +25,33 @@
 
 namespace {
 
-bool IsScrollKey(int Key) { return Key >= WindowsKeys::PageUp && Key <= WindowsKeys::Down; }
+bool isScrollKey(int Key) { return Key >= WindowsKeys::PageUp && Key <= WindowsKeys::Down; }
 
 } // namespace
 
-TMainForm::TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments, StateStoreOpener keepProgress)
+TMainForm::TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments, StateStoreOpener openStore)
     : TPanel(nullptr, FormColor)
-    , SBarImgs(CreateSBarImgs())
+    , SBarImgs(createSBarImgs())
     , m_appDir(std::move(appDir))
     , m_arguments(std::move(arguments))
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     resize(545, 569);
-    CreateComponents();
+    createComponents();
     Progress.ReportTagClick = [this] {
         ReportTagClick(ReportTag);
-        AnnounceFocus(ReportTag);
+        announceFocus(ReportTag);
     };
-    if (RunGuarded([this] { FormCreate(); })) {
-        StartKeeping(keepProgress);
+    if (runGuarded([this] { FormCreate(); })) {
+        startKeeping(openStore);
     } else {
         // The test was not prepared, so neither it nor a report can be used in this run; the help,
         // which tells how the content files are written, can still be read.
         TestTag->SetEnabled(false);
         ReportTag->SetEnabled(false);
         if (!m_helpTried)
-            RunGuarded([this] { LoadHelp(); });
+            runGuarded([this] { loadHelp(); });
     }
 }
 
@@ -61,31 +61,31 @@ TMainForm::~TMainForm()
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
-void TMainForm::Connect(TKyButton* control, void (TMainForm::*handler)(QObject*))
+void TMainForm::connectClick(TKyButton* control, void (TMainForm::*handler)(QObject*))
 {
     control->SetOnClick([this, control, handler](QObject* Sender) {
         // A click that fails leaves its control as before the press: a page tag whose page could
         // not be shown does not select itself.
-        if (!RunGuarded([&] { (this->*handler)(Sender); }))
+        if (!runGuarded([&] { (this->*handler)(Sender); }))
             control->ResetState();
-        SpeakAfterEvent();
+        speakAfterEvent();
     });
 }
 
 void TMainForm::FormCreate()
 {
-    Content.Load(m_appDir);
+    Content.load(m_appDir);
     // A fault in the help text is shown, but the questionnaire does not depend on it.
-    RunGuarded([this] { LoadHelp(); });
+    runGuarded([this] { loadHelp(); });
     BlockTags = {};
     BlockTags[1] = BlockTag1;
     BlockTags[2] = BlockTag2;
     BlockTags[3] = BlockTag3;
     BlockTags[4] = BlockTag4;
-    Progress.StartUp(m_arguments);
+    Progress.startUp(m_arguments);
 }
 
-void TMainForm::LoadHelp()
+void TMainForm::loadHelp()
 {
     m_helpTried = true;
     try {
@@ -144,9 +144,9 @@ void TMainForm::FormMouseWheel(int WheelDelta)
 void TMainForm::keyPressEvent(QKeyEvent* event)
 {
     event->ignore();
-    if (StepPageTag(*event) || MoveByKey(*event)) {
+    if (stepPageTag(*event) || moveByKey(*event)) {
         event->accept();
-        SpeakAfterEvent();
+        speakAfterEvent();
         return;
     }
     // Keys typed into the name box are its own.
@@ -154,23 +154,23 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
         return;
     // A held key answers once: its repeats reach only the help's scroll keys. A letter typed with
     // Alt or Ctrl is a command, not an answer.
-    const bool repeated = m_heldKey.IsRepeat(*event);
+    const bool repeated = m_heldKey.isRepeat(*event);
     const bool command = event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
-    RunGuarded([&] {
-        const int Key = WindowsKeyCode(*event);
-        if (!repeated || IsScrollKey(Key))
+    runGuarded([&] {
+        const int Key = windowsKeyCode(*event);
+        if (!repeated || isScrollKey(Key))
             FormKeyDown(Key);
         if (repeated || command)
             return;
-        if (const auto typed = TypedCharacter(*event))
+        if (const auto typed = typedCharacter(*event))
             FormKeyPress(*typed);
     });
-    SpeakAfterEvent();
+    speakAfterEvent();
 }
 
 void TMainForm::keyReleaseEvent(QKeyEvent* event)
 {
-    m_heldKey.Released(*event);
+    m_heldKey.released(*event);
     event->ignore();
 }
 
@@ -182,22 +182,22 @@ void TMainForm::wheelEvent(QWheelEvent* event)
     // touchpad gesture without moving anything.
     if (delta.y() == 0)
         return;
-    RunGuarded([&] { FormMouseWheel(delta.y()); });
+    runGuarded([&] { FormMouseWheel(delta.y()); });
 }
 
-void TMainForm::ShowPage(TPanel* page)
+void TMainForm::showPage(TPanel* page)
 {
     for (TPanel* other : {AboutPan, TestPan, ReportPan})
         if (other != page)
             other->hide();
     page->show();
     if (page != ReportPan)
-        LeaveReportPage();
+        leaveReportPage();
     // A page shown again is spoken again.
     m_spokenPlace = nullptr;
 }
 
-void TMainForm::LeaveReportPage()
+void TMainForm::leaveReportPage()
 {
     if (focusWidget() == NameEd)
         setFocus();
@@ -207,55 +207,55 @@ void TMainForm::AboutTagClick(QObject*)
 {
     TestTag->SetSelected(false);
     ReportTag->SetSelected(false);
-    ShowPage(AboutPan);
+    showPage(AboutPan);
 }
 
 void TMainForm::TestTagClick(QObject*)
 {
     AboutTag->SetSelected(false);
     ReportTag->SetSelected(false);
-    ShowPage(TestPan);
+    showPage(TestPan);
 }
 
 void TMainForm::ReportTagClick(QObject*)
 {
     ComputeResults(Progress.Answers, Content.Keys, Results);
     const ReportIndicators indicators(Content.Keys, Results);
-    GraphImg->SetDrawing(
-        [size = GraphImg->BoundsRect().size(), indicators](int scale) { return DrawGraph(size, indicators, scale); });
-    TableImg->SetDrawing(
-        [size = TableImg->BoundsRect().size(), indicators](int scale) { return DrawTable(size, indicators, scale); });
-    DescribeReport(indicators);
+    GraphImg->setDrawing(
+        [size = GraphImg->boundsRect().size(), indicators](int scale) { return DrawGraph(size, indicators, scale); });
+    TableImg->setDrawing(
+        [size = TableImg->boundsRect().size(), indicators](int scale) { return DrawTable(size, indicators, scale); });
+    describeReport(indicators);
     AboutTag->SetSelected(false);
     TestTag->SetSelected(false);
-    ShowPage(ReportPan);
+    showPage(ReportPan);
     m_reportToSpeak = true;
-    FocusNameBoxIfShown();
+    focusNameBoxIfShown();
 }
 
 void TMainForm::BlockTag1Click(QObject* Sender)
 {
-    Moving([&] { Progress.BlockTag1Click(static_cast<TKyButton*>(Sender)->Tag()); });
+    moving([&] { Progress.BlockTag1Click(static_cast<TKyButton*>(Sender)->Tag()); });
 }
 
 void TMainForm::PrevBtnClick(QObject*)
 {
-    Moving([this] { Progress.PrevBtnClick(); });
+    moving([this] { Progress.PrevBtnClick(); });
 }
 
 void TMainForm::NextBtnClick(QObject*)
 {
-    Moving([this] { Progress.NextBtnClick(); });
+    moving([this] { Progress.NextBtnClick(); });
 }
 
 void TMainForm::YesBtnClick(QObject*)
 {
-    Moving([this] { Progress.YesBtnClick(); });
+    moving([this] { Progress.YesBtnClick(); });
 }
 
 void TMainForm::NoBtnClick(QObject*)
 {
-    Moving([this] { Progress.NoBtnClick(); });
+    moving([this] { Progress.NoBtnClick(); });
 }
 
 void TMainForm::ContinueBtnClick(QObject*) { Progress.ContinueBtnClick(); }
@@ -269,8 +269,8 @@ void TMainForm::TableTagClick(QObject*)
     SavePan->hide();
     TableShp->SetVisible(true);
     TableImg->SetVisible(true);
-    LeaveReportPage();
-    ShowSavedNote();
+    leaveReportPage();
+    showSavedNote();
 }
 
 void TMainForm::GraphTagClick(QObject*)
@@ -282,8 +282,8 @@ void TMainForm::GraphTagClick(QObject*)
     SavePan->hide();
     GraphShp->SetVisible(true);
     GraphImg->SetVisible(true);
-    LeaveReportPage();
-    ShowSavedNote();
+    leaveReportPage();
+    showSavedNote();
 }
 
 void TMainForm::SaveTagClick(QObject*)
@@ -295,8 +295,8 @@ void TMainForm::SaveTagClick(QObject*)
     GraphShp->SetVisible(false);
     GraphImg->SetVisible(false);
     SavePan->show();
-    ShowSavedNote();
-    FocusNameBoxIfShown();
+    showSavedNote();
+    focusNameBoxIfShown();
 }
 
 void TMainForm::SaveBtnClick(QObject*)
@@ -308,24 +308,24 @@ void TMainForm::SaveBtnClick(QObject*)
         QStringLiteral("Сохранить отчет"),
         {QStringLiteral("Отчеты (*.html)"), QStringLiteral("Отчет PDF (*.pdf)")},
         QStringLiteral("html"),
-        ReportFolder(QFile::decodeName(QByteArray::fromStdString((Content.AppDir / "Results").string()))),
-        InitialReportName()};
+        reportFolder(QFile::decodeName(QByteArray::fromStdString((Content.AppDir / "Results").string()))),
+        initialReportName()};
     const std::optional<SaveDialogChoice> choice = SaveDlg(this, settings);
     if (!choice)
         return;
     ReportContent content;
     content.Name = NameEd->text().toStdString();
-    content.Date = ReportDateToday();
+    content.Date = reportDateToday();
     content.Indicators = ReportIndicators(Content.Keys, Results);
-    content.Graph = GraphImg->Picture();
+    content.Graph = GraphImg->picture();
     const std::filesystem::path path = QFile::encodeName(choice->Path).toStdString();
     // A name typed with its ".pdf" or ".html" says which report it is, whichever entry was shown.
     const QString suffix = QFileInfo(choice->Path).suffix().toLower();
     if (suffix == QLatin1String("pdf") || (suffix != QLatin1String("html") && choice->Filter == PdfFilter))
-        SaveReportPdf(path, content);
+        saveReportPdf(path, content);
     else
-        SaveReport(ReportPaths(path), content);
-    ShowSaved(QFile::decodeName(QByteArray::fromStdString(path.string())));
+        saveReport(ReportPaths(path), content);
+    showSaved(QFile::decodeName(QByteArray::fromStdString(path.string())));
     if (m_keeper)
-        m_keeper->ReportSaved(Progress.Answers);
+        m_keeper->reportSaved(Progress.Answers);
 }

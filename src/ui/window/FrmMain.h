@@ -37,7 +37,7 @@ public:
     // window then opens with the "Тест" and "Отчет" tags locked. With a store, the test in
     // progress is kept there after every move and offered back once the window has been painted;
     // `devmode` neither reads nor writes it.
-    TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments, StateStoreOpener keepProgress = {});
+    TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments, StateStoreOpener openStore = {});
     ~TMainForm() override;
 
     // The handlers. A click handler receives the control that raised it.
@@ -67,12 +67,12 @@ public:
     OneBased<TKyPageTag*, BlockCount> BlockTags{};
 
     // Opens the save dialog; tests answer it instead of a user.
-    SaveDialogRunner SaveDlg = ExecSaveDialog;
+    SaveDialogRunner SaveDlg = execSaveDialog;
     // Asks whether to take up the kept test; tests answer it instead of a user.
-    ResumeDialogRunner AskResume = ExecResumeDialog;
+    ResumeDialogRunner AskResume = execResumeDialog;
 
     // Offers the test kept by an earlier run, if there is one, and takes it up or lets it go.
-    void OfferResume();
+    void offerResume();
 
     // Window level.
     TShape* Shape1 = nullptr;
@@ -126,55 +126,55 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void CreateComponents();
-    void LoadHelp();
-    void CreateAboutPage();
-    void CreateTestPage();
-    void CreateMsgPanel();
-    void CreateReportPage();
-    void CreateSavePanel();
+    void createComponents();
+    void loadHelp();
+    void createAboutPage();
+    void createTestPage();
+    void createMsgPanel();
+    void createReportPage();
+    void createSavePanel();
     // Installs a click handler that shows its errors in the error box.
-    void Connect(TKyButton* control, void (TMainForm::*handler)(QObject*));
-    void ShowPage(TPanel* page);
-    void LeaveReportPage();
-    void StartKeeping(const StateStoreOpener& keepProgress);
+    void connectClick(TKyButton* control, void (TMainForm::*handler)(QObject*));
+    void showPage(TPanel* page);
+    void leaveReportPage();
+    void startKeeping(const StateStoreOpener& openStore);
     // Runs a move of the test and keeps the test as it then stands, also when the move fails.
-    void Moving(const std::function<void()>& move);
-    void KeepProgress();
+    void moving(const std::function<void()>& move);
+    void keepProgress();
     // Ctrl(+Alt)+Tab and Ctrl(+Alt)+Page Down/Up: the next or previous enabled tag of a row is
     // pressed. True when the key is one of them.
-    bool StepPageTag(const QKeyEvent& event);
-    void AnnounceFocus(QObject* control);
+    bool stepPageTag(const QKeyEvent& event);
+    void announceFocus(QObject* control);
     // Left and Right on a question, Alt+1 to Alt+4 on the test page: the buttons and block tags, as
     // if clicked. True when the key was one of them.
-    bool MoveByKey(const QKeyEvent& event);
-    void CreateReaderAreas();
+    bool moveByKey(const QKeyEvent& event);
+    void createReaderAreas();
     // After every key and click: sends a screen reader to what the test page now shows, to the
     // report that has just opened, or to the note of a save, when that is new.
-    void SpeakAfterEvent();
-    void SpeakTestPage();
-    void FocusNameBoxIfShown();
-    void ShowSaved(const QString& path);
-    void ShowSavedNote();
-    void SpeakSaved();
-    void MarkChosen(TKyButton* button, bool chosen);
-    QString InitialReportName() const;
-    void DescribeReport(const ReportIndicators& indicators);
+    void speakAfterEvent();
+    void speakTestPage();
+    void focusNameBoxIfShown();
+    void showSaved(const QString& path);
+    void showSavedNote();
+    void speakSaved();
+    void markChosen(TKyButton* button, bool chosen);
+    QString initialReportName() const;
+    void describeReport(const ReportIndicators& indicators);
 
     // What the test progress drives on the test page.
     void SetCaption(PageLabel label, const std::string& caption) override;
-    void SetBlockTagEnabled(int block, bool enabled) override;
-    void SetBlockTagSelected(int block, bool selected) override;
-    void SetButtonEnabled(PageButton button, bool enabled) override;
-    void SetReportTagEnabled(bool enabled) override;
-    void SetReportTagSelected(bool selected) override;
-    int ButtonLeft(AnswerButton button) const override;
-    int ButtonWidth(AnswerButton button) const override;
-    int AnswerShpWidth() const override;
-    void SetAnswerShpVisible(bool visible) override;
-    void SetAnswerShpLeft(int left) override;
-    void SetMsgPanVisible(bool visible) override;
-    void SetViewerLines(PageViewer viewer, std::vector<std::string> lines) override;
+    void setBlockTagEnabled(int block, bool enabled) override;
+    void setBlockTagSelected(int block, bool selected) override;
+    void setButtonEnabled(PageButton button, bool enabled) override;
+    void setReportTagEnabled(bool enabled) override;
+    void setReportTagSelected(bool selected) override;
+    int buttonLeft(AnswerButton button) const override;
+    int buttonWidth(AnswerButton button) const override;
+    int answerShpWidth() const override;
+    void setAnswerShpVisible(bool visible) override;
+    void setAnswerShpLeft(int left) override;
+    void setMsgPanVisible(bool visible) override;
+    void setViewerLines(PageViewer viewer, std::vector<std::string> lines) override;
 
     std::filesystem::path m_appDir;
     std::vector<std::string> m_arguments;

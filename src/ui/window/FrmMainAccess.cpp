@@ -9,9 +9,9 @@
 #include <QKeyEvent>
 #include <array>
 
-bool TMainForm::StepPageTag(const QKeyEvent& event)
+bool TMainForm::stepPageTag(const QKeyEvent& event)
 {
-    const std::optional<PageTagStep> step = PageTagStepOf(event);
+    const std::optional<PageTagStep> step = pageTagStepOf(event);
     if (!step)
         return false;
     const bool pages = step->row == PageTagStep::Row::Pages;
@@ -30,18 +30,18 @@ bool TMainForm::StepPageTag(const QKeyEvent& event)
         i = (i + step->direction + count) % count;
         if (TKyPageTag* tag = row[std::size_t(i)]; tag->Enabled()) {
             const int speeches = m_speeches;
-            tag->Press();
+            tag->press();
             // The tag is told unless its page has spoken for itself, or the "Сохранить" sub-page has
             // given the keyboard to the name box.
             if (speeches == m_speeches && focusWidget() != NameEd)
-                AnnounceFocus(tag);
+                announceFocus(tag);
             break;
         }
     }
     return true;
 }
 
-void TMainForm::AnnounceFocus(QObject* control)
+void TMainForm::announceFocus(QObject* control)
 {
     if (!QAccessible::isActive())
         return;
@@ -51,7 +51,7 @@ void TMainForm::AnnounceFocus(QObject* control)
 
 // The report's pictures are read as lists: one item per indicator, with its number, title and
 // percentage; the marked ones say so, as the red of the table shows it.
-void TMainForm::DescribeReport(const ReportIndicators& indicators)
+void TMainForm::describeReport(const ReportIndicators& indicators)
 {
     std::vector<std::string> rows;
     for (int i = 1; i <= ReportIndicators::Count; ++i) {
@@ -61,6 +61,6 @@ void TMainForm::DescribeReport(const ReportIndicators& indicators)
             row += Cp1251::fromUtf8(", наибольший");
         rows.push_back(row);
     }
-    TableImg->SetDescription(Cp1251::fromUtf8("Таблица результатов"), rows);
-    GraphImg->SetDescription(Cp1251::fromUtf8("График результатов"), std::move(rows));
+    TableImg->setDescription(Cp1251::fromUtf8("Таблица результатов"), rows);
+    GraphImg->setDescription(Cp1251::fromUtf8("График результатов"), std::move(rows));
 }

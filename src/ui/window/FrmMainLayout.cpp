@@ -96,12 +96,12 @@ TKyViewer* viewer(QWidget* parent, QRect bounds, TColor color, const QFont& font
 
 } // namespace
 
-void TMainForm::CreateComponents()
+void TMainForm::createComponents()
 {
     setWindowTitle(QStringLiteral("Кординель"));
     QIcon icon;
-    for (int scale = 1; scale <= std::max(2, DrawingScale(devicePixelRatioF())); ++scale)
-        icon.addPixmap(QPixmap::fromImage(ProgramIcon(scale)));
+    for (int scale = 1; scale <= std::max(2, drawingScale(devicePixelRatioF())); ++scale)
+        icon.addPixmap(QPixmap::fromImage(programIcon(scale)));
     setWindowIcon(icon);
     setFont(Fonts::pixelFont("MS Sans Serif", 11));
 
@@ -112,26 +112,26 @@ void TMainForm::CreateComponents()
     AboutTag = pageTag(this, {8, 9, 97, 33}, "О программе", 1, FormColor, Selection::Selected);
     TestTag = pageTag(this, {112, 9, 97, 33}, "Тест", 1, FormColor, Selection::NotSelected);
     ReportTag = pageTag(this, {216, 9, 97, 33}, "Отчет", 1, FormColor, Selection::NotSelected, Availability::Disabled);
-    Connect(AboutTag, &TMainForm::AboutTagClick);
-    Connect(TestTag, &TMainForm::TestTagClick);
-    Connect(ReportTag, &TMainForm::ReportTagClick);
+    connectClick(AboutTag, &TMainForm::AboutTagClick);
+    connectClick(TestTag, &TMainForm::TestTagClick);
+    connectClick(ReportTag, &TMainForm::ReportTagClick);
     AboutPan->setAccessibleName(QStringLiteral("О программе"));
     TestPan->setAccessibleName(QStringLiteral("Тест"));
     ReportPan->setAccessibleName(QStringLiteral("Отчет"));
 
-    CreateAboutPage();
-    CreateTestPage();
-    CreateReportPage();
-    CreateReaderAreas();
+    createAboutPage();
+    createTestPage();
+    createReportPage();
+    createReaderAreas();
 }
 
-void TMainForm::CreateAboutPage()
+void TMainForm::createAboutPage()
 {
     TPanel& page = *AboutPan;
     Shape2 = shape(page, {55, 8, 417, 97}, clSilver, dotted(clSilver));
     shape(page, {55, 104, 417, 41}, NoticeColor, dotted(NoticeColor));
     Image1 = page.add(std::make_unique<TImage>(page, QRect(8, 8, 32, 32)));
-    Image1->SetPicture(ProgramIcon());
+    Image1->setPicture(programIcon());
     Shape19 = shape(page, {48, 8, 9, 145}, clGray, dotted(clGray));
     TLabel::Style name = plain(Fonts::pixelFont("Arial", 19, QFont::Bold));
     name.FontColor = TitleTextColor;
@@ -167,7 +167,7 @@ void TMainForm::CreateAboutPage()
     HelpViewer->SetScrollBar(SBar);
 }
 
-void TMainForm::CreateTestPage()
+void TMainForm::createTestPage()
 {
     TPanel& page = *TestPan;
     shape(page, {8, 40, 497, 457}, clSilver, solid(clNavy, 2));
@@ -195,17 +195,17 @@ void TMainForm::CreateTestPage()
     YesBtn = button(&page, {160, 416, 89, 33}, "Да (Y)");
     NoBtn = button(&page, {272, 416, 89, 33}, "Нет (N)");
     for (TKyPageTag* tag : {BlockTag1, BlockTag2, BlockTag3, BlockTag4})
-        Connect(tag, &TMainForm::BlockTag1Click);
-    Connect(PrevBtn, &TMainForm::PrevBtnClick);
-    Connect(NextBtn, &TMainForm::NextBtnClick);
-    Connect(YesBtn, &TMainForm::YesBtnClick);
-    Connect(NoBtn, &TMainForm::NoBtnClick);
+        connectClick(tag, &TMainForm::BlockTag1Click);
+    connectClick(PrevBtn, &TMainForm::PrevBtnClick);
+    connectClick(NextBtn, &TMainForm::NextBtnClick);
+    connectClick(YesBtn, &TMainForm::YesBtnClick);
+    connectClick(NoBtn, &TMainForm::NoBtnClick);
 
     MsgPan = panel(&page, {16, 48, 481, 441}, clSilver, true);
-    CreateMsgPanel();
+    createMsgPanel();
 }
 
-void TMainForm::CreateMsgPanel()
+void TMainForm::createMsgPanel()
 {
     TPanel& page = *MsgPan;
     shape(page, {112, 16, 249, 33}, PlateColor, solid(clNavy, 2));
@@ -216,10 +216,10 @@ void TMainForm::CreateMsgPanel()
     shape(page, {120, 312, 249, 65}, ButtonColor, solid(clNavy, 2));
     MsgViewer = viewer(&page, {16, 72, 449, 217}, FrameColor, Fonts::pixelFont("Arial", 13));
     ContinueBtn = button(&page, {144, 328, 201, 33}, "Продолжить (Пробел)");
-    Connect(ContinueBtn, &TMainForm::ContinueBtnClick);
+    connectClick(ContinueBtn, &TMainForm::ContinueBtnClick);
 }
 
-void TMainForm::CreateReportPage()
+void TMainForm::createReportPage()
 {
     TPanel& page = *ReportPan;
     shape(page, {8, 40, 497, 457}, clSilver, solid(clNavy, 2));
@@ -232,14 +232,14 @@ void TMainForm::CreateReportPage()
     TableTag = pageTag(&page, {8, 9, 97, 33}, "Таблица", 1, PageColor, Selection::Selected);
     GraphTag = pageTag(&page, {112, 9, 97, 33}, "График", 1, PageColor, Selection::NotSelected);
     SaveTag = pageTag(&page, {216, 9, 97, 33}, "Сохранить", 1, PageColor, Selection::NotSelected);
-    Connect(TableTag, &TMainForm::TableTagClick);
-    Connect(GraphTag, &TMainForm::GraphTagClick);
-    Connect(SaveTag, &TMainForm::SaveTagClick);
+    connectClick(TableTag, &TMainForm::TableTagClick);
+    connectClick(GraphTag, &TMainForm::GraphTagClick);
+    connectClick(SaveTag, &TMainForm::SaveTagClick);
     SavePan = panel(&page, {64, 56, 385, 129}, clSilver, false);
-    CreateSavePanel();
+    createSavePanel();
 }
 
-void TMainForm::CreateSavePanel()
+void TMainForm::createSavePanel()
 {
     TPanel& page = *SavePan;
     shape(page, {8, 8, 369, 113}, ButtonColor, solid(clNavy, 2));
@@ -249,7 +249,7 @@ void TMainForm::CreateSavePanel()
     opaque.Color = ButtonColor;
     Label3 = label(page, {24, 24, 57, 13}, "Ваше ФИО", opaque);
     SaveBtn = button(&page, {24, 80, 337, 25}, "Сохранить отчет");
-    Connect(SaveBtn, &TMainForm::SaveBtnClick);
+    connectClick(SaveBtn, &TMainForm::SaveBtnClick);
 
     NameEd = new QLineEdit(&page);
     NameEd->setGeometry(28, 43, 329, 18);
@@ -262,5 +262,5 @@ void TMainForm::CreateSavePanel()
     NameEd->setPalette(palette);
     NameEd->setAccessibleName(QStringLiteral("Ваше ФИО"));
     // Enter in the name box saves, as the button below it does.
-    connect(NameEd, &QLineEdit::returnPressed, SaveBtn, &TKyButton::Press);
+    connect(NameEd, &QLineEdit::returnPressed, SaveBtn, &TKyButton::press);
 }

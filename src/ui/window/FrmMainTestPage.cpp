@@ -13,35 +13,35 @@ void TMainForm::SetCaption(PageLabel label, const std::string& caption)
     }
 }
 
-void TMainForm::SetBlockTagEnabled(int block, bool enabled) { BlockTags[block]->SetEnabled(enabled); }
+void TMainForm::setBlockTagEnabled(int block, bool enabled) { BlockTags[block]->SetEnabled(enabled); }
 
-void TMainForm::SetBlockTagSelected(int block, bool selected) { BlockTags[block]->SetSelected(selected); }
+void TMainForm::setBlockTagSelected(int block, bool selected) { BlockTags[block]->SetSelected(selected); }
 
-void TMainForm::SetButtonEnabled(PageButton button, bool enabled)
+void TMainForm::setButtonEnabled(PageButton button, bool enabled)
 {
     (button == PageButton::PrevBtn ? PrevBtn : NextBtn)->SetEnabled(enabled);
 }
 
-void TMainForm::SetReportTagEnabled(bool enabled) { ReportTag->SetEnabled(enabled); }
+void TMainForm::setReportTagEnabled(bool enabled) { ReportTag->SetEnabled(enabled); }
 
-void TMainForm::SetReportTagSelected(bool selected) { ReportTag->SetSelected(selected); }
+void TMainForm::setReportTagSelected(bool selected) { ReportTag->SetSelected(selected); }
 
-int TMainForm::ButtonLeft(AnswerButton button) const { return (button == AnswerButton::YesBtn ? YesBtn : NoBtn)->x(); }
+int TMainForm::buttonLeft(AnswerButton button) const { return (button == AnswerButton::YesBtn ? YesBtn : NoBtn)->x(); }
 
-int TMainForm::ButtonWidth(AnswerButton button) const
+int TMainForm::buttonWidth(AnswerButton button) const
 {
     return (button == AnswerButton::YesBtn ? YesBtn : NoBtn)->width();
 }
 
-int TMainForm::AnswerShpWidth() const { return AnswerShp->Width(); }
+int TMainForm::answerShpWidth() const { return AnswerShp->Width(); }
 
-void TMainForm::SetAnswerShpVisible(bool visible) { AnswerShp->SetVisible(visible); }
+void TMainForm::setAnswerShpVisible(bool visible) { AnswerShp->SetVisible(visible); }
 
-void TMainForm::SetAnswerShpLeft(int left) { AnswerShp->SetLeft(left); }
+void TMainForm::setAnswerShpLeft(int left) { AnswerShp->SetLeft(left); }
 
-void TMainForm::SetMsgPanVisible(bool visible) { MsgPan->setVisible(visible); }
+void TMainForm::setMsgPanVisible(bool visible) { MsgPan->setVisible(visible); }
 
-void TMainForm::SetViewerLines(PageViewer viewer, std::vector<std::string> lines)
+void TMainForm::setViewerLines(PageViewer viewer, std::vector<std::string> lines)
 {
     TKyViewer* target = viewer == PageViewer::BlockViewer ? BlockViewer : MsgViewer;
     target->SetLines(std::move(lines));

@@ -25,26 +25,26 @@ void TGraphicControl::tellWatcher(GraphicWatcher::Change change) const
         watcher->changed(*this, change);
 }
 
-void TGraphicControl::SetLeft(int left) { SetBounds(QRect(left, Top(), Width(), Height())); }
+void TGraphicControl::SetLeft(int left) { setBounds(QRect(left, Top(), Width(), Height())); }
 
 void TGraphicControl::SetVisible(bool visible)
 {
     if (visible == m_visible)
         return;
     m_visible = visible;
-    Invalidate();
+    invalidate();
 }
 
-void TGraphicControl::SetBounds(QRect bounds)
+void TGraphicControl::setBounds(QRect bounds)
 {
     if (bounds == m_bounds)
         return;
-    Invalidate();
+    invalidate();
     m_bounds = bounds;
-    Invalidate();
+    invalidate();
 }
 
-void TGraphicControl::Invalidate() { m_parent.UpdateArea(m_bounds); }
+void TGraphicControl::invalidate() { m_parent.updateArea(m_bounds); }
 
 void TShape::Paint(Canvas& canvas) const
 {
@@ -74,7 +74,7 @@ void TLabel::SetCaption(const std::string& caption)
         return;
     m_caption = caption;
     adjustSize();
-    Invalidate();
+    invalidate();
     tellWatcher(GraphicWatcher::Change::Caption);
 }
 
@@ -83,7 +83,7 @@ void TLabel::adjustSize()
     if (m_style.Size != Sizing::Auto)
         return;
     const QFontMetrics metrics(m_style.Font);
-    SetBounds(QRect(Left(), Top(), metrics.horizontalAdvance(toQString(m_caption)), metrics.height()));
+    setBounds(QRect(Left(), Top(), metrics.horizontalAdvance(toQString(m_caption)), metrics.height()));
 }
 
 void TLabel::Paint(Canvas& canvas) const
@@ -101,30 +101,30 @@ void TLabel::Paint(Canvas& canvas) const
     canvas.textRect(Left(), Top(), right, bottom, m_caption, align, m_style.Wrap);
 }
 
-void TImage::SetPicture(const QImage& picture)
+void TImage::setPicture(const QImage& picture)
 {
     m_picture = picture;
     m_drawing = nullptr;
     m_scaled = {};
-    Invalidate();
+    invalidate();
 }
 
-void TImage::SetDescription(std::string name, std::vector<std::string> rows)
+void TImage::setDescription(std::string name, std::vector<std::string> rows)
 {
     m_description = std::move(name);
     m_descriptionRows = std::move(rows);
     tellWatcher(GraphicWatcher::Change::Rows);
 }
 
-void TImage::SetDrawing(Drawing drawing)
+void TImage::setDrawing(Drawing drawing)
 {
     m_picture = drawing(1);
     m_drawing = std::move(drawing);
     m_scaled = {};
-    Invalidate();
+    invalidate();
 }
 
-const QImage& TImage::PictureAt(int scale) const
+const QImage& TImage::pictureAt(int scale) const
 {
     if (scale == 1 || !m_drawing)
         return m_picture;
@@ -135,7 +135,7 @@ const QImage& TImage::PictureAt(int scale) const
 
 void TImage::Paint(Canvas& canvas) const
 {
-    const QImage& picture = PictureAt(canvas.scale());
+    const QImage& picture = pictureAt(canvas.scale());
     if (picture.isNull())
         return;
     const QRect whole(QPoint(), picture.deviceIndependentSize().toSize());

@@ -26,7 +26,7 @@ public:
     int Top() const { return m_bounds.top(); }
     int Width() const { return m_bounds.width(); }
     int Height() const { return m_bounds.height(); }
-    QRect BoundsRect() const { return m_bounds; }
+    QRect boundsRect() const { return m_bounds; }
     void SetLeft(int left);
 
     bool Visible() const { return m_visible; }
@@ -35,13 +35,13 @@ public:
     // Draws the component onto its panel's canvas, in the panel's coordinates.
     virtual void Paint(Canvas& canvas) const = 0;
 
-    TPanel& Parent() const { return m_parent; }
+    TPanel& parent() const { return m_parent; }
     // The one watcher of every component; none, and nobody is told, until one is set.
     static void setWatcher(GraphicWatcher* watcher);
 
 protected:
-    void SetBounds(QRect bounds);
-    void Invalidate();
+    void setBounds(QRect bounds);
+    void invalidate();
     void tellWatcher(GraphicWatcher::Change change) const;
 
 private:
@@ -115,20 +115,20 @@ public:
     }
 
     // The picture at the classic scale: the fixed picture, or the drawing made at scale 1.
-    const QImage& Picture() const { return m_picture; }
-    void SetPicture(const QImage& picture);
-    void SetDrawing(Drawing drawing);
+    const QImage& picture() const { return m_picture; }
+    void setPicture(const QImage& picture);
+    void setDrawing(Drawing drawing);
 
     // What the picture shows, for those who cannot see it: a name and, for a table or a chart,
     // one line of text per row (Windows-1251). A picture without a name is decoration.
-    const std::string& Description() const { return m_description; }
-    const std::vector<std::string>& DescriptionRows() const { return m_descriptionRows; }
-    void SetDescription(std::string name, std::vector<std::string> rows);
+    const std::string& description() const { return m_description; }
+    const std::vector<std::string>& descriptionRows() const { return m_descriptionRows; }
+    void setDescription(std::string name, std::vector<std::string> rows);
 
     void Paint(Canvas& canvas) const override;
 
 private:
-    const QImage& PictureAt(int scale) const;
+    const QImage& pictureAt(int scale) const;
 
     QImage m_picture;
     std::string m_description;

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
-void QuietCaretStyle::Install(QLineEdit& edit)
+void QuietCaretStyle::install(QLineEdit& edit)
 {
     auto* style = new QuietCaretStyle;
     style->setParent(&edit);

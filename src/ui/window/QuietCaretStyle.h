@@ -10,7 +10,7 @@ class QLineEdit;
 class QuietCaretStyle : public QProxyStyle {
 public:
     // Installs the style on the edit, which keeps it.
-    static void Install(QLineEdit& edit);
+    static void install(QLineEdit& edit);
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;

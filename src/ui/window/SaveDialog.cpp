@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <unistd.h>
 
-QString ReportFolder(const QString& results)
+QString reportFolder(const QString& results)
 {
     // access() asks the system itself, which knows about the user's groups and read-only mounts.
     if (QFileInfo(results).isDir() && ::access(QFile::encodeName(results).constData(), W_OK | X_OK) == 0)
@@ -32,7 +32,7 @@ QString suffixOf(const QString& filter)
 
 } // namespace
 
-std::optional<SaveDialogChoice> ExecSaveDialog(QWidget* parent, const SaveDialogSettings& settings)
+std::optional<SaveDialogChoice> execSaveDialog(QWidget* parent, const SaveDialogSettings& settings)
 {
     QFileDialog dialog(parent, settings.Title, settings.InitialDir, settings.Filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -32,7 +32,7 @@ using SaveDialogRunner =
 // Where the dialog starts: the given Results folder when it exists and the user may write in it,
 // otherwise the user's documents folder (or the home folder when there is none), so that the
 // first save of a user who does not own the program's folder does not fail.
-QString ReportFolder(const QString& results);
+QString reportFolder(const QString& results);
 
 // Qt's own file dialog (not the desktop's), in save mode, replacing existing files without asking.
-std::optional<SaveDialogChoice> ExecSaveDialog(QWidget* parent, const SaveDialogSettings& settings);
+std::optional<SaveDialogChoice> execSaveDialog(QWidget* parent, const SaveDialogSettings& settings);

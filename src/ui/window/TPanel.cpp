@@ -17,17 +17,17 @@ TPanel::TPanel(QWidget* parent, TColor color)
 
 TPanel::~TPanel() = default;
 
-QImage TPanel::Render(int scale) const { return Render(rect(), scale); }
+QImage TPanel::renderImage(int scale) const { return renderImage(rect(), scale); }
 
 // Every component draws inside its bounds, so those that lie outside the area are left out.
-QImage TPanel::Render(QRect area, int scale) const { return Render(area, area, scale); }
+QImage TPanel::renderImage(QRect area, int scale) const { return renderImage(area, area, scale); }
 
-QImage TPanel::Render(QRect area, QRect near, int scale) const
+QImage TPanel::renderImage(QRect area, QRect near, int scale) const
 {
     Canvas canvas(area, scale, m_color);
     canvas.setBrushColor(m_color);
     for (const auto& control : m_controls)
-        if (control->Visible() && control->BoundsRect().intersects(area & near))
+        if (control->Visible() && control->boundsRect().intersects(area & near))
             control->Paint(canvas);
     return canvas.image();
 }
@@ -37,7 +37,7 @@ void TPanel::paintEvent(QPaintEvent* event)
     // The painter is clipped to the event's region already; a clip set again would only cost.
     QPainter painter(this);
     const double ratio = devicePixelRatioF();
-    const int scale = DrawingScale(ratio);
+    const int scale = drawingScale(ratio);
     if (ratio != scale) {
         // Scaled smoothly to a fractional ratio, a device pixel blends the picture's pixels on
         // both sides of it; a picture of a part alone would blend its edges with nothing, and Qt's
@@ -49,7 +49,7 @@ void TPanel::paintEvent(QPaintEvent* event)
                                                                    FractionalMargin, FractionalMargin);
         const QSize device(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
         QImage picture =
-            Render(rect(), near, scale).scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            renderImage(rect(), near, scale).scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         picture.setDevicePixelRatio(ratio);
         painter.drawImage(QPointF(0, 0), picture);
         return;
@@ -59,16 +59,16 @@ void TPanel::paintEvent(QPaintEvent* event)
     for (const QRect& part : event->region()) {
         const QRect area = part & rect();
         if (!area.isEmpty())
-            PutPicture(painter, area.topLeft(), Render(area, scale));
+            putPicture(painter, area.topLeft(), renderImage(area, scale));
     }
 }
 
-void TPanel::UpdateArea(QRect area)
+void TPanel::updateArea(QRect area)
 {
     // At a fractional ratio the smoothly scaled outline of a component reaches into the device
     // pixels just beyond its rectangle, which a repaint of the rectangle alone would leave as
     // they were.
-    if (devicePixelRatioF() != DrawingScale(devicePixelRatioF()))
+    if (devicePixelRatioF() != drawingScale(devicePixelRatioF()))
         area.adjust(-FractionalMargin, -FractionalMargin, FractionalMargin, FractionalMargin);
     update(area);
 }

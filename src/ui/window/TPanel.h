@@ -27,20 +27,20 @@ public:
         return raw;
     }
 
-    const std::vector<std::unique_ptr<TGraphicControl>>& Controls() const { return m_controls; }
+    const std::vector<std::unique_ptr<TGraphicControl>>& controls() const { return m_controls; }
 
     // The panel's own picture: background and visible components, without child widgets, at a
     // whole-number scale (see Canvas).
-    QImage Render(int scale = 1) const;
+    QImage renderImage(int scale = 1) const;
     // The part of that picture in the given rectangle of the panel.
-    QImage Render(QRect area, int scale) const;
+    QImage renderImage(QRect area, int scale) const;
     // The same part with only the components that reach into `near` drawn: right within `near`,
     // the background alone elsewhere.
-    QImage Render(QRect area, QRect near, int scale) const;
+    QImage renderImage(QRect area, QRect near, int scale) const;
 
     // Asks for a repaint of a rectangle of the panel and of every device pixel that a drawing
     // inside it may touch.
-    void UpdateArea(QRect area);
+    void updateArea(QRect area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
