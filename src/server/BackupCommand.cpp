@@ -32,12 +32,12 @@ std::string sqlError(const std::string& what, const QSqlError& error)
 
 [[noreturn]] void fileFailure(const char* what, const fs::path& path, int error)
 {
-    throw PlatformError(FileMessage(what, path, SystemErrorText(error)));
+    throw PlatformError(fileMessage(what, path, systemErrorText(error)));
 }
 
 [[noreturn]] void targetTaken(const fs::path& target)
 {
-    throw PlatformError(FileMessage("файл копии", target, "уже есть; копия не записана (--replace заменяет его)"));
+    throw PlatformError(fileMessage("файл копии", target, "уже есть; копия не записана (--replace заменяет его)"));
 }
 
 bool isServerUrl(const std::string& db)
@@ -111,7 +111,7 @@ void refuseCompanion(const fs::path& db, const fs::path& target)
     const fs::path copy = fs::weakly_canonical(fs::absolute(target), error);
     for (const char* suffix : companionSuffixes) {
         if (copy == fs::path(source.string() + suffix))
-            throw PlatformError(FileMessage("копия не может лечь на саму базу или ее файл", target, "выберите другое имя"));
+            throw PlatformError(fileMessage("копия не может лечь на саму базу или ее файл", target, "выберите другое имя"));
     }
 }
 

@@ -314,7 +314,7 @@ HttpResponse PractitionerDesk::invite(const HttpRequest& request, Storage& stora
                        "ФИО: нужен обычный текст не длиннее " + std::to_string(MaxNameBytes / 2) + " букв.");
     const std::string countText = field(form, "count");
     const std::optional<std::int32_t> count =
-        countText.empty() ? std::optional<std::int32_t>(1) : TryStrToInt(countText);
+        countText.empty() ? std::optional<std::int32_t>(1) : tryStrToInt(countText);
     if (!count || *count < 1 || *count > MaxInvitations)
         return failure(BadRequest, "Число ссылок: нужно от 1 до " + std::to_string(MaxInvitations) + ".");
     const std::string base = linkBase(request);

@@ -41,7 +41,7 @@ std::string nameOf(const Respondent& respondent)
     return respondent.Name.empty() ? std::string("<span class=\"muted\">без имени</span>") : htmlText(respondent.Name);
 }
 
-std::string shortDate(const std::string& isoDay) { return ReportDateOf(isoDay).value_or(isoDay); }
+std::string shortDate(const std::string& isoDay) { return reportDateOf(isoDay).value_or(isoDay); }
 
 std::string shortDateOf(std::int64_t seconds)
 {

@@ -10,13 +10,13 @@ ReportBatchRow FinishedReportRow(const Respondent& respondent, const std::string
                           respondent.Name,
                           respondent.Answers,
                           {},
-                          ReportDateOf(respondent.FinishedDate).value_or(today)};
+                          reportDateOf(respondent.FinishedDate).value_or(today)};
 }
 
 ReportBatchRows FinishedReportRows(Storage& storage)
 {
     // Each report is dated the day its respondent finished, as the tool dates a batch by --date.
-    return [today = ReportDateToday(), next = storage.finished()]() -> std::optional<ReportBatchRow> {
+    return [today = reportDateToday(), next = storage.finished()]() -> std::optional<ReportBatchRow> {
         const std::optional<Respondent> respondent = next();
         if (!respondent)
             return std::nullopt;
@@ -26,11 +26,11 @@ ReportBatchRows FinishedReportRows(Storage& storage)
 
 ReportDownload RespondentReportFile(const TestContent& content, const Respondent& respondent, ReportDownload::Kind kind)
 {
-    const ReportBatchRow row = FinishedReportRow(respondent, ReportDateToday());
+    const ReportBatchRow row = FinishedReportRow(respondent, reportDateToday());
     const std::string page = ReportFileNamer().take(row.Name) + ".html";
     const PdfPage pdf = kind == ReportDownload::Kind::Pdf ? PdfPage::Yes : PdfPage::No;
     std::vector<FileBytes> files =
-        ToolReportFiles(ScoredReport(content, *row.Answers, row.Name, row.Date), PngPictures::No, pdf, page);
+        toolReportFiles(scoredReport(content, *row.Answers, row.Name, row.Date), PngPictures::No, pdf, page);
     // The files come as the picture, the page, the summary, then the PDF page.
     struct Made {
         std::size_t Index;

@@ -249,7 +249,7 @@ std::string ReportBatchSummaryText(const TestContent& content, const ReportBatch
     while (std::optional<ReportBatchRow> row = rows()) {
         if (!row->Answers)
             continue;
-        const ReportContent report = ScoredReport(content, *row->Answers, row->Name, row->Date);
+        const ReportContent report = scoredReport(content, *row->Answers, row->Name, row->Date);
         text += summaryRow(*row, names.take(row->Name) + ".html", report.Indicators);
     }
     return text;
