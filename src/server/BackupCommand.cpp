@@ -181,7 +181,7 @@ void publish(PartialFile& partial, const fs::path& target, ExistingFiles existin
 
 } // namespace
 
-int RunBackup(const BackupOptions& options)
+int runBackup(const BackupOptions& options)
 {
     if (isServerUrl(options.Db.string()))
         throw UsageError("копию базы PostgreSQL делает pg_dump, например: pg_dump -Fc -f kordinel.dump "

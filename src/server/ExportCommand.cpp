@@ -20,7 +20,7 @@ void tell(const std::string& utf8)
 
 } // namespace
 
-int RunExport(const ExportOptions& options)
+int runExport(const ExportOptions& options)
 {
     const std::unique_ptr<SqlStorage> storage = openStorage(options.Db.string(), DatabaseCreation::Refused);
     const int count = storage->finishedCount();
@@ -32,7 +32,7 @@ int RunExport(const ExportOptions& options)
     batch.Pdf = options.Pdf;
     batch.Existing = options.Existing;
     batch.Jobs = int(std::max(1u, std::thread::hardware_concurrency()));
-    const ReportBatchRows rows = FinishedReportRows(*storage);
+    const ReportBatchRows rows = finishedReportRows(*storage);
     const auto told = [](const ReportBatchRow& row, const std::string& page, const std::string& problem) {
         if (!problem.empty())
             tell("респондент " + std::to_string(row.Line) + ": отчет «" + page + "» не записан: " + problem);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-int RunInvite(const InviteOptions& options)
+int runInvite(const InviteOptions& options)
 {
     const std::unique_ptr<SqlStorage> storage = openStorage(options.Db.string());
     std::string base = options.BaseUrl;

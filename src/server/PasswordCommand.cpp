@@ -7,7 +7,7 @@
 #include <istream>
 #include <sodium.h>
 
-std::string PractitionerPasswordHash(const std::string& password)
+std::string practitionerPasswordHash(const std::string& password)
 {
     if (sodium_init() < 0)
         throw ToolError("libsodium не запустилась");
@@ -18,7 +18,7 @@ std::string PractitionerPasswordHash(const std::string& password)
     return hash;
 }
 
-int RunPassword(const PasswordOptions& options, std::istream& input)
+int runPassword(const PasswordOptions& options, std::istream& input)
 {
     std::string password;
     std::getline(input, password);
@@ -27,7 +27,7 @@ int RunPassword(const PasswordOptions& options, std::istream& input)
     if (password.empty()) {
         throw ToolError("пустой пароль не принимается: передайте пароль одной строкой на стандартный ввод");
     }
-    const std::string hash = PractitionerPasswordHash(password);
+    const std::string hash = practitionerPasswordHash(password);
     sodium_memzero(password.data(), password.size());
     openStorage(options.Db.string())->setPasswordHash(hash);
     std::fprintf(stderr, "kordinel-server: пароль сохранен; все прежние входы завершены\n");

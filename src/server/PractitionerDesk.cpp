@@ -237,7 +237,7 @@ HttpResponse PractitionerDesk::signedIn(const Route& route, Storage& storage, co
     case Route::Desk::List: return htmlPage(PractitionerPages::list(storage.all(), session.FormToken));
     case Route::Desk::Summary:
         return attachment("summary.csv", "summary.csv", "text/csv; charset=utf-8",
-                          FinishedSummaryCsv(m_site.Content, storage));
+                          finishedSummaryCsv(m_site.Content, storage));
     case Route::Desk::Logout:
     case Route::Desk::Invite: return methodNotAllowed("POST");
     default: break;
@@ -255,7 +255,7 @@ HttpResponse PractitionerDesk::signedIn(const Route& route, Storage& storage, co
 
 HttpResponse PractitionerDesk::download(const Respondent& respondent, const Route& route) const
 {
-    if (!respondent.Finished())
+    if (!respondent.finished())
         return notFound(route);
     if (route.Page == Route::Desk::Graph || route.Page == Route::Desk::Table) {
         HttpResponse response;
@@ -277,7 +277,7 @@ HttpResponse PractitionerDesk::download(const Respondent& respondent, const Rout
                                     {Route::Desk::ReportPdf, ReportDownload::Kind::Pdf, "report.pdf"}};
     for (const Made& file : made) {
         if (file.Page == route.Page) {
-            ReportDownload report = RespondentReportFile(m_site.Content, respondent, file.Kind);
+            ReportDownload report = respondentReportFile(m_site.Content, respondent, file.Kind);
             return attachment(report.FileName, file.Fallback, report.ContentType, std::move(report.Bytes));
         }
     }

@@ -54,7 +54,7 @@ std::string PractitionerPages::stateOf(const Respondent& respondent)
 {
     if (!respondent.Started)
         return "не начат";
-    if (respondent.Finished())
+    if (respondent.finished())
         return "завершен " + shortDate(respondent.FinishedDate);
     return "Вопрос " + std::to_string(respondent.CurQuestion) + " из " + std::to_string(QuestionCount);
 }
@@ -99,7 +99,7 @@ std::string PractitionerPages::list(const std::vector<Respondent>& respondents, 
         const std::string id = std::to_string(respondent.Id);
         main += "<tr data-id=\"" + id + "\"><td>" + nameOf(respondent) + "</td><td>" +
                 shortDateOf(respondent.CreatedAt) + "</td><td>" + htmlText(stateOf(respondent)) +
-                "</td><td><a href=\"r/" + id + "\">" + (respondent.Finished() ? "Результат" : "Открыть") +
+                "</td><td><a href=\"r/" + id + "\">" + (respondent.finished() ? "Результат" : "Открыть") +
                 "</a></td></tr>\n";
     }
     main += "</table>\n";
@@ -128,7 +128,7 @@ std::string PractitionerPages::respondent(const Respondent& respondent, const st
     const std::string id = std::to_string(respondent.Id);
     std::string main = header(RespondentRoot, formToken) + "<h1>Респондент</h1>\n<p id=\"name\">" + nameOf(respondent) +
                        "</p>\n<p id=\"state\">" + htmlText(stateOf(respondent)) + "</p>\n";
-    if (respondent.Finished()) {
+    if (respondent.finished()) {
         TResults results;
         ComputeResults(respondent.Answers, m_site.Content.Keys, results);
         const ReportIndicators indicators(m_site.Content.Keys, results);

@@ -4,7 +4,7 @@
 #include "ReportFileNamer.h"
 #include "ToolReport.h"
 
-ReportBatchRow FinishedReportRow(const Respondent& respondent, const std::string& today)
+ReportBatchRow finishedReportRow(const Respondent& respondent, const std::string& today)
 {
     return ReportBatchRow{int(respondent.Id),
                           respondent.Name,
@@ -13,20 +13,20 @@ ReportBatchRow FinishedReportRow(const Respondent& respondent, const std::string
                           reportDateOf(respondent.FinishedDate).value_or(today)};
 }
 
-ReportBatchRows FinishedReportRows(Storage& storage)
+ReportBatchRows finishedReportRows(Storage& storage)
 {
     // Each report is dated the day its respondent finished, as the tool dates a batch by --date.
     return [today = reportDateToday(), next = storage.finished()]() -> std::optional<ReportBatchRow> {
         const std::optional<Respondent> respondent = next();
         if (!respondent)
             return std::nullopt;
-        return FinishedReportRow(*respondent, today);
+        return finishedReportRow(*respondent, today);
     };
 }
 
-ReportDownload RespondentReportFile(const TestContent& content, const Respondent& respondent, ReportDownload::Kind kind)
+ReportDownload respondentReportFile(const TestContent& content, const Respondent& respondent, ReportDownload::Kind kind)
 {
-    const ReportBatchRow row = FinishedReportRow(respondent, reportDateToday());
+    const ReportBatchRow row = finishedReportRow(respondent, reportDateToday());
     const std::string page = ReportFileNamer().take(row.Name) + ".html";
     const PdfPage pdf = kind == ReportDownload::Kind::Pdf ? PdfPage::Yes : PdfPage::No;
     std::vector<FileBytes> files =
@@ -43,7 +43,7 @@ ReportDownload RespondentReportFile(const TestContent& content, const Respondent
     return {file.Path.filename().string(), chosen.Type, std::move(file.Bytes)};
 }
 
-std::string FinishedSummaryCsv(const TestContent& content, Storage& storage)
+std::string finishedSummaryCsv(const TestContent& content, Storage& storage)
 {
-    return ReportBatchSummaryText(content, FinishedReportRows(storage));
+    return ReportBatchSummaryText(content, finishedReportRows(storage));
 }

@@ -9,10 +9,10 @@
 
 // A finished respondent as a row of the report batch: the name, the answers, and the day they
 // finished in the reports' short date format (`today` when the stored day is none).
-ReportBatchRow FinishedReportRow(const Respondent& respondent, const std::string& today);
+ReportBatchRow finishedReportRow(const Respondent& respondent, const std::string& today);
 
 // Every finished respondent of the storage as rows, in the order they finished.
-ReportBatchRows FinishedReportRows(Storage& storage);
+ReportBatchRows finishedReportRows(Storage& storage);
 
 // One file of a finished respondent's report, the very bytes the export writes for them into a
 // folder of its own.
@@ -23,8 +23,8 @@ struct ReportDownload {
     std::string ContentType;
     std::string Bytes;
 };
-ReportDownload RespondentReportFile(const TestContent& content, const Respondent& respondent,
+ReportDownload respondentReportFile(const TestContent& content, const Respondent& respondent,
                                     ReportDownload::Kind kind);
 
 // summary.csv as the export writes it for every finished respondent.
-std::string FinishedSummaryCsv(const TestContent& content, Storage& storage);
+std::string finishedSummaryCsv(const TestContent& content, Storage& storage);

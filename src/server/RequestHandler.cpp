@@ -141,7 +141,7 @@ HttpResponse RequestHandler::page(const Respondent& respondent, const Route& rou
 
 HttpResponse RequestHandler::picture(const Respondent& respondent, const Route& route) const
 {
-    if (!respondent.Finished() || m_site.Results == ResultsShown::No)
+    if (!respondent.finished() || m_site.Results == ResultsShown::No)
         return notFound(route);
     HttpResponse response;
     response.ContentType = "image/png";

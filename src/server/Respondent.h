@@ -22,7 +22,7 @@ struct Respondent {
     std::string FinishedDate; // the server's local day of finishing, yyyy-mm-dd
     std::int64_t Revision = 0; // grows with every write, so that racing writes cannot both land
 
-    bool Finished() const { return MaxQuestion > QuestionCount; }
+    bool finished() const { return MaxQuestion > QuestionCount; }
 
     bool operator==(const Respondent&) const = default;
 };

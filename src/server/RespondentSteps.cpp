@@ -36,7 +36,7 @@ PageKind RespondentSteps::pageOf(const Respondent& respondent)
 {
     if (!respondent.Started)
         return PageKind::About;
-    if (respondent.Finished())
+    if (respondent.finished())
         return PageKind::Result;
     return respondent.IntroShown ? PageKind::Intro : PageKind::Question;
 }
@@ -101,7 +101,7 @@ std::optional<Respondent> RespondentSteps::take(const Respondent& respondent, st
     next.MaxQuestion = progress.MaxQuestion;
     next.CurBlock = progress.CurBlock;
     next.IntroShown = restored.Page.MsgVisible;
-    if (finished || next.Finished()) {
+    if (finished || next.finished()) {
         next.FinishedAt = now;
         next.FinishedDate = today;
     }

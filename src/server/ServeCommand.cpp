@@ -19,7 +19,7 @@ constexpr unsigned ServeThreads = 4;
 
 } // namespace
 
-int RunServe(const ServeOptions& options)
+int runServe(const ServeOptions& options)
 {
     const ServerSite site = ServerSite::load(options.Data, options.HideResults ? ResultsShown::No : ResultsShown::Yes,
                                              options.BaseUrl);

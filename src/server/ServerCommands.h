@@ -38,11 +38,11 @@ struct PasswordOptions {
 };
 
 // The commands; each returns the exit status and throws ToolError or StorageError.
-int RunServe(const ServeOptions& options);
-int RunInvite(const InviteOptions& options);
-int RunExport(const ExportOptions& options);
+int runServe(const ServeOptions& options);
+int runInvite(const InviteOptions& options);
+int runExport(const ExportOptions& options);
 // Reads the practitioner's password, one line, and stores its Argon2id hash, ending every session.
-int RunPassword(const PasswordOptions& options, std::istream& input);
+int runPassword(const PasswordOptions& options, std::istream& input);
 
 // The password as the storage keeps it (crypto_pwhash_str); throws ToolError.
-std::string PractitionerPasswordHash(const std::string& password);
+std::string practitionerPasswordHash(const std::string& password);

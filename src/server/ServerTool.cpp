@@ -149,7 +149,7 @@ int serve(const QStringList& arguments)
     if (parser.isSet(baseUrlOption) && !parser.value(baseUrlOption).isEmpty())
         options.BaseUrl = baseUrlOf(parser.value(baseUrlOption));
     options.HideResults = parser.isSet(hide);
-    return RunServe(options);
+    return runServe(options);
 }
 
 int invite(const QStringList& arguments)
@@ -173,7 +173,7 @@ int invite(const QStringList& arguments)
     }
     if (parser.isSet(baseUrlOption))
         options.BaseUrl = baseUrlOf(parser.value(baseUrlOption));
-    return RunInvite(options);
+    return runInvite(options);
 }
 
 int exportReports(const QStringList& arguments)
@@ -196,7 +196,7 @@ int exportReports(const QStringList& arguments)
     options.Png = parser.isSet(png) ? PngPictures::Yes : PngPictures::No;
     options.Pdf = parser.isSet(pdf) ? PdfPage::Yes : PdfPage::No;
     options.Existing = parser.isSet(replace) ? ExistingFiles::Replace : ExistingFiles::Keep;
-    return RunExport(options);
+    return runExport(options);
 }
 
 int backup(const QStringList& arguments)
@@ -212,7 +212,7 @@ int backup(const QStringList& arguments)
         parser.add(*option);
     if (!parser.parse(arguments))
         return Success;
-    return RunBackup({parser.required(db), parser.required(to),
+    return runBackup({parser.required(db), parser.required(to),
                       parser.isSet(replace) ? ExistingFiles::Replace : ExistingFiles::Keep});
 }
 
@@ -227,7 +227,7 @@ int password(const QStringList& arguments)
         return Success;
     PasswordOptions options;
     options.Db = parser.required(dbOption);
-    return RunPassword(options, std::cin);
+    return runPassword(options, std::cin);
 }
 
 int run(const QStringList& arguments)
@@ -265,7 +265,7 @@ int run(const QStringList& arguments)
 
 } // namespace
 
-int RunServerTool(const QStringList& arguments)
+int runServerTool(const QStringList& arguments)
 {
     try {
         return run(arguments);

@@ -110,7 +110,7 @@ public:
     {
         std::vector<Respondent> rows;
         for (const auto& [hash, row] : m_rows) {
-            if (row.Finished())
+            if (row.finished())
                 rows.push_back(row);
         }
         std::sort(rows.begin(), rows.end(), [](const Respondent& a, const Respondent& b) { return a.FinishedAt < b.FinishedAt; });
@@ -242,7 +242,7 @@ bool consistent(const Respondent& r)
 {
     return r.CurQuestion >= 1 && r.CurQuestion <= QuestionCount && r.MaxQuestion >= r.CurQuestion &&
            r.MaxQuestion <= QuestionCount + 1 && r.CurBlock >= 1 && r.CurBlock <= BlockCount &&
-           (r.FinishedAt != 0) == r.Finished();
+           (r.FinishedAt != 0) == r.finished();
 }
 
 } // namespace
@@ -319,7 +319,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         ++changed;
         FUZZ_CHECK(request.Method == "POST" && status == 303 && !desk);
-        FUZZ_CHECK(!old->second.Finished());
+        FUZZ_CHECK(!old->second.finished());
         FUZZ_CHECK(row.MaxQuestion <= old->second.MaxQuestion + 1);
     }
     FUZZ_CHECK(changed <= 1);

@@ -101,12 +101,12 @@ TEST_F(Export, NeverReplacesAFileThatWasThereUnlessTold)
     options.Db = dbPath();
     options.OutDir = dir() / "out";
     options.Data = data();
-    EXPECT_EQ(RunExport(options), 0);
+    EXPECT_EQ(runExport(options), 0);
     EXPECT_EQ(readFile(dir() / "out" / "summary.csv"), "earlier");
     EXPECT_EQ(readFile(dir() / "out" / "А.html"), "earlier page");
     EXPECT_NE(readFile(dir() / "out" / "summary (2).csv").find("А (2).html"), std::string::npos);
     options.Existing = ExistingFiles::Replace;
-    EXPECT_EQ(RunExport(options), 0);
+    EXPECT_EQ(runExport(options), 0);
     EXPECT_NE(readFile(dir() / "out" / "summary.csv"), "earlier");
     EXPECT_NE(readFile(dir() / "out" / "А.html"), "earlier page");
 }
@@ -118,8 +118,8 @@ TEST_F(Export, RefusesAMissingDatabaseAndOneWithoutAFinishedRespondent)
     options.Db = dbPath();
     options.OutDir = dir() / "out";
     options.Data = data();
-    EXPECT_THROW(RunExport(options), std::runtime_error);
+    EXPECT_THROW(runExport(options), std::runtime_error);
     options.Db = dir() / "missing.db";
-    EXPECT_THROW(RunExport(options), StorageError);
+    EXPECT_THROW(runExport(options), StorageError);
     EXPECT_FALSE(fs::exists(dir() / "missing.db"));
 }

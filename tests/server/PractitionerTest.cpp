@@ -50,7 +50,7 @@ std::string formTokenOf(const std::string& page)
 // The hash is made once: Argon2id takes a while on purpose.
 const std::string& passwordHash()
 {
-    static const std::string hash = PractitionerPasswordHash(Password);
+    static const std::string hash = practitionerPasswordHash(Password);
     return hash;
 }
 
@@ -236,7 +236,7 @@ TEST_F(Practitioner, EveryPageWithoutASessionLeadsToTheLogin)
     allRefused("after logging out");
 
     signIn();
-    m_storage->setPasswordHash(PractitionerPasswordHash("новый"));
+    m_storage->setPasswordHash(practitionerPasswordHash("новый"));
     allRefused("after a new password");
     EXPECT_EQ(m_storage->findById(idOf(token))->Name, "Иванов");
 }
@@ -428,7 +428,7 @@ TEST_F(Practitioner, DownloadsAreTheExportsBytes)
     options.OutDir = out;
     options.Data = fs::path(KORDINEL_SOURCE_DIR) / "data" / "Data";
     options.Pdf = PdfPage::Yes;
-    ASSERT_EQ(RunExport(options), 0);
+    ASSERT_EQ(runExport(options), 0);
 
     signIn();
     const HttpResponse summary = open("/admin/summary.csv");
@@ -479,11 +479,11 @@ TEST_F(Practitioner, ThePasswordCommandStoresAHashAndRefusesAnEmptyLine)
     for (const std::string empty : {"", "\n", "\r\n"}) {
         SCOPED_TRACE(empty);
         std::istringstream input(empty);
-        EXPECT_THROW(RunPassword(options, input), ToolError);
+        EXPECT_THROW(runPassword(options, input), ToolError);
     }
     EXPECT_EQ(open("/admin/").Status, 200);
     std::istringstream input("новый пароль\r\nвторая строка\n");
-    EXPECT_EQ(RunPassword(options, input), 0);
+    EXPECT_EQ(runPassword(options, input), 0);
     const std::string hash = m_storage->passwordHash();
     EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u) << hash;
     EXPECT_FALSE(contains(hash, "новый"));

@@ -35,7 +35,7 @@ TEST_F(RespondentFlow, TheWholeTestByFormsGivesTheWindowsStateAndTheResult)
     const std::string answers = pattern(1);
     answerAll(token, answers);
     const Respondent r = stored(token);
-    EXPECT_TRUE(r.Finished());
+    EXPECT_TRUE(r.finished());
     for (int k = 1; k <= QuestionCount; ++k)
         EXPECT_EQ(r.Answers[k], answers[std::size_t(k - 1)] == '1' ? 1 : 0) << k;
     EXPECT_EQ(r.FinishedAt, m_now);

@@ -110,7 +110,7 @@ TEST_F(SqliteStorageTest, InviteStoresAllItsLinksInOneTransaction)
     options.Name = "Группа";
     options.Count = links;
     options.BaseUrl = "http://x/";
-    EXPECT_EQ(RunInvite(options), 0);
+    EXPECT_EQ(runInvite(options), 0);
     std::istringstream printed(testing::internal::GetCapturedStdout());
     EXPECT_LE(std::filesystem::file_size(dbPath().string() + "-wal"), fewFrames * frameBytes);
     int count = 0;
