@@ -1,5 +1,7 @@
 #include "PostgresStorage.h"
 
+#include "StrToInt.h"
+
 #include <QVariant>
 #include <algorithm>
 #include <array>
@@ -28,17 +30,6 @@ SqlDialect postgresDialect()
 {
     throw StorageError("адрес базы данных PostgreSQL: " + why +
                        " (нужен вид postgresql://ПОЛЬЗОВАТЕЛЬ@СЕРВЕР:ПОРТ/БАЗА)");
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // A piece of the address with its %XX escapes decoded; a control character is refused.

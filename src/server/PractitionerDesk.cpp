@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 #include "FormData.h"
+#include "HttpReplies.h"
 #include "PractitionerReports.h"
 #include "RespondentPages.h"
 #include "ResultPictures.h"
@@ -17,14 +18,11 @@ constexpr int BadRequest = 400;
 constexpr int Unauthorized = 401;
 constexpr int Forbidden = 403;
 constexpr int NotFound = 404;
-constexpr int MethodNotAllowed = 405;
 constexpr int TooManyRequests = 429;
 
 HttpResponse failure(int status, const std::string& message)
 {
-    HttpResponse response;
-    response.Status = status;
-    response.Body = RespondentPages::failure(status, message);
+    HttpResponse response = failureReply(status, message);
     response.NoStore = true;
     return response;
 }
@@ -44,23 +42,9 @@ HttpResponse notFound(const Route& route)
     return response;
 }
 
-HttpResponse methodNotAllowed(const char* allowed)
-{
-    HttpResponse response = failure(MethodNotAllowed, "Такой запрос здесь не принимается.");
-    response.Headers.emplace_back("Allow", allowed);
-    return response;
-}
-
-bool isReading(const HttpRequest& request) { return request.Method == "GET" || request.Method == "HEAD"; }
-
 bool isForm(const std::string& contentType)
 {
-    std::string type = contentType.substr(0, contentType.find(';'));
-    while (!type.empty() && type.back() == ' ')
-        type.pop_back();
-    for (char& c : type)
-        c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return type == "application/x-www-form-urlencoded";
+    return mediaType(contentType) == "application/x-www-form-urlencoded";
 }
 
 std::string field(const std::map<std::string, std::string>& form, const char* name)

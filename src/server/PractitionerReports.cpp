@@ -45,5 +45,5 @@ ReportDownload respondentReportFile(const TestContent& content, const Respondent
 
 std::string finishedSummaryCsv(const TestContent& content, Storage& storage)
 {
-    return ReportBatchSummaryText(content, finishedReportRows(storage));
+    return reportBatchSummaryText(content, finishedReportRows(storage));
 }

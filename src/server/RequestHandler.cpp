@@ -1,6 +1,7 @@
 #include "RequestHandler.h"
 
 #include "FormData.h"
+#include "HttpReplies.h"
 #include "ResultPictures.h"
 #include "StaticFiles.h"
 
@@ -12,7 +13,6 @@ constexpr int Ok = 200;
 constexpr int SeeOther = 303;
 constexpr int BadRequest = 400;
 constexpr int NotFound = 404;
-constexpr int MethodNotAllowed = 405;
 constexpr int PayloadTooLarge = 413;
 
 HttpResponse notFound(const Route& route)
@@ -21,34 +21,6 @@ HttpResponse notFound(const Route& route)
     response.Status = NotFound;
     response.Body = RespondentPages::notFound(route.Root);
     return response;
-}
-
-HttpResponse failure(int status, const std::string& message)
-{
-    HttpResponse response;
-    response.Status = status;
-    response.Body = RespondentPages::failure(status, message);
-    return response;
-}
-
-HttpResponse methodNotAllowed(const char* allowed)
-{
-    HttpResponse response = failure(MethodNotAllowed, "Такой запрос здесь не принимается.");
-    response.Headers.emplace_back("Allow", allowed);
-    return response;
-}
-
-bool isReading(const HttpRequest& request) { return request.Method == "GET" || request.Method == "HEAD"; }
-
-// The media type without its parameters, in lower case.
-std::string mediaType(const std::string& contentType)
-{
-    std::string type = contentType.substr(0, contentType.find(';'));
-    while (!type.empty() && type.back() == ' ')
-        type.pop_back();
-    for (char& c : type)
-        c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return type;
 }
 
 std::string dayOf(std::int64_t seconds)
@@ -61,7 +33,7 @@ std::string dayOf(std::int64_t seconds)
 std::optional<HttpResponse> RequestHandler::withoutRespondent(const HttpRequest& request, const Route& route) const
 {
     if (request.BodyTooLarge || request.Body.size() > MaxBody)
-        return failure(PayloadTooLarge, "Запрос слишком велик.");
+        return failureReply(PayloadTooLarge, "Запрос слишком велик.");
     if (!isReading(request) && request.Method != "POST")
         return methodNotAllowed("GET, HEAD, POST");
     if (route.Target == Route::Kind::Respondent || route.Target == Route::Kind::Practitioner)
@@ -113,10 +85,10 @@ HandlerResult RequestHandler::withRespondent(const HttpRequest& request, const R
     if (isReading(request))
         return {page(*stored, route), std::nullopt};
     if (mediaType(request.ContentType) != "application/x-www-form-urlencoded")
-        return {failure(BadRequest, "Ожидалась форма страницы."), std::nullopt};
+        return {failureReply(BadRequest, "Ожидалась форма страницы."), std::nullopt};
     const auto form = parseFormData(request.Body);
     if (!form)
-        return {failure(BadRequest, "Форма страницы испорчена."), std::nullopt};
+        return {failureReply(BadRequest, "Форма страницы испорчена."), std::nullopt};
     const auto field = [&](const char* name) {
         const auto at = form->find(name);
         return at == form->end() ? std::string() : at->second;

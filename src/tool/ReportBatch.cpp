@@ -242,7 +242,7 @@ BatchOutcome writeReportBatch(const TestContent& content, const ReportBatchRows&
     }
 }
 
-std::string ReportBatchSummaryText(const TestContent& content, const ReportBatchRows& rows)
+std::string reportBatchSummaryText(const TestContent& content, const ReportBatchRows& rows)
 {
     std::string text = summaryHeader(content.Keys);
     ReportFileNamer names;

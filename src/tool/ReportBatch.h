@@ -59,4 +59,4 @@ BatchOutcome writeReportBatch(const TestContent& content, const ReportBatchRows&
 
 // The summary that WriteReportBatch writes into an empty folder for these rows, without writing
 // a report: the same header, file names and rows.
-std::string ReportBatchSummaryText(const TestContent& content, const ReportBatchRows& rows);
+std::string reportBatchSummaryText(const TestContent& content, const ReportBatchRows& rows);

@@ -1,0 +1,39 @@
+#include "HttpReplies.h"
+
+#include "RespondentPages.h"
+
+namespace {
+
+constexpr int MethodNotAllowed = 405;
+
+} // namespace
+
+HttpResponse failureReply(int status, const std::string& message)
+{
+    HttpResponse response;
+    response.Status = status;
+    response.Body = RespondentPages::failure(status, message);
+    return response;
+}
+
+HttpResponse methodNotAllowed(const char* allowed)
+{
+    HttpResponse response = failureReply(MethodNotAllowed, "Такой запрос здесь не принимается.");
+    response.Headers.emplace_back("Allow", allowed);
+    return response;
+}
+
+bool isReading(const HttpRequest& request)
+{
+    return request.Method == "GET" || request.Method == "HEAD";
+}
+
+std::string mediaType(const std::string& contentType)
+{
+    std::string type = contentType.substr(0, contentType.find(';'));
+    while (!type.empty() && type.back() == ' ')
+        type.pop_back();
+    for (char& c : type)
+        c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return type;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "HttpMessage.h"
+
+#include <string>
+
+// What the respondent's and the practitioner's handlers answer alike, and how they read a request.
+HttpResponse failureReply(int status, const std::string& message);
+// 405 with the methods the path takes.
+HttpResponse methodNotAllowed(const char* allowed);
+bool isReading(const HttpRequest& request);
+// The media type without its parameters, in lower case.
+std::string mediaType(const std::string& contentType);
