@@ -202,3 +202,17 @@ class Browser:
                 self.driver.quit()
             finally:
                 self.driver = None
+
+
+def go_on(resumed, takers, after):
+    """Starts the respondents again after a fault and checks that each goes on just past the last
+    answer it was told was kept: an answer sent as the fault struck may or may not have been kept,
+    never one that was acknowledged."""
+    for taker in resumed:
+        taker.start()
+    for taker, before in zip(resumed, takers):
+        taker.join(120)
+        if taker.is_alive() or taker.error:
+            fail(f"after {after} a respondent could not go on: {taker.error}")
+        if taker.first_seen is not None and not before.acknowledged < taker.first_seen <= before.acknowledged + 2:
+            fail(f"a respondent acknowledged to question {before.acknowledged} goes on at {taker.first_seen}")

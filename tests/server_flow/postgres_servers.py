@@ -12,7 +12,7 @@ import re
 import threading
 import time
 
-from harness import Scratch, fail
+from harness import Scratch, fail, go_on
 
 RESPONDENTS = 50
 RACES = 15
@@ -199,15 +199,7 @@ def faults(scratch, one, other, finished_before):
     # every respondent goes on through both in turn.
     again = scratch.serve()
     resumed = [Taker([again.url, other.url], link, answers) for link, answers in zip(links, plans)]
-    for taker in resumed:
-        taker.start()
-    for taker, before in zip(resumed, takers):
-        taker.join(120)
-        if taker.is_alive() or taker.error:
-            fail(f"after the faults a respondent could not go on: {taker.error}")
-        # An answer sent as its server died may or may not have been kept: never one that was told.
-        if taker.first_seen is not None and not before.acknowledged < taker.first_seen <= before.acknowledged + 2:
-            fail(f"a respondent acknowledged to question {before.acknowledged} goes on at {taker.first_seen}")
+    go_on(resumed, takers, "the faults")
     kept = exported(scratch, "export")
     if kept != given(plans + finished_before):
         fail("the export holds other answers than were given")

@@ -11,7 +11,7 @@ import socket
 import threading
 import time
 
-from harness import Scratch, fail, get
+from harness import Scratch, fail, get, go_on
 
 # The server drops a connection that has sent nothing for this long.
 SERVER_TIMEOUT_S = 10
@@ -228,15 +228,7 @@ def kill_while_answering(scratch):
 
     server = scratch.serve()
     resumed = [Taker(server.url, link, plan) for link, plan in zip(links, plans)]
-    for taker in resumed:
-        taker.start()
-    for taker, before in zip(resumed, takers):
-        taker.join(120)
-        if taker.is_alive() or taker.error:
-            fail(f"after the restart a respondent could not go on: {taker.error}")
-        # An answer sent as the server died may or may not have been kept: never one that was told.
-        if taker.first_seen is not None and not before.acknowledged < taker.first_seen <= before.acknowledged + 2:
-            fail(f"a respondent acknowledged to question {before.acknowledged} goes on at {taker.first_seen}")
+    go_on(resumed, takers, "the restart")
     server.stop()
 
     exported = os.path.join(scratch.work, "export")
