@@ -15,4 +15,5 @@
 #       scripts/check_names.sh --fix build-test && cmake --build build-test && git diff --stat
 #
 # -j N sets how many files are read at once (default: every core).
-exec python3 "$(dirname "$0")/check_names.py" "$@"
+# Debian's own Python, which holds python3-yaml, whatever python3 comes first on the PATH.
+exec /usr/bin/python3 "$(dirname "$0")/check_names.py" "$@"

@@ -5,7 +5,7 @@ packages="build-essential time cmake ninja-build pkg-config qt6-base-dev libgl-d
  libjpeg-turbo-progs libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core
  xvfb xdotool imagemagick x11-utils hyperfine clang clang-tidy-14 libclang-rt-14-dev llvm
  python3-yaml lintian appstream desktop-file-utils man-db librsvg2-bin poppler-utils qt6-translations-l10n
- libx11-dev libmicrohttpd-dev libsodium-dev libqt6sql6-sqlite
+ libx11-dev libmicrohttpd-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql postgresql
  qt6-base-private-dev at-spi2-core dbus-daemon python3-pyatspi strace orca
  chromium chromium-driver python3-selenium systemd curl"
 # The server's whole-flow tests drive a headless Chromium; axe-core comes from npm. systemd brings
