@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ForwardingStorage.h"
 #include "SqlStorage.h"
 
 #include <condition_variable>
@@ -49,48 +50,16 @@ private:
 
 // A storage for one thread of the server: its own connection for reading, the shared group
 // commit for writing.
-class GroupCommitStorage : public Storage {
+class GroupCommitStorage : public ForwardingStorage {
 public:
     GroupCommitStorage(std::unique_ptr<SqlStorage> reader, GroupCommit& writer)
-        : m_reader(std::move(reader))
+        : ForwardingStorage(*reader)
+        , m_reader(std::move(reader))
         , m_writer(writer)
     {
     }
 
-    std::int64_t add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt) override
-    {
-        return m_reader->add(tokenHash, name, createdAt);
-    }
-    std::optional<Respondent> findByTokenHash(const std::string& tokenHash) override
-    {
-        return m_reader->findByTokenHash(tokenHash);
-    }
     bool update(const Respondent& respondent) override { return m_writer.update(respondent); }
-    int finishedCount() override { return m_reader->finishedCount(); }
-    std::function<std::optional<Respondent>()> finished() override { return m_reader->finished(); }
-
-    std::vector<Respondent> all() override { return m_reader->all(); }
-    std::optional<Respondent> findById(std::int64_t id) override { return m_reader->findById(id); }
-    bool remove(std::int64_t id) override { return m_reader->remove(id); }
-    std::string passwordHash() override { return m_reader->passwordHash(); }
-    void setPasswordHash(const std::string& hash) override { m_reader->setPasswordHash(hash); }
-    void addSession(const PractitionerSession& session) override { m_reader->addSession(session); }
-    std::optional<PractitionerSession> findSession(const std::string& tokenHash, std::int64_t now) override
-    {
-        return m_reader->findSession(tokenHash, now);
-    }
-    void removeSession(const std::string& tokenHash, std::int64_t now) override
-    {
-        m_reader->removeSession(tokenHash, now);
-    }
-    int failedLogins(const std::string& address, std::int64_t since) override
-    {
-        return m_reader->failedLogins(address, since);
-    }
-    void addFailedLogin(const std::string& address, std::int64_t at, std::int64_t forgetBefore) override
-    {
-        m_reader->addFailedLogin(address, at, forgetBefore);
-    }
 
 private:
     std::unique_ptr<SqlStorage> m_reader;

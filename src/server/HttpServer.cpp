@@ -1,6 +1,7 @@
 #include "HttpServer.h"
 
 #include "ErrorText.h"
+#include "ForwardingStorage.h"
 
 #include <microhttpd.h>
 
@@ -78,57 +79,21 @@ std::string clientAddress(MHD_Connection* connection)
 
 // The thread's storage for reading; the one write a request makes is kept to be committed after
 // the request has its answer, as if it had been stored.
-class WriteAside : public Storage {
+class WriteAside : public ForwardingStorage {
 public:
-    explicit WriteAside(Storage& reader)
-        : m_reader(reader)
-    {
-    }
+    using ForwardingStorage::ForwardingStorage;
 
-    std::int64_t add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt) override
-    {
-        return m_reader.add(tokenHash, name, createdAt);
-    }
-    std::optional<Respondent> findByTokenHash(const std::string& tokenHash) override
-    {
-        return m_reader.findByTokenHash(tokenHash);
-    }
     bool update(const Respondent& respondent) override
     {
         if (m_write)
-            return m_reader.update(respondent);
+            return inner().update(respondent);
         m_write = respondent;
         return true;
-    }
-    int finishedCount() override { return m_reader.finishedCount(); }
-    std::function<std::optional<Respondent>()> finished() override { return m_reader.finished(); }
-    std::vector<Respondent> all() override { return m_reader.all(); }
-    std::optional<Respondent> findById(std::int64_t id) override { return m_reader.findById(id); }
-    bool remove(std::int64_t id) override { return m_reader.remove(id); }
-    std::string passwordHash() override { return m_reader.passwordHash(); }
-    void setPasswordHash(const std::string& hash) override { m_reader.setPasswordHash(hash); }
-    void addSession(const PractitionerSession& session) override { m_reader.addSession(session); }
-    std::optional<PractitionerSession> findSession(const std::string& tokenHash, std::int64_t now) override
-    {
-        return m_reader.findSession(tokenHash, now);
-    }
-    void removeSession(const std::string& tokenHash, std::int64_t now) override
-    {
-        m_reader.removeSession(tokenHash, now);
-    }
-    int failedLogins(const std::string& address, std::int64_t since) override
-    {
-        return m_reader.failedLogins(address, since);
-    }
-    void addFailedLogin(const std::string& address, std::int64_t at, std::int64_t forgetBefore) override
-    {
-        m_reader.addFailedLogin(address, at, forgetBefore);
     }
 
     const std::optional<Respondent>& write() const { return m_write; }
 
 private:
-    Storage& m_reader;
     std::optional<Respondent> m_write;
 };
 
