@@ -2,6 +2,7 @@
 
 #include "ErrorText.h"
 #include "ForwardingStorage.h"
+#include "NumericAddress.h"
 
 #include <microhttpd.h>
 
@@ -43,19 +44,6 @@ bool isLoopback(const sockaddr* address)
            IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr);
 }
 
-// The address in X-Real-IP when it is one, written as the system writes it.
-std::string forwardedAddress(MHD_Connection* connection)
-{
-    const std::string named = header(connection, "X-Real-IP");
-    unsigned char bytes[sizeof(in6_addr)];
-    char text[INET6_ADDRSTRLEN] = {};
-    for (int family : {AF_INET, AF_INET6}) {
-        if (inet_pton(family, named.c_str(), bytes) == 1 && inet_ntop(family, bytes, text, sizeof text))
-            return text;
-    }
-    return "";
-}
-
 // The client's numeric address, which the practitioner's login counts its failures by. Behind a
 // web server on this machine every peer is a loopback address, and the web server names the
 // client in X-Real-IP; believing that header from a loopback peer gives nothing away, since a
@@ -67,7 +55,7 @@ std::string clientAddress(MHD_Connection* connection)
         return "";
     const sockaddr* address = info->client_addr;
     if (isLoopback(address)) {
-        if (std::string forwarded = forwardedAddress(connection); !forwarded.empty())
+        if (std::string forwarded = numericAddress(header(connection, "X-Real-IP")); !forwarded.empty())
             return forwarded;
     }
     const socklen_t size = address->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
