@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -49,15 +48,18 @@ const CachedTextWidths::ByteKinds& CachedTextWidths::kinds()
     return table;
 }
 
-// A word from its first letter up to the next space: what its bytes after that letter add, and
-// where its last letter stands.
+// A text without spaces: its width alone; what its bytes after its first letter add wherever it
+// stands, since their pieces start at that letter or later; and where its letters stand.
 struct CachedTextWidths::Word {
+    std::int64_t alone = 0;
     std::int64_t added = 0;
+    std::size_t firstLetter = 0; // its size when it has none
     std::size_t lastLetter = 0;
     bool exact = true;
 };
 
 struct CachedTextWidths::WordPlace {
+    std::uint64_t hash = 0;
     std::string text;
     Word widths;
 };
@@ -66,6 +68,7 @@ struct CachedTextWidths::FontWidths {
     explicit FontWidths(const QFont& f)
         : font(f)
         , metrics(f)
+        , words(WordPlaces)
     {
     }
     QFont font;
@@ -83,6 +86,9 @@ struct CachedTextWidths::FontWidths {
     std::unordered_map<std::uint64_t, std::int64_t> shortPieces;
     std::unordered_map<std::uint64_t, std::int64_t> shortWidths; // whole widths of short texts
     std::unordered_map<std::string, std::int64_t> pieces;
+    // What the bytes from a space on add after a letter and the signs that followed it, up to the
+    // next letter: the steps between words that are not a junction, by their bytes.
+    std::unordered_map<std::uint64_t, std::int64_t> steps;
     std::vector<WordPlace> words;
 
     std::int64_t fixedWidth(std::string_view text) const
@@ -127,6 +133,27 @@ struct CachedTextWidths::FontWidths {
         }
         return sum;
     }
+    // What the bytes of a bridge from `from` on add: the bridge starts at a letter, goes on
+    // through signs, one space at `from` and more signs, and ends at a letter.
+    std::int64_t step(std::string_view bridge, std::size_t from)
+    {
+        if (bridge.size() == 3 && from == 1)
+            return junction(static_cast<unsigned char>(bridge[0]), static_cast<unsigned char>(bridge[2]));
+        if (bridge.size() < 8) {
+            const auto [place, added] = steps.try_emplace(packed(bridge), 0);
+            if (added)
+                place->second = sumFrom(bridge, from);
+            return place->second;
+        }
+        return sumFrom(bridge, from);
+    }
+    std::int64_t sumFrom(std::string_view bridge, std::size_t from)
+    {
+        std::int64_t sum = 0;
+        for (std::size_t i = from; i < bridge.size(); ++i)
+            sum += added(bridge.substr(0, i + 1));
+        return sum;
+    }
     // A piece and the same piece less its last byte: the shorter one was mostly the piece of the
     // byte before, so the widths of short texts are kept too and each is measured once.
     std::int64_t measureAdded(std::string_view piece)
@@ -168,16 +195,16 @@ CachedTextWidths::CachedTextWidths()
 
 CachedTextWidths::~CachedTextWidths() = default;
 
-// Fonts are told apart by comparing them: the layout hands over copies of a few fonts, and two
-// copies of one font compare equal at once.
+// The layout hands over copies of a few fonts again and again: a copy is known by its shared
+// data at once, and only a font met anew is compared in full.
 void CachedTextWidths::setFont(const QFont& font)
 {
     m_line = {};
     m_lastWord = nullptr;
-    if (m_font && m_font->font == font)
+    if (m_font && m_font->font.isCopyOf(font))
         return;
     for (const auto& known : m_fonts)
-        if (known->font == font) {
+        if (known->font.isCopyOf(font) || known->font == font) {
             m_font = known.get();
             return;
         }
@@ -215,8 +242,7 @@ void CachedTextWidths::extend(Run& run, std::string_view text)
     std::size_t i = run.length;
     while (i < text.size() && run.exact) {
         if (text[i] == ' ' && run.hasLetter && run.lastLetter + 1 == i && i + 2 < MaxRunLength && i + 1 < text.size()
-            && m_kinds.letter[static_cast<unsigned char>(text[i + 1])]
-            && !m_kinds.special[static_cast<unsigned char>(text[i + 1])]) {
+            && m_kinds.letter[static_cast<unsigned char>(text[i + 1])]) {
             // The space and the letter after it, as addByte would add them one by one.
             run.fixed += m_font->junction(static_cast<unsigned char>(text[i - 1]), static_cast<unsigned char>(text[i + 1]));
             run.lastLetter = i + 1;
@@ -235,39 +261,112 @@ void CachedTextWidths::extend(Run& run, std::string_view text)
             run.exact = false;
             break;
         }
-        const Word& widths = word(text.substr(i - 1, end - i + 1));
-        run.fixed += widths.added;
-        run.exact = widths.exact;
-        run.lastLetter = i - 1 + widths.lastLetter;
+        const Word* widths = word(text.substr(i - 1, end - i + 1));
+        run.fixed += widths->added;
+        run.exact = widths->exact;
+        run.lastLetter = i - 1 + widths->lastLetter;
         i = end;
     }
     run.length = text.size();
 }
 
-const CachedTextWidths::Word& CachedTextWidths::word(std::string_view text)
+// A text without spaces. The layout measures a word alone and then as the end of its line: the
+// second time the word is the one met last.
+const CachedTextWidths::Word* CachedTextWidths::word(std::string_view text)
 {
-    std::vector<WordPlace>& words = m_font->words;
-    if (words.empty())
-        words.resize(WordPlaces);
-    // The layout measures a word alone and then as the end of its line: the second time the
-    // word is the one met last.
     if (m_lastWord && m_lastWord->text == text)
-        return m_lastWord->widths;
-    const auto set = words.begin() + std::ptrdiff_t(std::hash<std::string_view>{}(text) % (WordPlaces / WordWays) * WordWays);
+        return &m_lastWord->widths;
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (char byte : text)
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3u;
+    const auto set = m_font->words.begin() + std::ptrdiff_t((hash ^ hash >> 32) % (WordPlaces / WordWays) * WordWays);
     for (auto way = set; way != set + WordWays; ++way)
-        if (way->text == text) {
+        if (way->hash == hash && way->text == text) {
             m_lastWord = &*way;
-            return way->widths;
+            return &way->widths;
         }
     std::move_backward(set, set + WordWays - 1, set + WordWays);
-    WordPlace& place = *set;
-    m_lastWord = &place;
-    Run run{0, 0, 0, true, true};
-    for (std::size_t i = 1; i < text.size() && run.exact; ++i)
+    m_lastWord = &*set;
+    set->hash = hash;
+    set->text = text;
+    set->widths = measureWord(text);
+    return &set->widths;
+}
+
+CachedTextWidths::Word CachedTextWidths::measureWord(std::string_view text) const
+{
+    Word widths;
+    Run run;
+    widths.firstLetter = text.size();
+    for (std::size_t i = 0; i < text.size() && run.exact; ++i) {
         addByte(run, text, i);
-    place.text = text;
-    place.widths = {run.fixed, run.lastLetter, run.exact};
-    return place.widths;
+        if (!run.hasLetter || i != run.lastLetter || widths.firstLetter != text.size())
+            continue;
+        widths.firstLetter = i;
+        widths.added = -run.fixed;
+    }
+    widths.alone = run.fixed;
+    widths.added += run.fixed;
+    widths.lastLetter = run.lastLetter;
+    widths.exact = run.exact;
+    return widths;
+}
+
+int CachedTextWidths::width(std::string_view text)
+{
+    if (text.find(' ') == std::string_view::npos)
+        return wordWidth(text);
+    Run run;
+    extend(run, text);
+    return finish(run, text);
+}
+
+int CachedTextWidths::wordWidth(std::string_view text)
+{
+    if (!text.empty() && text.size() < MaxRunLength)
+        if (const Word* widths = word(text); widths->exact)
+            return int((widths->alone + 32) >> 6);
+    Run run;
+    extend(run, text);
+    return finish(run, text);
+}
+
+// Most lines grow by a space and a word after a letter: the step from that letter to the word's
+// first letter, then the word's cached rest, as extend would add them byte by byte.
+// A line that begins with that word is the word alone.
+bool CachedTextWidths::appendWord(std::string_view text)
+{
+    Run& run = m_line;
+    if (!m_lastWord || !m_lastWord->widths.exact || text.size() >= MaxRunLength)
+        return false;
+    const Word* widths = &m_lastWord->widths;
+    if (run.length == 0) {
+        // The word met last has no space, so the line is that one word.
+        if (text != m_lastWord->text)
+            return false;
+        run = {widths->alone, text.size(), widths->lastLetter, widths->firstLetter < text.size(), true};
+        return true;
+    }
+    const std::size_t space = run.length;
+    if (!run.exact || !run.hasLetter || text.size() < space + 2 || text[space] != ' '
+        || text.substr(space + 1) != m_lastWord->text || widths->firstLetter + space + 1 >= text.size())
+        return false;
+    const std::string_view bridge = text.substr(run.lastLetter, space + 2 + widths->firstLetter - run.lastLetter);
+    if (bridge.size() > MaxPieceLength || bridge.substr(1, space - run.lastLetter - 1).find(' ') != std::string_view::npos)
+        return false;
+    run.fixed += m_font->step(bridge, space - run.lastLetter) + widths->added;
+    run.lastLetter = space + 1 + widths->lastLetter;
+    run.length = text.size();
+    return true;
+}
+
+int CachedTextWidths::grownWidth(std::string_view text, std::size_t kept)
+{
+    if (kept == 0 || kept != m_line.length || kept > text.size())
+        m_line = {};
+    if (!appendWord(text))
+        extend(m_line, text);
+    return finish(m_line, text);
 }
 
 // The renderer rounds the sum half up.
@@ -276,19 +375,4 @@ int CachedTextWidths::finish(const Run& run, std::string_view text) const
     if (!run.exact)
         return QFontMetrics(m_font->font).horizontalAdvance(toQString(text));
     return int((run.fixed + 32) >> 6);
-}
-
-int CachedTextWidths::width(std::string_view text)
-{
-    Run run;
-    extend(run, text);
-    return finish(run, text);
-}
-
-int CachedTextWidths::grownWidth(std::string_view text, std::size_t kept)
-{
-    if (kept == 0 || kept != m_line.length || kept > text.size())
-        m_line = {};
-    extend(m_line, text);
-    return finish(m_line, text);
 }

@@ -24,6 +24,7 @@ public:
 
     void setFont(const QFont& font) override;
     int width(std::string_view text) override;
+    int wordWidth(std::string_view text) override;
     int grownWidth(std::string_view text, std::size_t kept) override;
 
 private:
@@ -42,7 +43,9 @@ private:
     static const ByteKinds& kinds();
     void extend(Run& run, std::string_view text);
     void addByte(Run& run, std::string_view text, std::size_t i) const;
-    const Word& word(std::string_view text);
+    const Word* word(std::string_view text);
+    Word measureWord(std::string_view text) const;
+    bool appendWord(std::string_view text);
     int finish(const Run& run, std::string_view text) const;
 
     const ByteKinds& m_kinds;

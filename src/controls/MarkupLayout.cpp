@@ -114,9 +114,11 @@ void MarkupLayout::fontChanged()
         m_canvas.setFont(line.font);
         line.textHeight = m_canvas.textHeight("A");
     }
-    m_textHeight = line.textHeight;
     m_measure.setFont(line.font);
-    m_spaceWidth = m_measure.width(" ");
+    if (added)
+        line.spaceWidth = m_measure.width(" ");
+    m_textHeight = line.textHeight;
+    m_spaceWidth = line.spaceWidth;
 }
 
 void MarkupLayout::run(const std::vector<std::string>& source)
@@ -170,7 +172,7 @@ void MarkupLayout::wrap(std::string_view s)
     while (!s.empty() && !m_full) {
         const auto [word, rest] = SplitFirstWord(s);
         TTextLine& line = *m_CurLine;
-        std::int64_t need = m_measure.width(word);
+        std::int64_t need = m_measure.wordWidth(word);
         if (!m_text.empty())
             need += m_spaceWidth;
         need += line.Width;

@@ -41,6 +41,7 @@ private:
     struct LineFont {
         QFont font;
         int textHeight = 0;
+        int spaceWidth = 0;
     };
 
     void command(const std::string& s);

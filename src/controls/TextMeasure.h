@@ -13,6 +13,8 @@ public:
     virtual void setFont(const QFont& font) = 0;
     // The text's width in whole pixels, as the text renderer reports it.
     virtual int width(std::string_view text) = 0;
+    // The same for a text without spaces.
+    virtual int wordWidth(std::string_view word) { return width(word); }
     // The same for a text whose first `kept` bytes were the whole text of the previous call;
     // 0 starts afresh.
     virtual int grownWidth(std::string_view text, std::size_t kept) = 0;

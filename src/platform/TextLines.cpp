@@ -1,16 +1,25 @@
 #include "TextLines.h"
 
+#include <cstring>
+
+// Line ends are found with memchr, which reads many bytes at a time. The next LF is looked for
+// again only once the lines have passed it, so that a text of lone CRs is read once.
 std::vector<std::string_view> splitLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        // A plain loop: find_first_of looks for each byte in the set, a call per byte.
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* lineFeed = nullptr;
+    for (const char* start = begin; start < end;) {
+        if (lineFeed < start) {
+            lineFeed = static_cast<const char*>(std::memchr(start, '\n', std::size_t(end - start)));
+            if (!lineFeed)
+                lineFeed = end;
+        }
+        const auto* carriageReturn = static_cast<const char*>(std::memchr(start, '\r', std::size_t(lineFeed - start)));
+        const char* lineEnd = carriageReturn ? carriageReturn : lineFeed;
+        lines.emplace_back(start, std::size_t(lineEnd - start));
+        start = lineEnd + (lineEnd + 1 < end && lineEnd[0] == '\r' && lineEnd[1] == '\n' ? 2 : 1);
     }
     return lines;
 }
