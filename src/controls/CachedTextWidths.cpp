@@ -50,18 +50,25 @@ const CachedTextWidths::ByteKinds& CachedTextWidths::kinds()
 
 // A text without spaces: its width alone; what its bytes after its first letter add wherever it
 // stands, since their pieces start at that letter or later; and where its letters stand.
+// Words are shorter than a run, so their places fit in 16 bits, and a table of them stays small.
 struct CachedTextWidths::Word {
     std::int64_t alone = 0;
     std::int64_t added = 0;
-    std::size_t firstLetter = 0; // its size when it has none
-    std::size_t lastLetter = 0;
+    std::uint16_t firstLetter = 0; // its size when it has none
+    std::uint16_t lastLetter = 0;
     bool exact = true;
 };
+static_assert(MaxRunLength <= UINT16_MAX);
 
+// A word's key, and its text only when the key does not hold all of it.
 struct CachedTextWidths::WordPlace {
-    std::uint64_t hash = 0;
-    std::string text;
+    WordKey key;
     Word widths;
+    std::unique_ptr<std::string> longText;
+    bool is(const WordKey& other, std::string_view text) const
+    {
+        return key == other && (key.whole() || *longText == text);
+    }
 };
 
 struct CachedTextWidths::FontWidths {
@@ -123,15 +130,19 @@ struct CachedTextWidths::FontWidths {
     }
     std::int64_t junction(unsigned char before, unsigned char after)
     {
+        const std::vector<std::int32_t>& row = junctions[before];
+        if (!row.empty() && row[after] != Unknown)
+            return row[after];
+        return measureJunction(before, after);
+    }
+    std::int64_t measureJunction(unsigned char before, unsigned char after)
+    {
         std::vector<std::int32_t>& row = junctions[before];
         if (row.empty())
             row.assign(256, Unknown);
-        std::int32_t& sum = row[after];
-        if (sum == Unknown) {
-            const char piece[] = {char(before), ' ', char(after)};
-            sum = std::int32_t(added({piece, 2}) + added({piece, 3}));
-        }
-        return sum;
+        const char piece[] = {char(before), ' ', char(after)};
+        row[after] = std::int32_t(added({piece, 2}) + added({piece, 3}));
+        return row[after];
     }
     // What the bytes of a bridge from `from` on add: the bridge starts at a letter, goes on
     // through signs, one space at `from` and more signs, and ends at a letter.
@@ -261,53 +272,52 @@ void CachedTextWidths::extend(Run& run, std::string_view text)
             run.exact = false;
             break;
         }
-        const Word* widths = word(text.substr(i - 1, end - i + 1));
-        run.fixed += widths->added;
-        run.exact = widths->exact;
-        run.lastLetter = i - 1 + widths->lastLetter;
+        const Word& widths = word(text.substr(i - 1, end - i + 1)).widths;
+        run.fixed += widths.added;
+        run.exact = widths.exact;
+        run.lastLetter = i - 1 + widths.lastLetter;
         i = end;
     }
     run.length = text.size();
 }
 
-// A text without spaces. The layout measures a word alone and then as the end of its line: the
-// second time the word is the one met last.
-const CachedTextWidths::Word* CachedTextWidths::word(std::string_view text)
+// A text without spaces, shorter than a run. A word found in its set costs its key; a word new
+// to its set is measured and takes the set's first place.
+const CachedTextWidths::WordPlace& CachedTextWidths::word(std::string_view text)
 {
-    if (m_lastWord && m_lastWord->text == text)
-        return &m_lastWord->widths;
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (char byte : text)
-        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3u;
-    const auto set = m_font->words.begin() + std::ptrdiff_t((hash ^ hash >> 32) % (WordPlaces / WordWays) * WordWays);
-    for (auto way = set; way != set + WordWays; ++way)
-        if (way->hash == hash && way->text == text) {
-            m_lastWord = &*way;
-            return &way->widths;
-        }
+    const WordKey key(text);
+    WordPlace* const set = &m_font->words[key.hash() % (WordPlaces / WordWays) * WordWays];
+    for (WordPlace* way = set; way != set + WordWays; ++way)
+        if (way->is(key, text))
+            return *way;
+    return remember(set, key, text);
+}
+
+CachedTextWidths::WordPlace& CachedTextWidths::remember(WordPlace* set, const WordKey& key, std::string_view text)
+{
     std::move_backward(set, set + WordWays - 1, set + WordWays);
-    m_lastWord = &*set;
-    set->hash = hash;
-    set->text = text;
+    set->key = key;
+    set->longText = key.whole() ? nullptr : std::make_unique<std::string>(text);
     set->widths = measureWord(text);
-    return &set->widths;
+    return *set;
 }
 
 CachedTextWidths::Word CachedTextWidths::measureWord(std::string_view text) const
 {
     Word widths;
     Run run;
-    widths.firstLetter = text.size();
+    std::size_t firstLetter = text.size();
     for (std::size_t i = 0; i < text.size() && run.exact; ++i) {
         addByte(run, text, i);
-        if (!run.hasLetter || i != run.lastLetter || widths.firstLetter != text.size())
+        if (!run.hasLetter || i != run.lastLetter || firstLetter != text.size())
             continue;
-        widths.firstLetter = i;
+        firstLetter = i;
         widths.added = -run.fixed;
     }
     widths.alone = run.fixed;
     widths.added += run.fixed;
-    widths.lastLetter = run.lastLetter;
+    widths.firstLetter = std::uint16_t(firstLetter);
+    widths.lastLetter = std::uint16_t(run.lastLetter);
     widths.exact = run.exact;
     return widths;
 }
@@ -321,41 +331,54 @@ int CachedTextWidths::width(std::string_view text)
     return finish(run, text);
 }
 
+// The word is kept as the one measured last, since the layout then appends it to its line.
 int CachedTextWidths::wordWidth(std::string_view text)
 {
-    if (!text.empty() && text.size() < MaxRunLength)
-        if (const Word* widths = word(text); widths->exact)
-            return int((widths->alone + 32) >> 6);
+    if (!text.empty() && text.size() < MaxRunLength) {
+        const WordPlace& place = word(text);
+        if (place.widths.exact) {
+            m_lastWord = &place;
+            return int((place.widths.alone + 32) >> 6);
+        }
+    }
     Run run;
     extend(run, text);
     return finish(run, text);
 }
 
-// Most lines grow by a space and a word after a letter: the step from that letter to the word's
-// first letter, then the word's cached rest, as extend would add them byte by byte.
-// A line that begins with that word is the word alone.
+// Most lines grow by the word measured last, after a space: the step from the line's last letter
+// over the space to the word's first letter, then the word's cached rest, as extend would add
+// them byte by byte. A line that begins with that word is the word alone. The word's place may
+// have taken another word since, so its bytes are compared, and that word's widths used.
 bool CachedTextWidths::appendWord(std::string_view text)
 {
     Run& run = m_line;
-    if (!m_lastWord || !m_lastWord->widths.exact || text.size() >= MaxRunLength)
+    const WordPlace* last = m_lastWord;
+    if (!last || !last->widths.exact || text.size() >= MaxRunLength)
         return false;
-    const Word* widths = &m_lastWord->widths;
-    if (run.length == 0) {
-        // The word met last has no space, so the line is that one word.
-        if (text != m_lastWord->text)
-            return false;
-        run = {widths->alone, text.size(), widths->lastLetter, widths->firstLetter < text.size(), true};
+    const std::size_t start = run.length == 0 ? 0 : run.length + 1;
+    if (start > text.size() || !last->is(WordKey(text.substr(start)), text.substr(start)))
+        return false;
+    const Word& widths = last->widths;
+    if (start == 0) {
+        run = {widths.alone, text.size(), widths.lastLetter, widths.firstLetter < text.size(), true};
         return true;
     }
     const std::size_t space = run.length;
-    if (!run.exact || !run.hasLetter || text.size() < space + 2 || text[space] != ' '
-        || text.substr(space + 1) != m_lastWord->text || widths->firstLetter + space + 1 >= text.size())
+    if (!run.exact || !run.hasLetter || text[space] != ' ' || start + widths.firstLetter >= text.size())
         return false;
-    const std::string_view bridge = text.substr(run.lastLetter, space + 2 + widths->firstLetter - run.lastLetter);
-    if (bridge.size() > MaxPieceLength || bridge.substr(1, space - run.lastLetter - 1).find(' ') != std::string_view::npos)
-        return false;
-    run.fixed += m_font->step(bridge, space - run.lastLetter) + widths->added;
-    run.lastLetter = space + 1 + widths->lastLetter;
+    const std::size_t from = run.lastLetter;
+    std::int64_t step = 0;
+    if (from + 1 == space && widths.firstLetter == 0) {
+        step = m_font->junction(static_cast<unsigned char>(text[from]), static_cast<unsigned char>(text[start]));
+    } else {
+        const std::string_view bridge = text.substr(from, start + widths.firstLetter + 1 - from);
+        if (bridge.size() > MaxPieceLength || bridge.substr(1, space - from - 1).find(' ') != std::string_view::npos)
+            return false;
+        step = m_font->step(bridge, space - from);
+    }
+    run.fixed += step + widths.added;
+    run.lastLetter = start + widths.lastLetter;
     run.length = text.size();
     return true;
 }
@@ -369,10 +392,7 @@ int CachedTextWidths::grownWidth(std::string_view text, std::size_t kept)
     return finish(m_line, text);
 }
 
-// The renderer rounds the sum half up.
-int CachedTextWidths::finish(const Run& run, std::string_view text) const
+int CachedTextWidths::measureWhole(std::string_view text) const
 {
-    if (!run.exact)
-        return QFontMetrics(m_font->font).horizontalAdvance(toQString(text));
-    return int((run.fixed + 32) >> 6);
+    return QFontMetrics(m_font->font).horizontalAdvance(toQString(text));
 }

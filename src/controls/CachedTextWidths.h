@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TextMeasure.h"
+#include "WordKey.h"
 
 #include <QFontMetricsF>
 #include <cstdint>
@@ -43,15 +44,21 @@ private:
     static const ByteKinds& kinds();
     void extend(Run& run, std::string_view text);
     void addByte(Run& run, std::string_view text, std::size_t i) const;
-    const Word* word(std::string_view text);
+    const WordPlace& word(std::string_view text);
+    WordPlace& remember(WordPlace* set, const WordKey& key, std::string_view text);
     Word measureWord(std::string_view text) const;
     bool appendWord(std::string_view text);
-    int finish(const Run& run, std::string_view text) const;
+    // The renderer rounds the sum half up; a run that cannot be summed is measured whole.
+    int finish(const Run& run, std::string_view text) const
+    {
+        return run.exact ? int((run.fixed + 32) >> 6) : measureWhole(text);
+    }
+    int measureWhole(std::string_view text) const;
 
     const ByteKinds& m_kinds;
     std::vector<std::unique_ptr<FontWidths>> m_fonts;
     FontWidths* m_font = nullptr;
     Run m_line;
-    // The word looked up last, among the current font's words.
-    WordPlace* m_lastWord = nullptr;
+    // The word measured alone last, among the current font's words.
+    const WordPlace* m_lastWord = nullptr;
 };

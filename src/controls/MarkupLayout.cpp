@@ -52,15 +52,6 @@ QImage loadBitmap(const std::filesystem::path& path)
 
 } // namespace
 
-std::pair<std::string_view, std::string_view> SplitFirstWord(std::string_view text)
-{
-    const std::size_t space = text.find(' ');
-    if (space == std::string_view::npos)
-        return {text, {}};
-    const std::size_t rest = text.find_first_not_of(' ', space);
-    return {text.substr(0, space), rest == std::string_view::npos ? std::string_view{} : text.substr(rest)};
-}
-
 std::vector<std::int64_t> justifiedOffsets(std::int64_t room, const std::vector<int>& widths)
 {
     std::vector<std::int64_t> offsets;
@@ -123,8 +114,13 @@ void MarkupLayout::fontChanged()
 
 void MarkupLayout::run(const std::vector<std::string>& source)
 {
+    run(std::vector<std::string_view>(source.begin(), source.end()));
+}
+
+void MarkupLayout::run(const std::vector<std::string_view>& source)
+{
     m_CurLine = std::make_unique<TTextLine>();
-    for (const std::string& s : source) {
+    for (std::string_view s : source) {
         if (m_full)
             break;
         if (s.empty()) {
@@ -140,10 +136,10 @@ void MarkupLayout::run(const std::vector<std::string>& source)
     m_CurLine.reset();
 }
 
-void MarkupLayout::command(const std::string& s)
+void MarkupLayout::command(std::string_view s)
 {
     const char letter = s.size() > 1 ? s[1] : '\0';
-    const std::string_view argument = s.size() > 3 ? std::string_view(s).substr(3) : std::string_view{};
+    const std::string_view argument = s.size() > 3 ? s.substr(3) : std::string_view{};
     switch (letter) {
     case 'A': AddLine(); break;
     case 'B':

@@ -13,8 +13,16 @@
 #include <utility>
 #include <vector>
 
-// The word before the first space, and what follows that space and the spaces after it.
-std::pair<std::string_view, std::string_view> SplitFirstWord(std::string_view text);
+// The word before the first space, and what follows that space and the spaces after it. Inline,
+// since the layout splits every word of a text with it.
+inline std::pair<std::string_view, std::string_view> SplitFirstWord(std::string_view text)
+{
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos)
+        return {text, {}};
+    const std::size_t rest = text.find_first_not_of(' ', space);
+    return {text.substr(0, space), rest == std::string_view::npos ? std::string_view{} : text.substr(rest)};
+}
 
 // Where the words of a justified line start, from its left edge, so that the last one ends
 // `room` pixels further on: each word after the widths before it plus k gaps, the gap held in
@@ -32,6 +40,7 @@ public:
     MarkupLayout(TKyViewer::TLines& lines, const QFont& face, int viewWidth, std::filesystem::path pictureFolder,
                  TextMeasure& measure);
 
+    void run(const std::vector<std::string_view>& source);
     void run(const std::vector<std::string>& source);
     // The height of all lines added so far.
     std::int64_t CurY() const { return m_CurY; }
@@ -44,7 +53,7 @@ private:
         int spaceWidth = 0;
     };
 
-    void command(const std::string& s);
+    void command(std::string_view s);
     void wrap(std::string_view s);
     void AddLine();
     void FlushLine();

@@ -41,12 +41,28 @@ TKyViewer::~TKyViewer() { SetScrollBar(nullptr); }
 
 void TKyViewer::SetLines(std::vector<std::string> lines)
 {
-    const std::string before = QAccessible::isActive() ? plainText() : std::string();
     m_Source = std::move(lines);
+    m_sourceText.reset();
+    layOut(std::vector<std::string_view>(m_Source.begin(), m_Source.end()));
+}
+
+const std::vector<std::string>& TKyViewer::Source() const
+{
+    if (m_sourceText) {
+        const std::vector<std::string_view> lines = splitLines(*m_sourceText);
+        m_Source.assign(lines.begin(), lines.end());
+        m_sourceText.reset();
+    }
+    return m_Source;
+}
+
+void TKyViewer::layOut(const std::vector<std::string_view>& source)
+{
+    const std::string before = QAccessible::isActive() ? plainText() : std::string();
     m_Lines.clear();
     update();
     MarkupLayout layout(m_Lines, font(), width(), m_FileName.parent_path(), *m_widths);
-    layout.run(m_Source);
+    layout.run(source);
     m_scroll.setDataLen(std::int32_t(std::clamp<std::int64_t>(layout.CurY() - height(), 0, INT32_MAX)));
     SyncScrollBar();
     SetValue(0);
@@ -72,19 +88,15 @@ void TKyViewer::LoadFromFile(const std::filesystem::path& path)
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return;
-    // The file's bytes and their lines are let go before the layout, which a long text makes the
-    // largest user of memory at start-up.
-    std::vector<std::string> source;
-    {
-        const WholeFile file = readWholeFile(path);
-        if (file.Error != 0)
-            throw EFOpenError(fileMessage("Не удалось открыть файл", path, systemErrorText(file.Error)));
-        const std::string cp1251 = ContentText::toCp1251(file.Bytes);
-        const std::vector<std::string_view> lines = splitLines(cp1251);
-        source.assign(lines.begin(), lines.end());
-    }
+    WholeFile file = readWholeFile(path);
+    if (file.Error != 0)
+        throw EFOpenError(fileMessage("Не удалось открыть файл", path, systemErrorText(file.Error)));
     m_FileName = path;
-    SetLines(std::move(source));
+    // The text is kept whole, and its lines are laid out as views into it: a long help is not
+    // copied line by line into strings that only the layout reads.
+    m_Source.clear();
+    m_sourceText = ContentText::asCp1251(std::move(file.Bytes));
+    layOut(splitLines(*m_sourceText));
 }
 
 void TKyViewer::SetValue(std::int32_t value)

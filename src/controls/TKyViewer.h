@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
     TColor Color() const { return m_Color; }
     void SetColor(TColor value);
 
-    const std::vector<std::string>& Source() const { return m_Source; }
+    const std::vector<std::string>& Source() const;
     const TLines& Lines() const { return m_Lines; }
     const std::filesystem::path& FileName() const { return m_FileName; }
     // The words of the laid-out lines without the mark-up, one line of text per line; a
@@ -61,12 +62,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void layOut(const std::vector<std::string_view>& source);
     void SyncScrollBar();
     void DrawTextLine(Canvas& canvas, const TTextLine& line, int y) const;
     void drawJustified(Canvas& canvas, const TTextLine& line, int y) const;
     void DrawImageLine(Canvas& canvas, const TTextLine& line, int y) const;
 
-    std::vector<std::string> m_Source;
+    // The source as the list given to SetLines, or as the text of the file loaded last, split
+    // into the list when it is asked for.
+    mutable std::vector<std::string> m_Source;
+    mutable std::optional<std::string> m_sourceText;
     TLines m_Lines;
     std::filesystem::path m_FileName;
     ScrollValue m_scroll;

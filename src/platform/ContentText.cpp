@@ -20,6 +20,13 @@ std::string ContentText::toCp1251(std::string_view bytes)
     return Cp1251::fromUtf8Keeping(withoutByteOrderMark(bytes));
 }
 
+std::string ContentText::asCp1251(std::string bytes)
+{
+    if (detect(bytes) == ContentEncoding::Windows1251)
+        return bytes;
+    return toCp1251(std::string_view(bytes));
+}
+
 std::filesystem::path ContentText::picturePath(const std::filesystem::path& folder, std::string_view cp1251Name)
 {
     std::string name = Cp1251::toUtf8(cp1251Name);
