@@ -19,12 +19,6 @@ constexpr std::size_t MaxRunLength = 4096;
 constexpr std::size_t MaxPieceLength = 64;
 // Fonts seen by one viewer; more are measured afresh.
 constexpr std::size_t MaxFonts = 16;
-// Places for words per font, in sets of a few: a word's hash picks the set, a word new to its
-// set takes the place of the one that came into it first. A word met often stays even when
-// another word's hash leads to its set, memory stays bounded, and a text of words all different
-// pays no more than a copy of each word.
-constexpr std::size_t WordPlaces = 4096;
-constexpr std::size_t WordWays = 4;
 constexpr std::int32_t Unknown = INT32_MIN;
 
 } // namespace
@@ -48,34 +42,12 @@ const CachedTextWidths::ByteKinds& CachedTextWidths::kinds()
     return table;
 }
 
-// A text without spaces: its width alone; what its bytes after its first letter add wherever it
-// stands, since their pieces start at that letter or later; and where its letters stand.
-// Words are shorter than a run, so their places fit in 16 bits, and a table of them stays small.
-struct CachedTextWidths::Word {
-    std::int64_t alone = 0;
-    std::int64_t added = 0;
-    std::uint16_t firstLetter = 0; // its size when it has none
-    std::uint16_t lastLetter = 0;
-    bool exact = true;
-};
-static_assert(MaxRunLength <= UINT16_MAX);
-
-// A word's key, and its text only when the key does not hold all of it.
-struct CachedTextWidths::WordPlace {
-    WordKey key;
-    Word widths;
-    std::unique_ptr<std::string> longText;
-    bool is(const WordKey& other, std::string_view text) const
-    {
-        return key == other && (key.whole() || *longText == text);
-    }
-};
+static_assert(MaxRunLength <= UINT16_MAX, "the places of a word's letters are kept in 16 bits");
 
 struct CachedTextWidths::FontWidths {
     explicit FontWidths(const QFont& f)
         : font(f)
         , metrics(f)
-        , words(WordPlaces)
     {
     }
     QFont font;
@@ -96,7 +68,7 @@ struct CachedTextWidths::FontWidths {
     // What the bytes from a space on add after a letter and the signs that followed it, up to the
     // next letter: the steps between words that are not a junction, by their bytes.
     std::unordered_map<std::uint64_t, std::int64_t> steps;
-    std::vector<WordPlace> words;
+    WordTable<Word> words;
 
     std::int64_t fixedWidth(std::string_view text) const
     {
@@ -272,7 +244,7 @@ void CachedTextWidths::extend(Run& run, std::string_view text)
             run.exact = false;
             break;
         }
-        const Word& widths = word(text.substr(i - 1, end - i + 1)).widths;
+        const Word& widths = word(text.substr(i - 1, end - i + 1)).value;
         run.fixed += widths.added;
         run.exact = widths.exact;
         run.lastLetter = i - 1 + widths.lastLetter;
@@ -281,25 +253,17 @@ void CachedTextWidths::extend(Run& run, std::string_view text)
     run.length = text.size();
 }
 
-// A text without spaces, shorter than a run. A word found in its set costs its key; a word new
-// to its set is measured and takes the set's first place.
+// A text without spaces, shorter than a run. A word found costs its key; a word not found is
+// measured. The table may then move its places, so the word measured last is forgotten.
 const CachedTextWidths::WordPlace& CachedTextWidths::word(std::string_view text)
 {
     const WordKey key(text);
-    WordPlace* const set = &m_font->words[key.hash() % (WordPlaces / WordWays) * WordWays];
-    for (WordPlace* way = set; way != set + WordWays; ++way)
-        if (way->is(key, text))
-            return *way;
-    return remember(set, key, text);
-}
-
-CachedTextWidths::WordPlace& CachedTextWidths::remember(WordPlace* set, const WordKey& key, std::string_view text)
-{
-    std::move_backward(set, set + WordWays - 1, set + WordWays);
-    set->key = key;
-    set->longText = key.whole() ? nullptr : std::make_unique<std::string>(text);
-    set->widths = measureWord(text);
-    return *set;
+    if (const WordPlace* place = m_font->words.find(key, text))
+        return *place;
+    m_lastWord = nullptr;
+    WordPlace& place = m_font->words.add(key, text);
+    place.value = measureWord(text);
+    return place;
 }
 
 CachedTextWidths::Word CachedTextWidths::measureWord(std::string_view text) const
@@ -336,9 +300,9 @@ int CachedTextWidths::wordWidth(std::string_view text)
 {
     if (!text.empty() && text.size() < MaxRunLength) {
         const WordPlace& place = word(text);
-        if (place.widths.exact) {
+        if (place.value.exact) {
             m_lastWord = &place;
-            return int((place.widths.alone + 32) >> 6);
+            return int((place.value.alone + 32) >> 6);
         }
     }
     Run run;
@@ -354,12 +318,12 @@ bool CachedTextWidths::appendWord(std::string_view text)
 {
     Run& run = m_line;
     const WordPlace* last = m_lastWord;
-    if (!last || !last->widths.exact || text.size() >= MaxRunLength)
+    if (!last || !last->value.exact || text.size() >= MaxRunLength)
         return false;
     const std::size_t start = run.length == 0 ? 0 : run.length + 1;
     if (start > text.size() || !last->is(WordKey(text.substr(start)), text.substr(start)))
         return false;
-    const Word& widths = last->widths;
+    const Word& widths = last->value;
     if (start == 0) {
         run = {widths.alone, text.size(), widths.lastLetter, widths.firstLetter < text.size(), true};
         return true;

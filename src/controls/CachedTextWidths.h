@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TextMeasure.h"
-#include "WordKey.h"
+#include "WordTable.h"
 
 #include <QFontMetricsF>
 #include <cstdint>
@@ -31,8 +31,17 @@ public:
 private:
     struct ByteKinds;
     struct FontWidths;
-    struct Word;
-    struct WordPlace;
+    // A text without spaces: its width alone; what its bytes after its first letter add wherever
+    // it stands, since their pieces start at that letter or later; and where its letters stand.
+    // Words are shorter than a run, so those places fit in 16 bits.
+    struct Word {
+        std::int64_t alone = 0;
+        std::int64_t added = 0;
+        std::uint16_t firstLetter = 0; // its size when it has none
+        std::uint16_t lastLetter = 0;
+        bool exact = true;
+    };
+    using WordPlace = WordTable<Word>::Place;
     // A text measured so far: its width in 1/64 pixel and where its last letter stands.
     struct Run {
         std::int64_t fixed = 0;
@@ -45,7 +54,6 @@ private:
     void extend(Run& run, std::string_view text);
     void addByte(Run& run, std::string_view text, std::size_t i) const;
     const WordPlace& word(std::string_view text);
-    WordPlace& remember(WordPlace* set, const WordKey& key, std::string_view text);
     Word measureWord(std::string_view text) const;
     bool appendWord(std::string_view text);
     // The renderer rounds the sum half up; a run that cannot be summed is measured whole.

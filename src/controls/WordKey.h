@@ -30,6 +30,8 @@ public:
     }
 
     bool operator==(const WordKey&) const = default;
+    // The key of no text, which marks a free place: no word is empty.
+    bool empty() const { return m_size == 0; }
     bool whole() const { return m_size <= WholeLength; }
     std::uint64_t hash() const
     {

@@ -1,5 +1,6 @@
 #include "WholeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +17,10 @@ WholeFile readWholeFile(const std::filesystem::path& path, std::uintmax_t limit)
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
         file.Error = EISDIR;
+    // The text is made as large as the file at once: grown by doubling, a long file would be
+    // copied again and again, each time into memory touched for the first time.
+    if (file.Error == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        file.Bytes.reserve(std::size_t(std::min<std::uintmax_t>(std::uintmax_t(status.st_size), limit)));
     char buffer[65536];
     while (file.Error == 0) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
