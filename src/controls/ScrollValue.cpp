@@ -1,5 +1,6 @@
 #include "ScrollValue.h"
 
+#include "AssignIfDifferent.h"
 #include "TCustomControl.h"
 
 #include <QAccessible>
@@ -7,19 +8,12 @@
 
 bool ScrollValue::set(std::int32_t value)
 {
-    value = std::min(std::max(value, 0), m_dataLen);
-    if (value == m_value)
-        return false;
-    m_value = value;
-    return true;
+    return assignIfDifferent(m_value, std::min(std::max(value, 0), m_dataLen));
 }
 
 bool ScrollValue::setDataLen(std::int32_t dataLen)
 {
-    if (dataLen == m_dataLen)
-        return false;
-    m_dataLen = dataLen;
-    return true;
+    return assignIfDifferent(m_dataLen, dataLen);
 }
 
 void ScrollValue::fit()

@@ -1,5 +1,6 @@
 #include "TCustomControl.h"
 
+#include "AssignIfDifferent.h"
 #include "Canvas.h"
 #include "DeviceScale.h"
 #include <QEnterEvent>
@@ -52,9 +53,8 @@ void TCustomControl::resizeEvent(QResizeEvent* event)
 // notifications that repeat what the moves already told are dropped.
 void TCustomControl::pointerCrossed(bool inside)
 {
-    if (inside == m_pointerInside)
+    if (!assignIfDifferent(m_pointerInside, inside))
         return;
-    m_pointerInside = inside;
     if (inside)
         mouseEnter();
     else

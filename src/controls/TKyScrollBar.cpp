@@ -1,5 +1,6 @@
 #include "TKyScrollBar.h"
 
+#include "AssignIfDifferent.h"
 #include "Canvas.h"
 #include "Palette.h"
 #include "TImageList.h"
@@ -78,9 +79,8 @@ void TKyScrollBar::SetDataLen(std::int32_t value)
 
 void TKyScrollBar::SetViewH(std::int32_t value)
 {
-    if (value == m_ViewH)
+    if (!assignIfDifferent(m_ViewH, value))
         return;
-    m_ViewH = value;
     SizeThumb();
     Paint();
 }
@@ -250,10 +250,7 @@ bool TKyScrollBar::drag(int y)
 
 bool TKyScrollBar::SetHot(Part part)
 {
-    if (part == m_hot)
-        return false;
-    m_hot = part;
-    return true;
+    return assignIfDifferent(m_hot, part);
 }
 
 void TKyScrollBar::mouseDown(Qt::MouseButton Button, int, int Y)

@@ -1,5 +1,6 @@
 #include "UButtons.h"
 
+#include "AssignIfDifferent.h"
 #include "Canvas.h"
 
 #include <QAccessible>
@@ -49,10 +50,8 @@ void TKyButton::press()
 
 void TKyButton::SetCaption(const std::string& value)
 {
-    if (value == m_Caption)
-        return;
-    m_Caption = value;
-    update();
+    if (assignIfDifferent(m_Caption, value))
+        update();
 }
 
 void TKyButton::SetEnabled(bool value)

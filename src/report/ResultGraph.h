@@ -1,17 +1,16 @@
 #pragma once
 
 #include "GraphSurface.h"
+#include "PictureGeometry.h"
 #include "ReportIndicators.h"
 
 #include <QImage>
-#include <QSize>
 
 // Where the result graph puts an indicator number and a percentage, for a picture of a given size.
-class GraphGeometry {
+class GraphGeometry : public PictureGeometry {
 public:
     explicit GraphGeometry(QSize size)
-        : W(size.width())
-        , H(size.height())
+        : PictureGeometry(size)
         , w(W - 48)
         , h(H - 48)
     {
@@ -20,7 +19,6 @@ public:
     int IndexToX(int j) const;
     int ValueToY(int v) const;
 
-    const int W, H;
     const int w, h; // the plot area's width and height; its top-left corner is at (32, 16)
 };
 

@@ -1,25 +1,19 @@
 #pragma once
 
+#include "PictureGeometry.h"
 #include "ReportIndicators.h"
 
 #include <QImage>
-#include <QSize>
 
 // The rows and columns of the result table for a picture of a given size.
-class TableGeometry {
+class TableGeometry : public PictureGeometry {
 public:
-    explicit TableGeometry(QSize size)
-        : W(size.width())
-        , H(size.height())
-    {
-    }
+    using PictureGeometry::PictureGeometry;
 
     static constexpr int RowCount = 22; // the header row 0 and the indicator rows 1 to 21
     int rowTop(int i) const; // i = 0 to 22; RowTop(22) is the bottom edge
     static constexpr int FirstColumnLine = 24;
     int secondColumnLine() const { return W - 32; }
-
-    const int W, H;
 };
 
 // The table's size in the window and in the tool's pictures.

@@ -1,10 +1,10 @@
 #include "Dispatcher.h"
 
+#include "HttpReplies.h"
 #include "Token.h"
 
 namespace {
 
-constexpr int ServiceUnavailable = 503;
 // A write that lost a race is taken again from the state the winner left; a third loss in a row
 // means something keeps writing this respondent, and the step is refused.
 constexpr int Attempts = 3;
@@ -24,9 +24,9 @@ Dispatcher::Outcome Dispatcher::dispatch(const HttpRequest& request, Storage& st
         outcome.Response = route.Target == Route::Kind::Practitioner ? m_desk.handle(request, route, storage)
                                                                       : respondent(request, route, storage);
     } catch (const StorageError&) {
-        outcome.Response.Status = ServiceUnavailable;
-        outcome.Response.Body = RespondentPages::failure(
-            ServiceUnavailable, "Сервер не смог сохранить или прочитать ответы. Попробуйте еще раз немного позже.");
+        outcome.Response =
+            failureReply(HttpStatus::ServiceUnavailable,
+                         "Сервер не смог сохранить или прочитать ответы. Попробуйте еще раз немного позже.");
     }
     return outcome;
 }

@@ -5,6 +5,20 @@
 #include <utility>
 #include <vector>
 
+// The statuses the server answers with.
+namespace HttpStatus {
+inline constexpr int Ok = 200;
+inline constexpr int SeeOther = 303;
+inline constexpr int BadRequest = 400;
+inline constexpr int Unauthorized = 401;
+inline constexpr int Forbidden = 403;
+inline constexpr int NotFound = 404;
+inline constexpr int MethodNotAllowed = 405;
+inline constexpr int PayloadTooLarge = 413;
+inline constexpr int TooManyRequests = 429;
+inline constexpr int ServiceUnavailable = 503;
+} // namespace HttpStatus
+
 // A request as the handlers see it, whatever carried it.
 struct HttpRequest {
     std::string Method; // "GET", "HEAD", "POST", …
@@ -19,7 +33,7 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    int Status = 200;
+    int Status = HttpStatus::Ok;
     std::string ContentType = "text/html; charset=utf-8";
     std::string Body;
     std::vector<std::pair<std::string, std::string>> Headers; // beside the ones every answer has

@@ -2,12 +2,6 @@
 
 #include "RespondentPages.h"
 
-namespace {
-
-constexpr int MethodNotAllowed = 405;
-
-} // namespace
-
 HttpResponse failureReply(int status, const std::string& message)
 {
     HttpResponse response;
@@ -16,9 +10,17 @@ HttpResponse failureReply(int status, const std::string& message)
     return response;
 }
 
+HttpResponse seeOther(const std::string& location)
+{
+    HttpResponse response;
+    response.Status = HttpStatus::SeeOther;
+    response.Headers.emplace_back("Location", location);
+    return response;
+}
+
 HttpResponse methodNotAllowed(const char* allowed)
 {
-    HttpResponse response = failureReply(MethodNotAllowed, "Такой запрос здесь не принимается.");
+    HttpResponse response = failureReply(HttpStatus::MethodNotAllowed, "Такой запрос здесь не принимается.");
     response.Headers.emplace_back("Allow", allowed);
     return response;
 }

@@ -6,6 +6,8 @@
 
 // What the respondent's and the practitioner's handlers answer alike, and how they read a request.
 HttpResponse failureReply(int status, const std::string& message);
+// A redirect to a page that the browser then fetches with GET.
+HttpResponse seeOther(const std::string& location);
 // 405 with the methods the path takes.
 HttpResponse methodNotAllowed(const char* allowed);
 bool isReading(const HttpRequest& request);

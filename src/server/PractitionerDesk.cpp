@@ -13,13 +13,6 @@
 
 namespace {
 
-constexpr int SeeOther = 303;
-constexpr int BadRequest = 400;
-constexpr int Unauthorized = 401;
-constexpr int Forbidden = 403;
-constexpr int NotFound = 404;
-constexpr int TooManyRequests = 429;
-
 HttpResponse failure(int status, const std::string& message)
 {
     HttpResponse response = failureReply(status, message);
@@ -27,7 +20,7 @@ HttpResponse failure(int status, const std::string& message)
     return response;
 }
 
-HttpResponse htmlPage(std::string body, int status = 200)
+HttpResponse htmlPage(std::string body, int status = HttpStatus::Ok)
 {
     HttpResponse response;
     response.Status = status;
@@ -38,7 +31,7 @@ HttpResponse htmlPage(std::string body, int status = 200)
 
 HttpResponse notFound(const Route& route)
 {
-    HttpResponse response = htmlPage(RespondentPages::notFound(route.Root), NotFound);
+    HttpResponse response = htmlPage(RespondentPages::notFound(route.Root), HttpStatus::NotFound);
     return response;
 }
 
@@ -161,12 +154,13 @@ HttpResponse PractitionerDesk::handle(const HttpRequest& request, const Route& r
     if (isReading(request))
         return signedIn(route, storage, *session);
     if (!isForm(request.ContentType))
-        return failure(BadRequest, "Ожидалась форма страницы.");
+        return failure(HttpStatus::BadRequest, "Ожидалась форма страницы.");
     const auto form = parseFormData(request.Body);
     if (!form)
-        return failure(BadRequest, "Форма страницы испорчена.");
+        return failure(HttpStatus::BadRequest, "Форма страницы испорчена.");
     if (!sameToken(session->FormToken, field(*form, "csrf")))
-        return failure(Forbidden, "Форма устарела или пришла не со страницы сервера. Откройте страницу заново.");
+        return failure(HttpStatus::Forbidden,
+                       "Форма устарела или пришла не со страницы сервера. Откройте страницу заново.");
     return changing(request, route, storage, *session, *form);
 }
 
@@ -188,24 +182,24 @@ HttpResponse PractitionerDesk::login(const HttpRequest& request, Storage& storag
         return response;
     }
     if (!isForm(request.ContentType))
-        return failure(BadRequest, "Ожидалась форма страницы.");
+        return failure(HttpStatus::BadRequest, "Ожидалась форма страницы.");
     const auto form = parseFormData(request.Body);
     if (!form)
-        return failure(BadRequest, "Форма страницы испорчена.");
+        return failure(HttpStatus::BadRequest, "Форма страницы испорчена.");
     const std::string loginToken = cookieValue(request.Cookie, LoginCookie);
     if (!Token::isWellFormed(loginToken) || !sameToken(loginToken, field(*form, "csrf")))
-        return failure(Forbidden, "Страница входа устарела. Откройте ее заново и введите пароль еще раз.");
+        return failure(HttpStatus::Forbidden, "Страница входа устарела. Откройте ее заново и введите пароль еще раз.");
     if (const std::int64_t wait = waitOf(request, storage); wait > 0) {
         HttpResponse response =
             htmlPage(PractitionerPages::login(loginToken, "Слишком много неудачных попыток входа. Подождите " +
                                                               std::to_string(wait) + " с и попробуйте снова."),
-                     TooManyRequests);
+                     HttpStatus::TooManyRequests);
         response.Headers.emplace_back("Retry-After", std::to_string(wait));
         return response;
     }
     if (!passwordMatches(hash, field(*form, "password"))) {
         storage.addFailedLogin(request.Address, request.Now, request.Now - FailureWindowSeconds);
-        return htmlPage(PractitionerPages::login(loginToken, "Неверный пароль."), Unauthorized);
+        return htmlPage(PractitionerPages::login(loginToken, "Неверный пароль."), HttpStatus::Unauthorized);
     }
     const std::string token = Token::generate();
     storage.addSession({Token::hash(token), Token::generate(), request.Now + SessionSeconds});
@@ -294,13 +288,13 @@ HttpResponse PractitionerDesk::invite(const HttpRequest& request, Storage& stora
 {
     const std::optional<std::string> name = typedName(field(form, "name"));
     if (!name)
-        return failure(BadRequest,
+        return failure(HttpStatus::BadRequest,
                        "ФИО: нужен обычный текст не длиннее " + std::to_string(MaxNameBytes / 2) + " букв.");
     const std::string countText = field(form, "count");
     const std::optional<std::int32_t> count =
         countText.empty() ? std::optional<std::int32_t>(1) : tryStrToInt(countText);
     if (!count || *count < 1 || *count > MaxInvitations)
-        return failure(BadRequest, "Число ссылок: нужно от 1 до " + std::to_string(MaxInvitations) + ".");
+        return failure(HttpStatus::BadRequest, "Число ссылок: нужно от 1 до " + std::to_string(MaxInvitations) + ".");
     const std::string base = linkBase(request);
     std::vector<std::string> links;
     for (int i = 0; i < *count; ++i) {
@@ -313,10 +307,8 @@ HttpResponse PractitionerDesk::invite(const HttpRequest& request, Storage& stora
 
 HttpResponse PractitionerDesk::redirect(const std::string& below) const
 {
-    HttpResponse response;
-    response.Status = SeeOther;
+    HttpResponse response = seeOther(m_site.BaseUrl + "/admin/" + below);
     response.NoStore = true;
-    response.Headers.emplace_back("Location", m_site.BaseUrl + "/admin/" + below);
     return response;
 }
 

@@ -9,16 +9,10 @@
 
 namespace {
 
-constexpr int Ok = 200;
-constexpr int SeeOther = 303;
-constexpr int BadRequest = 400;
-constexpr int NotFound = 404;
-constexpr int PayloadTooLarge = 413;
-
 HttpResponse notFound(const Route& route)
 {
     HttpResponse response;
-    response.Status = NotFound;
+    response.Status = HttpStatus::NotFound;
     response.Body = RespondentPages::notFound(route.Root);
     return response;
 }
@@ -33,7 +27,7 @@ std::string dayOf(std::int64_t seconds)
 std::optional<HttpResponse> RequestHandler::withoutRespondent(const HttpRequest& request, const Route& route) const
 {
     if (request.BodyTooLarge || request.Body.size() > MaxBody)
-        return failureReply(PayloadTooLarge, "Запрос слишком велик.");
+        return failureReply(HttpStatus::PayloadTooLarge, "Запрос слишком велик.");
     if (!isReading(request) && request.Method != "POST")
         return methodNotAllowed("GET, HEAD, POST");
     if (route.Target == Route::Kind::Respondent || route.Target == Route::Kind::Practitioner)
@@ -85,10 +79,10 @@ HandlerResult RequestHandler::withRespondent(const HttpRequest& request, const R
     if (isReading(request))
         return {page(*stored, route), std::nullopt};
     if (mediaType(request.ContentType) != "application/x-www-form-urlencoded")
-        return {failureReply(BadRequest, "Ожидалась форма страницы."), std::nullopt};
+        return {failureReply(HttpStatus::BadRequest, "Ожидалась форма страницы."), std::nullopt};
     const auto form = parseFormData(request.Body);
     if (!form)
-        return {failureReply(BadRequest, "Форма страницы испорчена."), std::nullopt};
+        return {failureReply(HttpStatus::BadRequest, "Форма страницы испорчена."), std::nullopt};
     const auto field = [&](const char* name) {
         const auto at = form->find(name);
         return at == form->end() ? std::string() : at->second;
@@ -125,10 +119,7 @@ HttpResponse RequestHandler::picture(const Respondent& respondent, const Route& 
 
 HttpResponse RequestHandler::redirect(const Route& route) const
 {
-    HttpResponse response;
-    response.Status = SeeOther;
-    response.Headers.emplace_back("Location", m_site.BaseUrl + "/t/" + route.Token);
-    return response;
+    return seeOther(m_site.BaseUrl + "/t/" + route.Token);
 }
 
 std::vector<std::pair<std::string, std::string>> RequestHandler::headersOf(const HttpResponse& response)
@@ -138,7 +129,7 @@ std::vector<std::pair<std::string, std::string>> RequestHandler::headersOf(const
     headers.emplace_back("Content-Security-Policy", "default-src 'self'");
     headers.emplace_back("X-Content-Type-Options", "nosniff");
     headers.emplace_back("Referrer-Policy", "no-referrer");
-    if (response.NoStore || response.Status != Ok)
+    if (response.NoStore || response.Status != HttpStatus::Ok)
         headers.emplace_back("Cache-Control", "no-store");
     return headers;
 }

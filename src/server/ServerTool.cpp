@@ -3,13 +3,12 @@
 #include "ArgumentBytes.h"
 #include "BackupCommand.h"
 #include "ContentDir.h"
-#include "ErrorText.h"
-#include "EscapeControls.h"
 #include "ReportToolError.h"
 #include "ServerCommands.h"
 #include "Storage.h"
 #include "StrToInt.h"
 #include "TestContent.h"
+#include "ToolRun.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -19,8 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-enum ExitStatus { Success = 0, Failure = 1, UsageFailure = 2 };
 
 constexpr int MaxInvitations = 100000;
 
@@ -41,11 +38,6 @@ password — задать пароль специалиста для стран�
 Справка по команде: kordinel-server КОМАНДА --help.
 
 Код завершения: 0 — готово; 1 — ошибка; 2 — ошибка в командной строке.)";
-
-void print(const std::string& message)
-{
-    std::fprintf(stderr, "kordinel-server: %s\n", escapeTerminalControls(message).c_str());
-}
 
 fs::path pathOf(const QString& text) { return fs::path(argumentBytes(text)); }
 
@@ -267,14 +259,5 @@ int run(const QStringList& arguments)
 
 int runServerTool(const QStringList& arguments)
 {
-    try {
-        return run(arguments);
-    } catch (const UsageError& error) {
-        print(error.what());
-        print("справка: kordinel-server --help");
-        return UsageFailure;
-    } catch (...) {
-        print(currentError().what());
-        return Failure;
-    }
+    return runTool("kordinel-server", [&] { return run(arguments); });
 }

@@ -13,6 +13,7 @@
 #include "ReportToolError.h"
 #include "StandardOutput.h"
 #include "ToolReport.h"
+#include "ToolRun.h"
 
 #include <QCommandLineParser>
 #include <algorithm>
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum ExitStatus { Success = 0, Failure = 1, UsageFailure = 2 };
+constexpr char ProgramName[] = "kordinel-report";
 
 // More threads than this only take memory: the reports are written by the processor.
 constexpr int MaxJobs = 256;
@@ -84,12 +85,7 @@ struct Options {
 
 fs::path pathOf(const QString& text) { return fs::path(argumentBytes(text)); }
 
-// Every message quotes outside input somewhere (a path, a field, an argument): none of its control
-// characters reaches the terminal.
-void print(const std::string& message)
-{
-    std::fprintf(stderr, "kordinel-report: %s\n", escapeTerminalControls(message).c_str());
-}
+void print(const std::string& message) { printToolMessage(ProgramName, message); }
 
 // Every option of the tool with its line of help.
 struct OptionTable {
@@ -261,7 +257,7 @@ int runBatch(const ReportRequest& request, BatchReader& batch, const Options& op
 
 int runReportTool(const QStringList& arguments)
 {
-    try {
+    return runTool(ProgramName, [&]() -> int {
         const std::optional<Options> options = parseOptions(arguments);
         if (!options)
             return Success;
@@ -278,14 +274,5 @@ int runReportTool(const QStringList& arguments)
         }
         BatchReader batch(batchInput(options->Batch));
         return runBatch(request, batch, *options);
-    } catch (const UsageError& error) {
-        print(error.what());
-        print("справка: kordinel-report --help");
-        return UsageFailure;
-    } catch (...) {
-        // What the system could not do (memory, threads, a file system's own error) ends the run
-        // as a failure with its reason, never as a crash.
-        print(currentError().what());
-        return Failure;
-    }
+    });
 }

@@ -103,6 +103,30 @@ TEST_F(MainFormAccessTest, AboutPageIsReadTagsFirstThenTopToBottom)
     EXPECT_EQ(page()->childAt(label->rect().center().x(), label->rect().center().y()), label);
 }
 
+TEST_F(MainFormAccessTest, TheTagRowFindsEachTabByIndexAndByPoint)
+{
+    open();
+    QAccessibleInterface* row = root()->child(0);
+    ASSERT_EQ(row->role(), QAccessible::PageTabList);
+    EXPECT_EQ(row->parent(), root());
+    EXPECT_EQ(row->window(), form->windowHandle());
+    const std::vector<TKyPageTag*> tags = {form->AboutTag, form->TestTag, form->ReportTag};
+    ASSERT_EQ(row->childCount(), int(tags.size()));
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        SCOPED_TRACE(i);
+        QAccessibleInterface* tab = of(tags[i]);
+        EXPECT_EQ(row->child(int(i)), tab);
+        EXPECT_EQ(row->indexOfChild(tab), int(i));
+        EXPECT_EQ(tab->parent(), row);
+        const QPoint centre = tab->rect().center();
+        EXPECT_EQ(row->childAt(centre.x(), centre.y()), tab);
+    }
+    EXPECT_EQ(row->child(int(tags.size())), nullptr);
+    EXPECT_EQ(row->indexOfChild(page()), -1);
+    const QRect united = row->rect();
+    EXPECT_EQ(row->childAt(united.right() + 1, united.center().y()), nullptr);
+}
+
 TEST_F(MainFormAccessTest, HelpIsPlainTextAndItsScrollingAValue)
 {
     open();

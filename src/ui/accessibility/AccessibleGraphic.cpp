@@ -7,7 +7,6 @@
 #include "TPanel.h"
 
 #include <QWidget>
-#include <QWindow>
 #include <unordered_map>
 #include <vector>
 
@@ -92,7 +91,7 @@ AccessibleGraphic::AccessibleGraphic(const TGraphicControl& control)
 {
 }
 
-QWindow* AccessibleGraphic::window() const { return m_control.parent().window()->windowHandle(); }
+QWidget& AccessibleGraphic::host() const { return m_control.parent(); }
 
 QAccessibleInterface* AccessibleGraphic::childAt(int x, int y) const
 {
@@ -100,11 +99,6 @@ QAccessibleInterface* AccessibleGraphic::childAt(int x, int y) const
         if (rowRect(i).contains(x, y))
             return child(i);
     return nullptr;
-}
-
-QAccessibleInterface* AccessibleGraphic::parent() const
-{
-    return QAccessible::queryAccessibleInterface(&m_control.parent());
 }
 
 QAccessibleInterface* AccessibleGraphic::child(int index) const

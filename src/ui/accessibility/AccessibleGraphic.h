@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAccessibleInterface>
+#include "AccessiblePart.h"
+
 #include <QString>
 #include <string>
 
@@ -9,7 +10,7 @@ class TImage;
 
 // A label or a picture painted on its panel, as assistive tools see it: a label is static text
 // named by its caption; a described picture is a graphic, or a list with one item per row.
-class AccessibleGraphic : public QAccessibleInterface {
+class AccessibleGraphic : public AccessiblePart {
 public:
     // The control's object, made and registered when first asked for.
     static QAccessibleInterface* of(const TGraphicControl& control);
@@ -23,16 +24,11 @@ public:
 
     explicit AccessibleGraphic(const TGraphicControl& control);
 
-    bool isValid() const override { return true; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
     QAccessibleInterface* childAt(int x, int y) const override;
-    QAccessibleInterface* parent() const override;
     QAccessibleInterface* child(int index) const override;
     int childCount() const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
@@ -42,6 +38,8 @@ public:
     QRect rowRect(int index) const;
 
 private:
+    QWidget& host() const override;
+
     const TGraphicControl& m_control;
     const TImage* m_image;
 };

@@ -20,7 +20,7 @@ struct Readable {
 } // namespace
 
 AccessiblePanel::AccessiblePanel(TPanel* panel)
-    : QAccessibleWidget(panel, QAccessible::Pane)
+    : AccessibleChildList(panel, QAccessible::Pane)
 {
 }
 
@@ -77,28 +77,4 @@ std::vector<QAccessibleInterface*> AccessiblePanel::children() const
         ordered.push_back(readable[std::size_t(i)].iface);
     ordered.insert(ordered.end(), spoken.begin(), spoken.end());
     return ordered;
-}
-
-int AccessiblePanel::childCount() const { return int(children().size()); }
-
-QAccessibleInterface* AccessiblePanel::child(int index) const
-{
-    const std::vector<QAccessibleInterface*> all = children();
-    return index >= 0 && std::size_t(index) < all.size() ? all[std::size_t(index)] : nullptr;
-}
-
-int AccessiblePanel::indexOfChild(const QAccessibleInterface* child) const
-{
-    const std::vector<QAccessibleInterface*> all = children();
-    const auto found = std::find(all.begin(), all.end(), child);
-    return found == all.end() ? -1 : int(found - all.begin());
-}
-
-QAccessibleInterface* AccessiblePanel::childAt(int x, int y) const
-{
-    const std::vector<QAccessibleInterface*> all = children();
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if ((*it)->rect().contains(x, y))
-            return *it;
-    return nullptr;
 }

@@ -3,8 +3,6 @@
 #include "TPanel.h"
 #include "UButtons.h"
 
-#include <QWindow>
-#include <algorithm>
 #include <map>
 
 namespace {
@@ -52,32 +50,15 @@ AccessibleTabRow::AccessibleTabRow(TPanel& panel)
 {
 }
 
-QWindow* AccessibleTabRow::window() const { return m_panel.window()->windowHandle(); }
+QWidget& AccessibleTabRow::host() const { return m_panel; }
 
-QAccessibleInterface* AccessibleTabRow::childAt(int x, int y) const
+std::vector<QAccessibleInterface*> AccessibleTabRow::children() const
 {
-    for (int i = 0; i < childCount(); ++i)
-        if (QAccessibleInterface* tab = child(i); tab && tab->rect().contains(x, y))
-            return tab;
-    return nullptr;
-}
-
-QAccessibleInterface* AccessibleTabRow::parent() const { return QAccessible::queryAccessibleInterface(&m_panel); }
-
-QAccessibleInterface* AccessibleTabRow::child(int index) const
-{
-    const std::vector<TKyPageTag*> tags = tagsOf(m_panel);
-    return index >= 0 && std::size_t(index) < tags.size() ? QAccessible::queryAccessibleInterface(tags[std::size_t(index)])
-                                                          : nullptr;
-}
-
-int AccessibleTabRow::childCount() const { return int(tagsOf(m_panel).size()); }
-
-int AccessibleTabRow::indexOfChild(const QAccessibleInterface* child) const
-{
-    const std::vector<TKyPageTag*> tags = tagsOf(m_panel);
-    const auto found = std::find(tags.begin(), tags.end(), child ? child->object() : nullptr);
-    return found == tags.end() ? -1 : int(found - tags.begin());
+    std::vector<QAccessibleInterface*> tabs;
+    for (TKyPageTag* tag : tagsOf(m_panel))
+        if (QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(tag))
+            tabs.push_back(tab);
+    return tabs;
 }
 
 QRect AccessibleTabRow::rect() const

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QAccessibleInterface>
+#include "AccessibleChildList.h"
+#include "AccessiblePart.h"
+
 #include <vector>
 
 class TKyPageTag;
@@ -8,7 +10,7 @@ class TPanel;
 
 // The page tags that stand on one panel, as one page tab list for assistive tools: a reader then
 // counts the tabs of the row ("2 of 3") and not the page beside them.
-class AccessibleTabRow : public QAccessibleInterface {
+class AccessibleTabRow : public AccessibleChildList<AccessiblePart> {
 public:
     // The panel's row, made when first asked for and released with the panel.
     static QAccessibleInterface* of(TPanel& panel);
@@ -18,20 +20,15 @@ public:
 
     explicit AccessibleTabRow(TPanel& panel);
 
-    bool isValid() const override { return true; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int index) const override;
-    int childCount() const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
     QString text(QAccessible::Text) const override { return {}; }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::PageTabList; }
     QAccessible::State state() const override { return {}; }
 
 private:
+    QWidget& host() const override;
+    // The tabs, in the order of the tags.
+    std::vector<QAccessibleInterface*> children() const override;
+
     TPanel& m_panel;
 };

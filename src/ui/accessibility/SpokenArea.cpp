@@ -1,6 +1,7 @@
 #include "SpokenArea.h"
 
 #include "AccessibleGraphic.h"
+#include "AssignIfDifferent.h"
 #include "TPanel.h"
 
 #include <QAccessible>
@@ -28,10 +29,8 @@ TSpokenArea::~TSpokenArea()
 
 void TSpokenArea::SetText(const QString& text)
 {
-    if (text == m_text)
-        return;
-    m_text = text;
-    notify(*this, QAccessible::NameChanged);
+    if (assignIfDifferent(m_text, text))
+        notify(*this, QAccessible::NameChanged);
 }
 
 void TSpokenArea::takeReaderFocus()

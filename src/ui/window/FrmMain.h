@@ -118,14 +118,14 @@ public:
     std::unique_ptr<SpokenPlace> QuestionPlace, MessagePlace, ReportPlace, SavedPlace;
     TLabel* SavedLab = nullptr;
 
-protected:
+private:
+    // What Qt sends the window; nothing else calls these, and no class derives from the form.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-private:
     void createComponents();
     void loadHelp();
     void createAboutPage();
@@ -133,6 +133,8 @@ private:
     void createMsgPanel();
     void createReportPage();
     void createSavePanel();
+    // Gives every button and tag its click handler.
+    void connectClicks();
     // Installs a click handler that shows its errors in the error box.
     void connectClick(TKyButton* control, void (TMainForm::*handler)(QObject*));
     void showPage(TPanel* page);

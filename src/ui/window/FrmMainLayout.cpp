@@ -112,9 +112,6 @@ void TMainForm::createComponents()
     AboutTag = pageTag(this, {8, 9, 97, 33}, "О программе", 1, FormColor, Selection::Selected);
     TestTag = pageTag(this, {112, 9, 97, 33}, "Тест", 1, FormColor, Selection::NotSelected);
     ReportTag = pageTag(this, {216, 9, 97, 33}, "Отчет", 1, FormColor, Selection::NotSelected, Availability::Disabled);
-    connectClick(AboutTag, &TMainForm::AboutTagClick);
-    connectClick(TestTag, &TMainForm::TestTagClick);
-    connectClick(ReportTag, &TMainForm::ReportTagClick);
     AboutPan->setAccessibleName(QStringLiteral("О программе"));
     TestPan->setAccessibleName(QStringLiteral("Тест"));
     ReportPan->setAccessibleName(QStringLiteral("Отчет"));
@@ -122,7 +119,26 @@ void TMainForm::createComponents()
     createAboutPage();
     createTestPage();
     createReportPage();
+    connectClicks();
     createReaderAreas();
+}
+
+void TMainForm::connectClicks()
+{
+    using Handler = void (TMainForm::*)(QObject*);
+    // The four block tags share one handler, which reads the block from the Sender's Tag.
+    const std::pair<TKyButton*, Handler> clicks[] = {
+        {AboutTag, &TMainForm::AboutTagClick},   {TestTag, &TMainForm::TestTagClick},
+        {ReportTag, &TMainForm::ReportTagClick}, {BlockTag1, &TMainForm::BlockTag1Click},
+        {BlockTag2, &TMainForm::BlockTag1Click}, {BlockTag3, &TMainForm::BlockTag1Click},
+        {BlockTag4, &TMainForm::BlockTag1Click}, {PrevBtn, &TMainForm::PrevBtnClick},
+        {NextBtn, &TMainForm::NextBtnClick},     {YesBtn, &TMainForm::YesBtnClick},
+        {NoBtn, &TMainForm::NoBtnClick},         {ContinueBtn, &TMainForm::ContinueBtnClick},
+        {TableTag, &TMainForm::TableTagClick},   {GraphTag, &TMainForm::GraphTagClick},
+        {SaveTag, &TMainForm::SaveTagClick},     {SaveBtn, &TMainForm::SaveBtnClick},
+    };
+    for (const auto& [control, handler] : clicks)
+        connectClick(control, handler);
 }
 
 void TMainForm::createAboutPage()
@@ -194,12 +210,6 @@ void TMainForm::createTestPage()
     BlockViewer = viewer(&page, {32, 64, 449, 129}, FrameColor, Fonts::pixelFont("Arial", 13));
     YesBtn = button(&page, {160, 416, 89, 33}, "Да (Y)");
     NoBtn = button(&page, {272, 416, 89, 33}, "Нет (N)");
-    for (TKyPageTag* tag : {BlockTag1, BlockTag2, BlockTag3, BlockTag4})
-        connectClick(tag, &TMainForm::BlockTag1Click);
-    connectClick(PrevBtn, &TMainForm::PrevBtnClick);
-    connectClick(NextBtn, &TMainForm::NextBtnClick);
-    connectClick(YesBtn, &TMainForm::YesBtnClick);
-    connectClick(NoBtn, &TMainForm::NoBtnClick);
 
     MsgPan = panel(&page, {16, 48, 481, 441}, clSilver, true);
     createMsgPanel();
@@ -216,7 +226,6 @@ void TMainForm::createMsgPanel()
     shape(page, {120, 312, 249, 65}, ButtonColor, solid(clNavy, 2));
     MsgViewer = viewer(&page, {16, 72, 449, 217}, FrameColor, Fonts::pixelFont("Arial", 13));
     ContinueBtn = button(&page, {144, 328, 201, 33}, "Продолжить (Пробел)");
-    connectClick(ContinueBtn, &TMainForm::ContinueBtnClick);
 }
 
 void TMainForm::createReportPage()
@@ -232,9 +241,6 @@ void TMainForm::createReportPage()
     TableTag = pageTag(&page, {8, 9, 97, 33}, "Таблица", 1, PageColor, Selection::Selected);
     GraphTag = pageTag(&page, {112, 9, 97, 33}, "График", 1, PageColor, Selection::NotSelected);
     SaveTag = pageTag(&page, {216, 9, 97, 33}, "Сохранить", 1, PageColor, Selection::NotSelected);
-    connectClick(TableTag, &TMainForm::TableTagClick);
-    connectClick(GraphTag, &TMainForm::GraphTagClick);
-    connectClick(SaveTag, &TMainForm::SaveTagClick);
     SavePan = panel(&page, {64, 56, 385, 129}, clSilver, false);
     createSavePanel();
 }
@@ -249,7 +255,6 @@ void TMainForm::createSavePanel()
     opaque.Color = ButtonColor;
     Label3 = label(page, {24, 24, 57, 13}, "Ваше ФИО", opaque);
     SaveBtn = button(&page, {24, 80, 337, 25}, "Сохранить отчет");
-    connectClick(SaveBtn, &TMainForm::SaveBtnClick);
 
     NameEd = new QLineEdit(&page);
     NameEd->setGeometry(28, 43, 329, 18);

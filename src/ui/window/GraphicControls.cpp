@@ -1,5 +1,6 @@
 #include "GraphicControls.h"
 
+#include "AssignIfDifferent.h"
 #include "QtText.h"
 #include "TPanel.h"
 
@@ -29,10 +30,8 @@ void TGraphicControl::SetLeft(int left) { setBounds(QRect(left, Top(), Width(), 
 
 void TGraphicControl::SetVisible(bool visible)
 {
-    if (visible == m_visible)
-        return;
-    m_visible = visible;
-    invalidate();
+    if (assignIfDifferent(m_visible, visible))
+        invalidate();
 }
 
 void TGraphicControl::setBounds(QRect bounds)
@@ -70,9 +69,8 @@ TLabel::TLabel(TPanel& parent, QRect bounds, std::string caption, Style style)
 
 void TLabel::SetCaption(const std::string& caption)
 {
-    if (caption == m_caption)
+    if (!assignIfDifferent(m_caption, caption))
         return;
-    m_caption = caption;
     adjustSize();
     invalidate();
     tellWatcher(GraphicWatcher::Change::Caption);
