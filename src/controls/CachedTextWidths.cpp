@@ -45,13 +45,15 @@ const CachedTextWidths::ByteKinds& CachedTextWidths::kinds()
 static_assert(MaxRunLength <= UINT16_MAX, "the places of a word's letters are kept in 16 bits");
 
 struct CachedTextWidths::FontWidths {
-    explicit FontWidths(const QFont& f)
+    FontWidths(const QFont& f, std::uint8_t n)
         : font(f)
         , metrics(f)
+        , number(n)
     {
     }
     QFont font;
     QFontMetricsF metrics;
+    std::uint8_t number; // of its words in the table of words
     std::array<std::int64_t, 256> single{};
     std::array<bool, 256> singleKnown{};
     // What a byte adds after a text that ends in one letter, by letter and byte; a letter's row
@@ -68,7 +70,6 @@ struct CachedTextWidths::FontWidths {
     // What the bytes from a space on add after a letter and the signs that followed it, up to the
     // next letter: the steps between words that are not a junction, by their bytes.
     std::unordered_map<std::uint64_t, std::int64_t> steps;
-    WordTable<Word> words;
 
     std::int64_t fixedWidth(std::string_view text) const
     {
@@ -191,9 +192,11 @@ void CachedTextWidths::setFont(const QFont& font)
             m_font = known.get();
             return;
         }
-    if (m_fonts.size() >= MaxFonts)
+    if (m_fonts.size() >= MaxFonts) {
         m_fonts.clear();
-    m_fonts.push_back(std::make_unique<FontWidths>(font));
+        m_words = {};
+    }
+    m_fonts.push_back(std::make_unique<FontWidths>(font, std::uint8_t(m_fonts.size())));
     m_font = m_fonts.back().get();
 }
 
@@ -257,11 +260,11 @@ void CachedTextWidths::extend(Run& run, std::string_view text)
 // measured. The table may then move its places, so the word measured last is forgotten.
 const CachedTextWidths::WordPlace& CachedTextWidths::word(std::string_view text)
 {
-    const WordKey key(text);
-    if (const WordPlace* place = m_font->words.find(key, text))
+    const WordKey key(text, m_font->number);
+    if (const WordPlace* place = m_words.find(key, text))
         return *place;
     m_lastWord = nullptr;
-    WordPlace& place = m_font->words.add(key, text);
+    WordPlace& place = m_words.add(key, text);
     place.value = measureWord(text);
     return place;
 }
@@ -321,7 +324,7 @@ bool CachedTextWidths::appendWord(std::string_view text)
     if (!last || !last->value.exact || text.size() >= MaxRunLength)
         return false;
     const std::size_t start = run.length == 0 ? 0 : run.length + 1;
-    if (start > text.size() || !last->is(WordKey(text.substr(start)), text.substr(start)))
+    if (start > text.size() || !last->is(WordKey(text.substr(start), m_font->number), text.substr(start)))
         return false;
     const Word& widths = last->value;
     if (start == 0) {

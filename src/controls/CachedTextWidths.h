@@ -66,7 +66,9 @@ private:
     const ByteKinds& m_kinds;
     std::vector<std::unique_ptr<FontWidths>> m_fonts;
     FontWidths* m_font = nullptr;
+    // The words of every font, each told by its font's number.
+    WordTable<Word> m_words;
     Run m_line;
-    // The word measured alone last, among the current font's words.
+    // The word measured alone last, in the current font.
     const WordPlace* m_lastWord = nullptr;
 };

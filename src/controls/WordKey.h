@@ -7,14 +7,16 @@
 // A short text told by two numbers: its first eight bytes and its last eight, which overlap in a
 // text of eight to sixteen bytes and so hold all of it (shorter texts the same way with four
 // bytes, and with single bytes below four). Two keys of texts of up to sixteen bytes are equal
-// exactly when the texts are; longer texts must be compared as well.
+// exactly when the texts are; longer texts must be compared as well. A key also names the table
+// of the text, so that the words of several fonts can share one table.
 class WordKey {
 public:
     static constexpr std::size_t WholeLength = 16;
 
     WordKey() = default;
-    explicit WordKey(std::string_view text)
+    explicit WordKey(std::string_view text, std::uint8_t table = 0)
         : m_size(std::uint32_t(text.size()))
+        , m_table(table)
     {
         const char* p = text.data();
         const std::size_t n = text.size();
@@ -35,8 +37,9 @@ public:
     bool whole() const { return m_size <= WholeLength; }
     std::uint64_t hash() const
     {
-        std::uint64_t h = (m_head ^ std::uint64_t(m_size) << 56) * 0x9e3779b97f4a7c15u ^ m_tail * 0xc2b2ae3d27d4eb4fu;
-        return h ^ h >> 29;
+        std::uint64_t h = (m_head ^ std::uint64_t(m_size) << 48 ^ std::uint64_t(m_table) << 40) * 0x9e3779b97f4a7c15u
+            ^ m_tail * 0xc2b2ae3d27d4eb4fu;
+        return h ^ h >> 29 ^ h >> 47;
     }
 
 private:
@@ -52,4 +55,5 @@ private:
     std::uint64_t m_head = 0;
     std::uint64_t m_tail = 0;
     std::uint32_t m_size = 0;
+    std::uint8_t m_table = 0;
 };

@@ -11,15 +11,16 @@
 
 // Values for words, kept in sets of a few places: a word's hash picks its set, and a word new to
 // a full set takes the place of the one that came into it first, so a word met often stays even
-// when others share its set. The table starts small and doubles its sets while it is below its
-// limit, so a short text touches little memory, and a text of words all different pays no more
-// than the limit.
+// when others share its set. The table starts small and doubles, up to its limit, once three
+// quarters of its places are taken, or half of them and a word meets a full set; so a short text
+// touches little memory, few words are measured again, and a text of words all different pays no
+// more than the limit.
 template <class Value>
 class WordTable {
 public:
     static constexpr std::size_t Ways = 4;
     static constexpr std::size_t FirstSets = 64;
-    static constexpr std::size_t MaxSets = 1024;
+    static constexpr std::size_t MaxSets = 4096;
 
     struct Place {
         WordKey key;
@@ -48,9 +49,11 @@ public:
     // A place for a word that find did not find, with a new value. Places found before may move.
     Place& add(const WordKey& key, std::string_view text)
     {
-        if (!setOf(key)[Ways - 1].key.empty() && m_places.size() < MaxSets * Ways)
+        const bool setFull = !setOf(key)[Ways - 1].key.empty();
+        if (m_places.size() < MaxSets * Ways && (m_taken >= m_places.size() / 4 * 3 || (setFull && m_taken >= m_places.size() / 2)))
             grow();
         Place* const set = setOf(key);
+        m_taken += set[Ways - 1].key.empty() ? 1 : 0;
         std::move_backward(set, set + Ways - 1, set + Ways);
         *set = {key, key.whole() ? nullptr : std::make_unique<std::string>(text), Value{}};
         return *set;
@@ -70,12 +73,12 @@ private:
                 continue;
             Place* const set = setOf(place.key);
             Place* way = std::find_if(set, set + Ways, [](const Place& p) { return p.key.empty(); });
-            if (way == set + Ways)
-                way = set + Ways - 1; // more words than places in one set: the last one goes
+            // Doubling splits each set in two, so its words always find room.
             *way = std::move(place);
         }
     }
 
     std::vector<Place> m_places;
     std::size_t m_setMask = FirstSets - 1;
+    std::size_t m_taken = 0;
 };
