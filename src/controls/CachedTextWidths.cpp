@@ -68,7 +68,8 @@ struct CachedTextWidths::FontWidths {
     std::unordered_map<std::uint64_t, std::int64_t> shortWidths; // whole widths of short texts
     std::unordered_map<std::string, std::int64_t> pieces;
     // What the bytes from a space on add after a letter and the signs that followed it, up to the
-    // next letter: the steps between words that are not a junction, by their bytes.
+    // next letter or the end of a word without one: the steps between words that are not a
+    // junction, by their bytes and the place of that space.
     std::unordered_map<std::uint64_t, std::int64_t> steps;
 
     std::int64_t fixedWidth(std::string_view text) const
@@ -117,14 +118,13 @@ struct CachedTextWidths::FontWidths {
         row[after] = std::int32_t(added({piece, 2}) + added({piece, 3}));
         return row[after];
     }
-    // What the bytes of a bridge from `from` on add: the bridge starts at a letter, goes on
-    // through signs, one space at `from` and more signs, and ends at a letter.
+    // What the bytes of a bridge from `from` on add: the bridge starts at a letter and has no
+    // other letter but perhaps its last byte; `from` is where the bytes added begin, and the short
+    // bridges are kept by their bytes and that place.
     std::int64_t step(std::string_view bridge, std::size_t from)
     {
-        if (bridge.size() == 3 && from == 1)
-            return junction(static_cast<unsigned char>(bridge[0]), static_cast<unsigned char>(bridge[2]));
         if (bridge.size() < 8) {
-            const auto [place, added] = steps.try_emplace(packed(bridge), 0);
+            const auto [place, added] = steps.try_emplace(packed(bridge) | std::uint64_t(from) << 60, 0);
             if (added)
                 place->second = sumFrom(bridge, from);
             return place->second;
@@ -332,19 +332,25 @@ bool CachedTextWidths::appendWord(std::string_view text)
         return true;
     }
     const std::size_t space = run.length;
-    if (!run.exact || !run.hasLetter || text[space] != ' ' || start + widths.firstLetter >= text.size())
+    if (!run.exact || !run.hasLetter || text[space] != ' ')
         return false;
     const std::size_t from = run.lastLetter;
-    std::int64_t step = 0;
     if (from + 1 == space && widths.firstLetter == 0) {
-        step = m_font->junction(static_cast<unsigned char>(text[from]), static_cast<unsigned char>(text[start]));
+        run.fixed += m_font->junction(static_cast<unsigned char>(text[from]), static_cast<unsigned char>(text[start]))
+            + widths.added;
     } else {
-        const std::string_view bridge = text.substr(from, start + widths.firstLetter + 1 - from);
-        if (bridge.size() > MaxPieceLength || bridge.substr(1, space - from - 1).find(' ') != std::string_view::npos)
+        // The bytes from the line's last letter up to the word's first letter, or to its end when
+        // it has none (a number, a dash), with the last space at `space`.
+        const bool hasLetter = start + widths.firstLetter < text.size();
+        const std::size_t end = hasLetter ? start + widths.firstLetter + 1 : text.size();
+        if (end - from > MaxPieceLength)
             return false;
-        step = m_font->step(bridge, space - from);
+        run.fixed += m_font->step(text.substr(from, end - from), space - from) + (hasLetter ? widths.added : 0);
+        if (!hasLetter) {
+            run.length = text.size();
+            return true;
+        }
     }
-    run.fixed += step + widths.added;
     run.lastLetter = start + widths.lastLetter;
     run.length = text.size();
     return true;

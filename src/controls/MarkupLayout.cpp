@@ -90,6 +90,7 @@ MarkupLayout::MarkupLayout(TKyViewer::TLines& lines, const QFont& face, int view
     , m_pictureFolder(std::move(pictureFolder))
     , m_measure(measure)
     , m_canvas(1, 1)
+    , m_CurLine(std::make_unique<TTextLine>())
 {
     fontChanged();
 }
@@ -112,28 +113,17 @@ void MarkupLayout::fontChanged()
     m_spaceWidth = line.spaceWidth;
 }
 
-void MarkupLayout::run(const std::vector<std::string>& source)
+void MarkupLayout::add(std::string_view s)
 {
-    run(std::vector<std::string_view>(source.begin(), source.end()));
-}
-
-void MarkupLayout::run(const std::vector<std::string_view>& source)
-{
-    m_CurLine = std::make_unique<TTextLine>();
-    for (std::string_view s : source) {
-        if (m_full)
-            break;
-        if (s.empty()) {
-            FlushLine();
-            AddLine();
-        } else if (s[0] == '#') {
-            FlushLine();
-            command(s);
-        } else {
-            wrap(s);
-        }
+    if (s.empty()) {
+        FlushLine();
+        AddLine();
+    } else if (s[0] == '#') {
+        FlushLine();
+        command(s);
+    } else {
+        wrap(s);
     }
-    m_CurLine.reset();
 }
 
 void MarkupLayout::command(std::string_view s)

@@ -40,8 +40,17 @@ public:
     MarkupLayout(TKyViewer::TLines& lines, const QFont& face, int viewWidth, std::filesystem::path pictureFolder,
                  TextMeasure& measure);
 
-    void run(const std::vector<std::string_view>& source);
-    void run(const std::vector<std::string>& source);
+    // Lays the strings of a text out in order: a list of strings, or the lines of a file.
+    template <class Strings>
+    void run(const Strings& source)
+    {
+        for (std::string_view s : source) {
+            if (m_full)
+                break;
+            add(s);
+        }
+        m_CurLine.reset();
+    }
     // The height of all lines added so far.
     std::int64_t CurY() const { return m_CurY; }
 
@@ -53,6 +62,7 @@ private:
         int spaceWidth = 0;
     };
 
+    void add(std::string_view s);
     void command(std::string_view s);
     void wrap(std::string_view s);
     void AddLine();

@@ -43,7 +43,7 @@ void TKyViewer::SetLines(std::vector<std::string> lines)
 {
     m_Source = std::move(lines);
     m_sourceText.reset();
-    layOut(std::vector<std::string_view>(m_Source.begin(), m_Source.end()));
+    layOut([this](MarkupLayout& layout) { layout.run(m_Source); });
 }
 
 const std::vector<std::string>& TKyViewer::Source() const
@@ -56,13 +56,13 @@ const std::vector<std::string>& TKyViewer::Source() const
     return m_Source;
 }
 
-void TKyViewer::layOut(const std::vector<std::string_view>& source)
+void TKyViewer::layOut(const std::function<void(MarkupLayout&)>& run)
 {
     const std::string before = QAccessible::isActive() ? plainText() : std::string();
     m_Lines.clear();
     update();
     MarkupLayout layout(m_Lines, font(), width(), m_FileName.parent_path(), *m_widths);
-    layout.run(source);
+    run(layout);
     m_scroll.setDataLen(std::int32_t(std::clamp<std::int64_t>(layout.CurY() - height(), 0, INT32_MAX)));
     SyncScrollBar();
     SetValue(0);
@@ -96,7 +96,7 @@ void TKyViewer::LoadFromFile(const std::filesystem::path& path)
     // copied line by line into strings that only the layout reads.
     m_Source.clear();
     m_sourceText = ContentText::asCp1251(std::move(file.Bytes));
-    layOut(splitLines(*m_sourceText));
+    layOut([this](MarkupLayout& layout) { layout.run(TextLines(*m_sourceText)); });
 }
 
 void TKyViewer::SetValue(std::int32_t value)

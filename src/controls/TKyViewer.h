@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 
 class Canvas;
 class CachedTextWidths;
+class MarkupLayout;
 
 // Shows a text in the viewer mark-up, laid out once into lines at fixed places and scrolled by
 // Value; it can be linked with a scroll bar, and the two then follow each other's Value.
@@ -62,7 +64,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void layOut(const std::vector<std::string_view>& source);
+    // Lays out the text that `run` gives the layout.
+    void layOut(const std::function<void(MarkupLayout&)>& run);
     void SyncScrollBar();
     void DrawTextLine(Canvas& canvas, const TTextLine& line, int y) const;
     void drawJustified(Canvas& canvas, const TTextLine& line, int y) const;

@@ -21,4 +21,7 @@ public:
     int FontSize = 10; // points
     bool Bold = false;
     TLineAlign Align = TLineAlign::Left;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* line, std::size_t size) noexcept;
 };

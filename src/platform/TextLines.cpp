@@ -1,32 +1,36 @@
 #include "TextLines.h"
 
-#include <cstring>
+#include <algorithm>
 
-// Line ends are found with memchr, which reads many bytes at a time; the lines are counted first,
-// so that their list is made once. The next LF is looked for again only once the lines have
-// passed it, so that a text of lone CRs is read once.
+TextLines::Iterator::Iterator(std::string_view text)
+    : m_rest(text)
+    , m_lineFeed(text.find('\n'))
+{
+    ++*this;
+}
+
+// Line ends are found with memchr (through find), which reads many bytes at a time.
+TextLines::Iterator& TextLines::Iterator::operator++()
+{
+    if (m_rest.empty()) {
+        m_atEnd = true;
+        return *this;
+    }
+    const std::size_t lineFeed = std::min(m_lineFeed, m_rest.size());
+    const std::size_t carriageReturn = m_rest.substr(0, lineFeed).find('\r');
+    const std::size_t end = carriageReturn == std::string_view::npos ? lineFeed : carriageReturn;
+    m_line = m_rest.substr(0, end);
+    const std::size_t next = end + (m_rest.substr(end).starts_with("\r\n") ? 2 : 1);
+    m_rest.remove_prefix(std::min(next, m_rest.size()));
+    if (m_lineFeed != std::string_view::npos)
+        m_lineFeed = m_lineFeed >= next ? m_lineFeed - next : m_rest.find('\n');
+    return *this;
+}
+
 std::vector<std::string_view> splitLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
-    if (text.empty())
-        return lines;
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    std::size_t lineFeeds = 0;
-    for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)))); ++at)
-        ++lineFeeds;
-    lines.reserve(lineFeeds + 1);
-    const char* lineFeed = nullptr;
-    for (const char* start = begin; start < end;) {
-        if (!lineFeed || lineFeed < start) {
-            lineFeed = static_cast<const char*>(std::memchr(start, '\n', std::size_t(end - start)));
-            if (!lineFeed)
-                lineFeed = end;
-        }
-        const auto* carriageReturn = static_cast<const char*>(std::memchr(start, '\r', std::size_t(lineFeed - start)));
-        const char* lineEnd = carriageReturn ? carriageReturn : lineFeed;
-        lines.emplace_back(start, std::size_t(lineEnd - start));
-        start = lineEnd + (lineEnd + 1 < end && lineEnd[0] == '\r' && lineEnd[1] == '\n' ? 2 : 1);
-    }
+    for (std::string_view line : TextLines(text))
+        lines.push_back(line);
     return lines;
 }

@@ -61,7 +61,7 @@ TMainForm::~TMainForm()
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
-void TMainForm::connectClick(TKyButton* control, void (TMainForm::*handler)(QObject*))
+void TMainForm::connectClick(TKyButton* control, ClickHandler TMainForm::*handler)
 {
     control->SetOnClick([this, control, handler](QObject* Sender) {
         // A click that fails leaves its control as before the press: a page tag whose page could

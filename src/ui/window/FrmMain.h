@@ -40,24 +40,16 @@ public:
     TMainForm(std::filesystem::path appDir, std::vector<std::string> arguments, StateStoreOpener openStore = {});
     ~TMainForm() override;
 
-    // The handlers. A click handler receives the control that raised it.
+    // The handlers. A click handler receives the control that raised it; the thirteen share that
+    // one signature, declared once.
+    using ClickHandler = void(QObject* Sender);
     void FormCreate();
     void FormKeyDown(int Key);
     void FormKeyPress(unsigned char Key);
     void FormMouseWheel(int WheelDelta);
-    void AboutTagClick(QObject* Sender);
-    void TestTagClick(QObject* Sender);
-    void ReportTagClick(QObject* Sender);
-    void BlockTag1Click(QObject* Sender);
-    void PrevBtnClick(QObject* Sender);
-    void NextBtnClick(QObject* Sender);
-    void YesBtnClick(QObject* Sender);
-    void NoBtnClick(QObject* Sender);
-    void ContinueBtnClick(QObject* Sender);
-    void TableTagClick(QObject* Sender);
-    void GraphTagClick(QObject* Sender);
-    void SaveTagClick(QObject* Sender);
-    void SaveBtnClick(QObject* Sender);
+    ClickHandler AboutTagClick, TestTagClick, ReportTagClick, BlockTag1Click;
+    ClickHandler PrevBtnClick, NextBtnClick, YesBtnClick, NoBtnClick, ContinueBtnClick;
+    ClickHandler TableTagClick, GraphTagClick, SaveTagClick, SaveBtnClick;
 
     // The test's data: content (AppDir, Questions, Blocks, Keys), progress (Answers, CurQuestion,
     // MaxQuestion, CurBlock) and the results of the last report.
@@ -136,7 +128,7 @@ private:
     // Gives every button and tag its click handler.
     void connectClicks();
     // Installs a click handler that shows its errors in the error box.
-    void connectClick(TKyButton* control, void (TMainForm::*handler)(QObject*));
+    void connectClick(TKyButton* control, ClickHandler TMainForm::*handler);
     void showPage(TPanel* page);
     void leaveReportPage();
     void startKeeping(const StateStoreOpener& openStore);

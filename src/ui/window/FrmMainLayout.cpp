@@ -125,7 +125,7 @@ void TMainForm::createComponents()
 
 void TMainForm::connectClicks()
 {
-    using Handler = void (TMainForm::*)(QObject*);
+    using Handler = ClickHandler TMainForm::*;
     // The four block tags share one handler, which reads the block from the Sender's Tag.
     const std::pair<TKyButton*, Handler> clicks[] = {
         {AboutTag, &TMainForm::AboutTagClick},   {TestTag, &TMainForm::TestTagClick},
