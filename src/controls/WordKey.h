@@ -37,9 +37,12 @@ public:
     bool whole() const { return m_size <= WholeLength; }
     std::uint64_t hash() const
     {
+        // The two numbers mixed, then every bit spread to the low ones that pick a set.
         std::uint64_t h = (m_head ^ std::uint64_t(m_size) << 48 ^ std::uint64_t(m_table) << 40) * 0x9e3779b97f4a7c15u
             ^ m_tail * 0xc2b2ae3d27d4eb4fu;
-        return h ^ h >> 29 ^ h >> 47;
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdu;
+        return h ^ h >> 33;
     }
 
 private:

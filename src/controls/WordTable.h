@@ -12,7 +12,7 @@
 // Values for words, kept in sets of a few places: a word's hash picks its set, and a word new to
 // a full set takes the place of the one that came into it first, so a word met often stays even
 // when others share its set. The table starts small and doubles, up to its limit, once three
-// quarters of its places are taken, or half of them and a word meets a full set; so a short text
+// quarters of its places are taken, or a quarter and a word meets a full set; so a short text
 // touches little memory, few words are measured again, and a text of words all different pays no
 // more than the limit.
 template <class Value>
@@ -50,7 +50,7 @@ public:
     Place& add(const WordKey& key, std::string_view text)
     {
         const bool setFull = !setOf(key)[Ways - 1].key.empty();
-        if (m_places.size() < MaxSets * Ways && (m_taken >= m_places.size() / 4 * 3 || (setFull && m_taken >= m_places.size() / 2)))
+        if (m_places.size() < MaxSets * Ways && (m_taken >= m_places.size() / 4 * 3 || (setFull && m_taken >= m_places.size() / 4)))
             grow();
         Place* const set = setOf(key);
         m_taken += set[Ways - 1].key.empty() ? 1 : 0;

@@ -348,6 +348,19 @@ TEST_F(TKyViewerPictures, LoadFromFileSplitsLinesLikeAStringList)
     }
 }
 
+// The source is the file's lines after LoadFromFile, and the list itself after SetLines.
+TEST_F(TKyViewerPictures, TheSourceIsTheLastTextGiven)
+{
+    folder.write("text.txt", "#B+\r\nword\rtwo  words\n\n");
+    Viewer v(200);
+    v.viewer.LoadFromFile(dataPath("text.txt"));
+    EXPECT_EQ(v.viewer.Source(), (std::vector<std::string>{"#B+", "word", "two  words", ""}));
+    v.viewer.SetLines({"one", ""});
+    EXPECT_EQ(v.viewer.Source(), (std::vector<std::string>{"one", ""}));
+    v.viewer.LoadFromFile(dataPath("text.txt"));
+    EXPECT_EQ(v.viewer.Source().size(), 4u);
+}
+
 TEST_F(TKyViewerPictures, LoadingAMissingFileKeepsTheText)
 {
     folder.write("help.txt", "aaa\r\n\r\n");
