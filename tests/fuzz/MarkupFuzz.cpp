@@ -1,10 +1,13 @@
 #include "Fonts.h"
 #include "FuzzCheck.h"
+#include "MarkupLayout.h"
 #include "PlatformError.h"
 #include "QtFuzzApp.h"
+#include "QtText.h"
 #include "ScratchFolder.h"
 #include "TKyViewer.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <cstdint>
 #include <string_view>
@@ -32,8 +35,9 @@ void addPictures(const ScratchFolder& folder)
     std::filesystem::create_directory(folder.path() / "d");
 }
 
-// Lines are stacked without gaps from the top, which the viewer's drawing relies on, and every
-// scroll position paints.
+// Lines are stacked without gaps from the top, which the viewer's drawing relies on, every text
+// line is as wide as its text measured whole in its font, whatever pieces the layout summed, and
+// every scroll position paints.
 void checkViewer(TKyViewer& viewer)
 {
     std::int64_t y = 0;
@@ -41,6 +45,10 @@ void checkViewer(TKyViewer& viewer)
         FUZZ_CHECK(line->Y == y);
         FUZZ_CHECK(line->Height >= 0);
         y += line->Height;
+        if (!line->Bitmap && !line->Text.empty()) {
+            const QFontMetrics metrics(viewerFont(viewer.font(), line->FontSize, line->Bold));
+            FUZZ_CHECK(line->Width == metrics.horizontalAdvance(toQString(line->Text)));
+        }
     }
     FUZZ_CHECK(viewer.DataLen() >= 0);
     for (std::int32_t value : {0, viewer.DataLen() / 2, viewer.DataLen()}) {
