@@ -3,8 +3,10 @@
 #include "TTextLine.h"
 
 #include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -12,12 +14,35 @@
 
 namespace {
 
-constexpr std::size_t LinesPerBlock = 1024;
-
 union Slot {
     Slot* next;
     alignas(TTextLine) unsigned char line[sizeof(TTextLine)];
 };
+
+// Blocks grow with the text: a short help takes a block of 1,024 lines, a longer one then blocks of
+// 4,096, and a long one blocks of one huge page (2 MiB) each, which the system maps with a single
+// fault instead of 512 when it allows huge pages where asked.
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+constexpr std::size_t FirstBlockLines = 1024;
+constexpr std::size_t SecondBlockLines = 4096;
+constexpr std::size_t HugeBlockLines = HugePage / sizeof(Slot);
+
+struct FreeBlock {
+    void operator()(Slot* block) const { std::free(block); }
+};
+using Block = std::unique_ptr<Slot[], FreeBlock>;
+
+Block newBlock(std::size_t lines)
+{
+    const std::size_t bytes = lines == HugeBlockLines ? HugePage : lines * sizeof(Slot);
+    void* memory = lines == HugeBlockLines ? std::aligned_alloc(HugePage, HugePage) : std::malloc(bytes);
+    if (!memory)
+        throw std::bad_alloc();
+    if (lines == HugeBlockLines)
+        ::madvise(memory, HugePage, MADV_HUGEPAGE); // only advice: without huge pages, normal ones
+    ASAN_POISON_MEMORY_REGION(memory, bytes);
+    return Block(static_cast<Slot*>(memory));
+}
 
 // A lock held for a few instructions, by one thread in practice: cheaper than a mutex, and a
 // thread that finds it taken waits without spinning.
@@ -40,9 +65,10 @@ private:
 
 struct Pool {
     Lock lock;
-    std::vector<std::unique_ptr<Slot[]>> blocks;
+    std::vector<Block> blocks;
     Slot* free = nullptr;
     std::size_t unused = 0; // slots never handed out at the end of the last block
+    std::size_t blockLines = 0; // of the last block
 };
 
 Pool& pool()
@@ -64,11 +90,13 @@ void* TextLinePool::allocate(std::size_t size)
         p.free = slot->next;
     } else {
         if (p.unused == 0) {
-            p.blocks.push_back(std::make_unique_for_overwrite<Slot[]>(LinesPerBlock));
-            p.unused = LinesPerBlock;
-            ASAN_POISON_MEMORY_REGION(p.blocks.back().get(), LinesPerBlock * sizeof(Slot));
+            const std::size_t lines = p.blocks.empty() ? FirstBlockLines
+                : p.blocks.size() == 1              ? SecondBlockLines
+                                                    : HugeBlockLines;
+            p.blocks.push_back(newBlock(lines));
+            p.blockLines = p.unused = lines;
         }
-        slot = &p.blocks.back()[LinesPerBlock - p.unused--];
+        slot = &p.blocks.back()[p.blockLines - p.unused--];
     }
     ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
     return slot;
