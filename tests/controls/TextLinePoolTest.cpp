@@ -20,14 +20,16 @@ TEST(TextLinePool, ALineLetGoIsMadeAgainAfresh)
     EXPECT_EQ(again->FontSize, 10);
 }
 
-// Many more lines than one block holds are all distinct and all usable.
-TEST(TextLinePool, LinesFromSeveralBlocksAreDistinct)
+// Lines enough to fill the small blocks and reach a huge-page one are all distinct and usable.
+TEST(TextLinePool, LinesFromEveryKindOfBlockAreDistinct)
 {
+    constexpr int Lines = 40'000;
     std::vector<std::unique_ptr<TTextLine>> lines;
-    for (int n = 0; n < 5000; ++n) {
+    for (int n = 0; n < Lines; ++n) {
         lines.push_back(std::make_unique<TTextLine>());
         lines.back()->Y = n;
+        lines.back()->Text = "line";
     }
-    for (int n = 0; n < 5000; ++n)
-        EXPECT_EQ(lines[std::size_t(n)]->Y, n);
+    for (int n = 0; n < Lines; ++n)
+        ASSERT_EQ(lines[std::size_t(n)]->Y, n);
 }
