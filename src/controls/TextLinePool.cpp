@@ -32,13 +32,19 @@ struct FreeBlock {
 };
 using Block = std::unique_ptr<Slot[], FreeBlock>;
 
-Block newBlock(std::size_t lines)
+std::size_t linesInBlock(std::size_t index)
 {
-    const std::size_t bytes = lines == HugeBlockLines ? HugePage : lines * sizeof(Slot);
-    void* memory = lines == HugeBlockLines ? std::aligned_alloc(HugePage, HugePage) : std::malloc(bytes);
+    return index == 0 ? FirstBlockLines : index == 1 ? SecondBlockLines : HugeBlockLines;
+}
+
+Block newBlock(std::size_t index)
+{
+    const bool huge = linesInBlock(index) == HugeBlockLines;
+    const std::size_t bytes = huge ? HugePage : linesInBlock(index) * sizeof(Slot);
+    void* memory = huge ? std::aligned_alloc(HugePage, HugePage) : std::malloc(bytes);
     if (!memory)
         throw std::bad_alloc();
-    if (lines == HugeBlockLines)
+    if (huge)
         ::madvise(memory, HugePage, MADV_HUGEPAGE); // only advice: without huge pages, normal ones
     ASAN_POISON_MEMORY_REGION(memory, bytes);
     return Block(static_cast<Slot*>(memory));
@@ -68,7 +74,6 @@ struct Pool {
     std::vector<Block> blocks;
     Slot* free = nullptr;
     std::size_t unused = 0; // slots never handed out at the end of the last block
-    std::size_t blockLines = 0; // of the last block
 };
 
 Pool& pool()
@@ -90,13 +95,10 @@ void* TextLinePool::allocate(std::size_t size)
         p.free = slot->next;
     } else {
         if (p.unused == 0) {
-            const std::size_t lines = p.blocks.empty() ? FirstBlockLines
-                : p.blocks.size() == 1              ? SecondBlockLines
-                                                    : HugeBlockLines;
-            p.blocks.push_back(newBlock(lines));
-            p.blockLines = p.unused = lines;
+            p.blocks.push_back(newBlock(p.blocks.size()));
+            p.unused = linesInBlock(p.blocks.size() - 1);
         }
-        slot = &p.blocks.back()[p.blockLines - p.unused--];
+        slot = &p.blocks.back()[linesInBlock(p.blocks.size() - 1) - p.unused--];
     }
     ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
     return slot;

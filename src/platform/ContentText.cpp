@@ -24,7 +24,7 @@ std::string ContentText::asCp1251(std::string bytes)
 {
     if (detect(bytes) == ContentEncoding::Windows1251)
         return bytes;
-    return toCp1251(std::string_view(bytes));
+    return Cp1251::fromUtf8Keeping(withoutByteOrderMark(bytes));
 }
 
 std::filesystem::path ContentText::picturePath(const std::filesystem::path& folder, std::string_view cp1251Name)

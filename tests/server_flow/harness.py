@@ -171,6 +171,28 @@ def get(url, timeout=10):
         return error.code, error.read().decode("utf-8")
 
 
+def respondent_page(connection, path):
+    """The kind of the respondent's page at path and its step token (None on the result)."""
+    connection.request("GET", path)
+    answer = connection.getresponse()
+    text = answer.read().decode("utf-8")
+    if answer.status != 200:
+        raise RuntimeError(f"GET answered {answer.status}")
+    kind = re.search(r'data-page="(\w+)"', text).group(1)
+    at = re.search(r'name="at" value="(\w+)"', text)
+    return kind, at.group(1) if at else None
+
+
+def respondent_post(connection, path, at, action):
+    """Posts one step of the respondent's form; the server must redirect."""
+    connection.request("POST", path, body=f"at={at}&action={action}",
+                       headers={"Content-Type": "application/x-www-form-urlencoded"})
+    answer = connection.getresponse()
+    answer.read()
+    if answer.status != 303:
+        raise RuntimeError(f"POST {at} answered {answer.status}")
+
+
 class Browser:
     """A headless Chromium with a new empty profile; close() ends it and its driver."""
 

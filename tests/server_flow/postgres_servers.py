@@ -12,7 +12,7 @@ import re
 import threading
 import time
 
-from harness import Scratch, fail, go_on
+from harness import Scratch, fail, go_on, respondent_page, respondent_post
 
 RESPONDENTS = 50
 RACES = 15
@@ -43,24 +43,10 @@ class Taker(threading.Thread):
         return self.connections[self.turn % len(self.connections)]
 
     def page(self):
-        connection = self.connection()
-        connection.request("GET", self.path)
-        answer = connection.getresponse()
-        text = answer.read().decode("utf-8")
-        if answer.status != 200:
-            raise RuntimeError(f"GET answered {answer.status}")
-        kind = re.search(r'data-page="(\w+)"', text).group(1)
-        at = re.search(r'name="at" value="(\w+)"', text)
-        return kind, at.group(1) if at else None
+        return respondent_page(self.connection(), self.path)
 
     def post(self, at, action):
-        connection = self.connection()
-        connection.request("POST", self.path, body=f"at={at}&action={action}",
-                           headers={"Content-Type": "application/x-www-form-urlencoded"})
-        answer = connection.getresponse()
-        answer.read()
-        if answer.status != 303:
-            raise RuntimeError(f"POST {at} answered {answer.status}")
+        respondent_post(self.connection(), self.path, at, action)
 
     def run(self):
         try:

@@ -11,7 +11,7 @@ import socket
 import threading
 import time
 
-from harness import Scratch, fail, get, go_on
+from harness import Scratch, fail, get, go_on, respondent_page, respondent_post
 
 # The server drops a connection that has sent nothing for this long.
 SERVER_TIMEOUT_S = 10
@@ -166,22 +166,10 @@ class Taker(threading.Thread):
         self.error = None
 
     def page(self, connection):
-        connection.request("GET", self.path)
-        answer = connection.getresponse()
-        text = answer.read().decode("utf-8")
-        if answer.status != 200:
-            raise RuntimeError(f"GET answered {answer.status}")
-        kind = re.search(r'data-page="(\w+)"', text).group(1)
-        at = re.search(r'name="at" value="(\w+)"', text)
-        return kind, at.group(1) if at else None
+        return respondent_page(connection, self.path)
 
     def post(self, connection, at, action):
-        connection.request("POST", self.path, body=f"at={at}&action={action}",
-                           headers={"Content-Type": "application/x-www-form-urlencoded"})
-        answer = connection.getresponse()
-        answer.read()
-        if answer.status != 303:
-            raise RuntimeError(f"POST {at} answered {answer.status}")
+        respondent_post(connection, self.path, at, action)
 
     def run(self):
         connection = http.client.HTTPConnection(self.host, self.port, timeout=30)
