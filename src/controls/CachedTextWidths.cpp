@@ -271,22 +271,21 @@ const CachedTextWidths::WordPlace& CachedTextWidths::word(std::string_view text)
 
 CachedTextWidths::Word CachedTextWidths::measureWord(std::string_view text) const
 {
-    Word widths;
     Run run;
+    std::int64_t beforeFirstLetter = 0;
     std::size_t firstLetter = text.size();
     for (std::size_t i = 0; i < text.size() && run.exact; ++i) {
         addByte(run, text, i);
         if (!run.hasLetter || i != run.lastLetter || firstLetter != text.size())
             continue;
         firstLetter = i;
-        widths.added = -run.fixed;
+        beforeFirstLetter = run.fixed;
     }
-    widths.alone = run.fixed;
-    widths.added += run.fixed;
-    widths.firstLetter = std::uint16_t(firstLetter);
-    widths.lastLetter = std::uint16_t(run.lastLetter);
-    widths.exact = run.exact;
-    return widths;
+    // A word too wide for its widths' 32 bits (at sizes no layout sets) is measured whole.
+    const std::int64_t added = run.fixed - beforeFirstLetter;
+    const auto fits = [](std::int64_t width) { return width >= INT32_MIN && width <= INT32_MAX; };
+    return {std::int32_t(run.fixed), std::int32_t(added), std::uint16_t(firstLetter), std::uint16_t(run.lastLetter),
+            run.exact && fits(run.fixed) && fits(added)};
 }
 
 int CachedTextWidths::width(std::string_view text)

@@ -35,8 +35,8 @@ private:
     // it stands, since their pieces start at that letter or later; and where its letters stand.
     // Words are shorter than a run, so those places fit in 16 bits.
     struct Word {
-        std::int64_t alone = 0;
-        std::int64_t added = 0;
+        std::int32_t alone = 0;
+        std::int32_t added = 0;
         std::uint16_t firstLetter = 0; // its size when it has none
         std::uint16_t lastLetter = 0;
         bool exact = true;

@@ -88,14 +88,14 @@ void TKyViewer::LoadFromFile(const std::filesystem::path& path)
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return;
-    WholeFile file = readWholeFile(path);
-    if (file.Error != 0)
-        throw EFOpenError(fileMessage("Не удалось открыть файл", path, systemErrorText(file.Error)));
+    LargeText text;
+    if (const int error = readWholeFile(path, text))
+        throw EFOpenError(fileMessage("Не удалось открыть файл", path, systemErrorText(error)));
     m_FileName = path;
     // The text is kept whole, and its lines are laid out as views into it: a long help is not
     // copied line by line into strings that only the layout reads.
     m_Source.clear();
-    m_sourceText = ContentText::asCp1251(std::move(file.Bytes));
+    m_sourceText = ContentText::asCp1251(std::move(text));
     layOut([this](MarkupLayout& layout) { layout.run(TextLines(*m_sourceText)); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Colors.h"
+#include "HugePageAllocator.h"
 #include "ScrollValue.h"
 #include "TCustomControl.h"
 #include "TKyScrollBar.h"
@@ -74,7 +75,7 @@ private:
     // The source as the list given to SetLines, or as the text of the file loaded last, split
     // into the list when it is asked for.
     mutable std::vector<std::string> m_Source;
-    mutable std::optional<std::string> m_sourceText;
+    mutable std::optional<LargeText> m_sourceText;
     TLines m_Lines;
     std::filesystem::path m_FileName;
     ScrollValue m_scroll;

@@ -1,12 +1,11 @@
 #include "TextLinePool.h"
 
+#include "HugePages.h"
 #include "TTextLine.h"
 
 #include <sanitizer/asan_interface.h>
-#include <sys/mman.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -19,35 +18,29 @@ union Slot {
     alignas(TTextLine) unsigned char line[sizeof(TTextLine)];
 };
 
-// Blocks grow with the text: a short help takes a block of 1,024 lines, a longer one then blocks of
-// 4,096, and a long one blocks of one huge page (2 MiB) each, which the system maps with a single
-// fault instead of 512 when it allows huge pages where asked.
-constexpr std::size_t HugePage = std::size_t(2) << 20;
+// A short help takes a block of 1,024 lines; a longer one then blocks of one huge page (2 MiB)
+// each, which the system maps with a single fault instead of 512 when it allows huge pages where
+// asked.
 constexpr std::size_t FirstBlockLines = 1024;
-constexpr std::size_t SecondBlockLines = 4096;
-constexpr std::size_t HugeBlockLines = HugePage / sizeof(Slot);
-
-struct FreeBlock {
-    void operator()(Slot* block) const { std::free(block); }
-};
-using Block = std::unique_ptr<Slot[], FreeBlock>;
+constexpr std::size_t HugeBlockLines = HugePages::Size / sizeof(Slot);
 
 std::size_t linesInBlock(std::size_t index)
 {
-    return index == 0 ? FirstBlockLines : index == 1 ? SecondBlockLines : HugeBlockLines;
+    return index == 0 ? FirstBlockLines : HugeBlockLines;
 }
+
+struct FreeBlock {
+    std::size_t bytes;
+    void operator()(Slot* block) const { HugePages::release(block, bytes); }
+};
+using Block = std::unique_ptr<Slot[], FreeBlock>;
 
 Block newBlock(std::size_t index)
 {
-    const bool huge = linesInBlock(index) == HugeBlockLines;
-    const std::size_t bytes = huge ? HugePage : linesInBlock(index) * sizeof(Slot);
-    void* memory = huge ? std::aligned_alloc(HugePage, HugePage) : std::malloc(bytes);
-    if (!memory)
-        throw std::bad_alloc();
-    if (huge)
-        ::madvise(memory, HugePage, MADV_HUGEPAGE); // only advice: without huge pages, normal ones
+    const std::size_t bytes = linesInBlock(index) * sizeof(Slot);
+    void* memory = HugePages::allocate(bytes);
     ASAN_POISON_MEMORY_REGION(memory, bytes);
-    return Block(static_cast<Slot*>(memory));
+    return Block(static_cast<Slot*>(memory), FreeBlock{bytes});
 }
 
 // A lock held for a few instructions, by one thread in practice: cheaper than a mutex, and a

@@ -20,11 +20,12 @@ std::string ContentText::toCp1251(std::string_view bytes)
     return Cp1251::fromUtf8Keeping(withoutByteOrderMark(bytes));
 }
 
-std::string ContentText::asCp1251(std::string bytes)
+LargeText ContentText::asCp1251(LargeText bytes)
 {
     if (detect(bytes) == ContentEncoding::Windows1251)
         return bytes;
-    return Cp1251::fromUtf8Keeping(withoutByteOrderMark(bytes));
+    const std::string text = Cp1251::fromUtf8Keeping(withoutByteOrderMark(bytes));
+    return LargeText(text.data(), text.size());
 }
 
 std::filesystem::path ContentText::picturePath(const std::filesystem::path& folder, std::string_view cp1251Name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HugePageAllocator.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,7 +19,7 @@ public:
     // code page lacks kept (see Cp1251::fromUtf8Keeping). A Windows-1251 file stays byte for byte.
     static std::string toCp1251(std::string_view bytes);
     // The same, taking the bytes: a Windows-1251 text is handed back as it came, not copied.
-    static std::string asCp1251(std::string bytes);
+    static LargeText asCp1251(LargeText bytes);
     // The file that a help text in `folder` names as a picture: the name, with '\' read as '/', is
     // appended to the folder as it stands, so that even a name starting with a separator names a
     // file in that folder, as a doubled separator in a path does.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HugePageAllocator.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,8 @@ struct WholeFile {
 };
 
 WholeFile readWholeFile(const std::filesystem::path& path, std::uintmax_t limit = UINTMAX_MAX);
+// The same into a text that takes a long file in huge pages; 0 or the errno value.
+int readWholeFile(const std::filesystem::path& path, LargeText& bytes);
 
 inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 

@@ -12,6 +12,14 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int n = 0; n < times; ++n)
+        all += text;
+    return all;
+}
+
 const QFont face = Fonts::pixelFont("Arial", 13);
 
 int widthOf(const std::string& text, int points = 10, bool bold = false)
@@ -338,6 +346,8 @@ TEST_F(TKyViewerPictures, LoadFromFileSplitsLinesLikeAStringList)
         {"no line end at all", "aaa", {}},
         {"an empty file", "", {}},
         {"Windows-1251 bytes stay as they are", "\xc4\xe0 \xed\xe5\xf2\r\n\r\n", {{"\xc4\xe0 \xed\xe5\xf2"}, {""}}},
+        {"UTF-8 becomes Windows-1251", "\xEF\xBB\xBF\xD0\x94\xD0\xB0 \xD0\xBD\xD0\xB5\xD1\x82\r\n\r\n", {{"\xc4\xe0 \xed\xe5\xf2"}, {""}}},
+        {"a text of more than a megabyte", repeated("#L\n", 400'000) + "last words\n\n", {{"last words"}, {""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,24 +18,42 @@ int& valueOf(Table& table, const std::string& word)
 } // namespace
 
 // Words short enough for their key alone and words told apart by their text as well, in the
-// thousands: the table grows past its first size, a word found always has its own value, and
-// the few words that met a full set before the table grew are the only ones missing.
-TEST(WordTable, KeepsNearlyEveryWordWhileItGrows)
+// thousands: the table grows past its first size and keeps every word with its own value.
+TEST(WordTable, KeepsEveryWordWhileItGrows)
 {
     Table table;
     const auto word = [](int n) { return n % 3 == 0 ? "long-word-number-" + std::to_string(n) : "w" + std::to_string(n); };
     for (int n = 0; n < 3000; ++n)
         valueOf(table, word(n)) = n;
-    int found = 0;
     for (int n = 0; n < 3000; ++n) {
         const std::string w = word(n);
+        const Table::Place* place = table.find(WordKey(w), w);
+        ASSERT_NE(place, nullptr) << w;
+        EXPECT_EQ(place->value, n) << w;
+    }
+    EXPECT_EQ(table.find(WordKey("absent"), "absent"), nullptr);
+}
+
+// A text of words all different fills the table to its limit, where it starts afresh: the words
+// since then are found, a word from before may be gone but is never given another's value.
+TEST(WordTable, StartsAfreshAtItsLimit)
+{
+    Table table;
+    const int words = int(Table::MaxPlaces);
+    for (int n = 0; n < words; ++n)
+        valueOf(table, "w" + std::to_string(n)) = n;
+    int found = 0;
+    for (int n = 0; n < words; ++n) {
+        const std::string w = "w" + std::to_string(n);
         if (const Table::Place* place = table.find(WordKey(w), w)) {
             EXPECT_EQ(place->value, n) << w;
             ++found;
         }
     }
-    EXPECT_GT(found, 2900);
-    EXPECT_EQ(table.find(WordKey("absent"), "absent"), nullptr);
+    EXPECT_LT(found, words);
+    EXPECT_GE(found, words - int(Table::MaxPlaces) / 4 * 3);
+    for (int n = words - 100; n < words; ++n)
+        EXPECT_NE(table.find(WordKey("w" + std::to_string(n)), "w" + std::to_string(n)), nullptr) << n;
 }
 
 // Keys that differ only in their table, their length or a middle byte are different words.
