@@ -203,7 +203,7 @@ void Canvas::polygon(const std::vector<QPoint>& points)
     }
 }
 
-void Canvas::textOut(int x, int y, const std::string& text)
+void Canvas::textOut(int x, int y, std::string_view text)
 {
     const QString qtext = toQString(text);
     const QFontMetrics metrics(m_font);

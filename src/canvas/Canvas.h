@@ -65,7 +65,7 @@ public:
 
     // Text with its cell's top-left corner at (x, y), on an opaque box of the brush colour unless
     // the brush is Clear.
-    void textOut(int x, int y, const std::string& text);
+    void textOut(int x, int y, std::string_view text);
     int textWidth(const std::string& text) const;
     int textHeight(const std::string& text) const;
 

@@ -22,7 +22,7 @@ namespace {
 
 // Text placed wholly beside the bitmap is not drawn at all: far-off coordinates mean nothing to
 // the text renderer.
-void textOutClipped(Canvas& canvas, std::int64_t x, int y, int textWidth, const std::string& text)
+void textOutClipped(Canvas& canvas, std::int64_t x, int y, int textWidth, std::string_view text)
 {
     if (x >= canvas.width() || x + textWidth <= 0)
         return;

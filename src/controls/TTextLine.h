@@ -1,17 +1,24 @@
 #pragma once
 
 #include "Colors.h"
+#include "LinePoolAllocator.h"
 
 #include <QImage>
 #include <memory>
 #include <string>
+#include <string_view>
 
 enum class TLineAlign { Left, Center, Justify };
+
+// A line's text, kept in the line pool with the line.
+using LineText = std::basic_string<char, std::char_traits<char>, LinePoolAllocator<char>>;
+
+inline bool operator==(const LineText& text, std::string_view other) { return std::string_view(text) == other; }
 
 // One laid-out line of the viewer: words of one font, or a picture, at a fixed place in the text.
 class TTextLine {
 public:
-    std::string Text; // Windows-1251 words separated by single spaces
+    LineText Text; // Windows-1251 words separated by single spaces
     std::unique_ptr<QImage> Bitmap;
     int X = 0;
     int Y = 0;

@@ -5,6 +5,7 @@
 
 #include <sanitizer/asan_interface.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -13,35 +14,25 @@
 
 namespace {
 
-union Slot {
-    Slot* next;
-    alignas(TTextLine) unsigned char line[sizeof(TTextLine)];
-};
+// Pieces are handed out in whole grains, which keeps each aligned for a line.
+constexpr std::size_t Grain = 16;
+constexpr std::size_t Sizes = TextLinePool::MaxPiece / Grain;
+static_assert(alignof(TTextLine) <= Grain);
 
-// A short help takes a block of 1,024 lines; a longer one then blocks of one huge page (2 MiB)
-// each, which the system maps with a single fault instead of 512 when it allows huge pages where
-// asked.
-constexpr std::size_t FirstBlockLines = 1024;
-constexpr std::size_t HugeBlockLines = HugePages::Size / sizeof(Slot);
-
-std::size_t linesInBlock(std::size_t index)
-{
-    return index == 0 ? FirstBlockLines : HugeBlockLines;
-}
+// A short help takes pieces of a first block of 64 KiB; a longer one then of blocks of one huge page
+// (2 MiB) each, which the system maps with a single fault instead of 512 when it allows huge pages
+// where asked. Pieces are cut in order, so only the pages reached are touched.
+constexpr std::size_t FirstBlock = std::size_t(64) << 10;
 
 struct FreeBlock {
     std::size_t bytes;
-    void operator()(Slot* block) const { HugePages::release(block, bytes); }
+    void operator()(unsigned char* block) const { HugePages::release(block, bytes); }
 };
-using Block = std::unique_ptr<Slot[], FreeBlock>;
+using Block = std::unique_ptr<unsigned char[], FreeBlock>;
 
-Block newBlock(std::size_t index)
-{
-    const std::size_t bytes = linesInBlock(index) * sizeof(Slot);
-    void* memory = HugePages::allocate(bytes);
-    ASAN_POISON_MEMORY_REGION(memory, bytes);
-    return Block(static_cast<Slot*>(memory), FreeBlock{bytes});
-}
+struct FreePiece {
+    FreePiece* next;
+};
 
 // A lock held for a few instructions, by one thread in practice: cheaper than a mutex, and a
 // thread that finds it taken waits without spinning.
@@ -65,8 +56,18 @@ private:
 struct Pool {
     Lock lock;
     std::vector<Block> blocks;
-    Slot* free = nullptr;
-    std::size_t unused = 0; // slots never handed out at the end of the last block
+    unsigned char* next = nullptr; // where the next new piece is cut
+    std::size_t left = 0; // bytes after it in the last block
+    std::array<FreePiece*, Sizes> free{}; // pieces let go, by size
+
+    void addBlock()
+    {
+        const std::size_t bytes = blocks.empty() ? FirstBlock : HugePages::Size;
+        blocks.emplace_back(static_cast<unsigned char*>(HugePages::allocate(bytes)), FreeBlock{bytes});
+        next = blocks.back().get();
+        left = bytes;
+        ASAN_POISON_MEMORY_REGION(next, left);
+    }
 };
 
 Pool& pool()
@@ -75,41 +76,46 @@ Pool& pool()
     return *instance;
 }
 
+std::size_t sizeIndex(std::size_t size) { return (size - 1) / Grain; }
+
 } // namespace
 
 void* TextLinePool::allocate(std::size_t size)
 {
-    if (size != sizeof(TTextLine))
+    if (size == 0 || size > MaxPiece)
         return ::operator new(size);
+    const std::size_t index = sizeIndex(size);
     Pool& p = pool();
     const std::lock_guard hold(p.lock);
-    Slot* slot = p.free;
-    if (slot) {
-        p.free = slot->next;
+    void* piece = p.free[index];
+    if (piece) {
+        p.free[index] = p.free[index]->next;
     } else {
-        if (p.unused == 0) {
-            p.blocks.push_back(newBlock(p.blocks.size()));
-            p.unused = linesInBlock(p.blocks.size() - 1);
-        }
-        slot = &p.blocks.back()[linesInBlock(p.blocks.size() - 1) - p.unused--];
+        const std::size_t bytes = (index + 1) * Grain;
+        if (p.left < bytes)
+            p.addBlock();
+        piece = p.next;
+        p.next += bytes;
+        p.left -= bytes;
     }
-    ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
-    return slot;
+    ASAN_UNPOISON_MEMORY_REGION(piece, size);
+    return piece;
 }
 
-void TextLinePool::release(void* line, std::size_t size) noexcept
+void TextLinePool::release(void* piece, std::size_t size) noexcept
 {
-    if (size != sizeof(TTextLine)) {
-        ::operator delete(line);
+    if (size == 0 || size > MaxPiece) {
+        ::operator delete(piece);
         return;
     }
-    if (!line)
+    if (!piece)
         return;
+    const std::size_t index = sizeIndex(size);
     Pool& p = pool();
     const std::lock_guard hold(p.lock);
-    auto* slot = static_cast<Slot*>(line);
-    slot->next = p.free;
-    p.free = slot;
-    // Under the address sanitizer a freed line stays unreadable, but for the link to the next.
-    ASAN_POISON_MEMORY_REGION(reinterpret_cast<unsigned char*>(slot) + sizeof(Slot*), sizeof(Slot) - sizeof(Slot*));
+    auto* freed = static_cast<FreePiece*>(piece);
+    freed->next = p.free[index];
+    p.free[index] = freed;
+    // Under the address sanitizer a piece let go stays unreadable, but for the link to the next.
+    ASAN_POISON_MEMORY_REGION(static_cast<unsigned char*>(piece) + sizeof(FreePiece), (index + 1) * Grain - sizeof(FreePiece));
 }

@@ -2,14 +2,17 @@
 
 #include <cstddef>
 
-// Memory for the viewer's lines. A long text makes lines by the ten thousand at start-up and lets
-// them all go at the end; from blocks of many lines at once, each costs a few instructions
-// instead of a trip through the general allocator, and the heap keeps no header per line.
-// Blocks stay for the next text; a freed line's memory goes to the next line made. Safe to use
-// from several threads.
+// Memory for the viewer's lines and their texts. A long text makes lines by the ten thousand at
+// start-up and lets them all go at the end; cut from blocks in order, each piece costs a few
+// instructions instead of a trip through the general allocator, the heap keeps no header per
+// piece, and a long text's pieces lie in huge pages. A piece let go goes to the next piece of its
+// size. Safe to use from several threads.
 class TextLinePool {
 public:
-    // Memory of the given size: a line's from the pool, any other from the general allocator.
+    // Larger pieces come from the general allocator.
+    static constexpr std::size_t MaxPiece = 512;
+
     static void* allocate(std::size_t size);
-    static void release(void* line, std::size_t size) noexcept;
+    // Takes the size that was allocated.
+    static void release(void* piece, std::size_t size) noexcept;
 };

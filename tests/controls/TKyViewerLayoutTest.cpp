@@ -52,7 +52,7 @@ std::vector<Line> linesOf(const TKyViewer& viewer)
 {
     std::vector<Line> lines;
     for (const auto& line : viewer.Lines())
-        lines.push_back({line->Text, line->Align, line->X});
+        lines.push_back({std::string(line->Text), line->Align, line->X});
     return lines;
 }
 
@@ -181,7 +181,7 @@ TEST(TKyViewerLayout, FontSizeBoldAndColourOfTheLines)
         EXPECT_EQ(line.FontSize, expected[i].size);
         EXPECT_EQ(line.Bold, expected[i].bold);
         EXPECT_EQ(line.FontColor, expected[i].colour);
-        EXPECT_EQ(line.Width, widthOf(line.Text, line.FontSize, line.Bold));
+        EXPECT_EQ(line.Width, widthOf(std::string(line.Text), line.FontSize, line.Bold));
     }
     expectStacked(v.viewer);
     EXPECT_EQ(viewerFont(face, 12, false).pixelSize(), 16);

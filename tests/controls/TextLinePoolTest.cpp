@@ -20,16 +20,26 @@ TEST(TextLinePool, ALineLetGoIsMadeAgainAfresh)
     EXPECT_EQ(again->FontSize, 10);
 }
 
-// Lines enough to fill the small blocks and reach a huge-page one are all distinct and usable.
-TEST(TextLinePool, LinesFromEveryKindOfBlockAreDistinct)
+// Lines enough to fill the first block and reach huge-page ones, with texts of every length, from
+// those held within the text to those beyond the pool's largest piece, are all distinct and keep
+// their texts while every other line is let go and made again.
+TEST(TextLinePool, LinesAndTextsFromEveryKindOfBlockAreDistinct)
 {
     constexpr int Lines = 40'000;
+    const auto textOf = [](int n, char first) { return LineText(std::size_t(n % 700), char(first + n % 26)); };
     std::vector<std::unique_ptr<TTextLine>> lines;
     for (int n = 0; n < Lines; ++n) {
         lines.push_back(std::make_unique<TTextLine>());
         lines.back()->Y = n;
-        lines.back()->Text = "line";
+        lines.back()->Text = textOf(n, 'a');
     }
-    for (int n = 0; n < Lines; ++n)
+    for (int n = 0; n < Lines; n += 2) {
+        lines[std::size_t(n)] = std::make_unique<TTextLine>();
+        lines[std::size_t(n)]->Y = n;
+        lines[std::size_t(n)]->Text = textOf(n + 1, 'A');
+    }
+    for (int n = 0; n < Lines; ++n) {
         ASSERT_EQ(lines[std::size_t(n)]->Y, n);
+        ASSERT_EQ(lines[std::size_t(n)]->Text, n % 2 ? textOf(n, 'a') : textOf(n + 1, 'A')) << n;
+    }
 }
