@@ -1,6 +1,7 @@
 #include "CachedTextWidths.h"
 
 #include "Cp1251.h"
+#include "NumberTable.h"
 #include "QtText.h"
 
 #include <QFontMetrics>
@@ -64,13 +65,13 @@ struct CachedTextWidths::FontWidths {
     std::array<std::vector<std::int32_t>, 256> junctions;
     // What the last byte adds after the text before it, for longer pieces: those of up to seven
     // bytes packed into a number, the rest by their text.
-    std::unordered_map<std::uint64_t, std::int64_t> shortPieces;
-    std::unordered_map<std::uint64_t, std::int64_t> shortWidths; // whole widths of short texts
+    NumberTable<std::int64_t> shortPieces;
+    NumberTable<std::int64_t> shortWidths; // whole widths of short texts
     std::unordered_map<std::string, std::int64_t> pieces;
     // What the bytes from a space on add after a letter and the signs that followed it, up to the
     // next letter or the end of a word without one: the steps between words that are not a
     // junction, by their bytes and the place of that space.
-    std::unordered_map<std::uint64_t, std::int64_t> steps;
+    NumberTable<std::int64_t> steps;
 
     std::int64_t fixedWidth(std::string_view text) const
     {
@@ -92,10 +93,7 @@ struct CachedTextWidths::FontWidths {
             return pair;
         }
         if (piece.size() < 8) {
-            const auto [place, added] = shortPieces.try_emplace(packed(piece), 0);
-            if (added)
-                place->second = measureAdded(piece);
-            return place->second;
+            return known(shortPieces, packed(piece), [&] { return measureAdded(piece); });
         }
         const auto [place, added] = pieces.try_emplace(std::string(piece), 0);
         if (added)
@@ -124,10 +122,7 @@ struct CachedTextWidths::FontWidths {
     std::int64_t step(std::string_view bridge, std::size_t from)
     {
         if (bridge.size() < 8) {
-            const auto [place, added] = steps.try_emplace(packed(bridge) | std::uint64_t(from) << 60, 0);
-            if (added)
-                place->second = sumFrom(bridge, from);
-            return place->second;
+            return known(steps, packed(bridge) | std::uint64_t(from) << 60, [&] { return sumFrom(bridge, from); });
         }
         return sumFrom(bridge, from);
     }
@@ -156,12 +151,19 @@ struct CachedTextWidths::FontWidths {
         }
         if (text.size() >= 8)
             return fixedWidth(text);
-        const auto [place, added] = shortWidths.try_emplace(packed(text), 0);
-        if (added)
-            place->second = fixedWidth(text);
-        return place->second;
+        return known(shortWidths, packed(text), [&] { return fixedWidth(text); });
     }
-    // Texts of up to seven bytes as one number.
+    // The value kept in the table under the key, measured and kept when it is not there yet.
+    template <class Measure>
+    static std::int64_t known(NumberTable<std::int64_t>& table, std::uint64_t key, const Measure& measure)
+    {
+        if (const std::int64_t* value = table.find(key))
+            return *value;
+        const std::int64_t value = measure();
+        table.insert(key, value);
+        return value;
+    }
+    // Texts of up to seven bytes as one number, never 0.
     static std::uint64_t packed(std::string_view text)
     {
         std::uint64_t key = text.size();

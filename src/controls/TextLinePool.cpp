@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -34,20 +35,17 @@ struct FreePiece {
     FreePiece* next;
 };
 
-// A lock held for a few instructions, by one thread in practice: cheaper than a mutex, and a
-// thread that finds it taken waits without spinning.
+// A lock held for a few instructions, by one thread in practice: taking it is one atomic exchange
+// and giving it back a plain store, cheaper than a mutex; a thread that finds it taken yields.
 class Lock {
 public:
     void lock()
     {
         while (m_taken.test_and_set(std::memory_order_acquire))
-            m_taken.wait(true, std::memory_order_relaxed);
+            while (m_taken.test(std::memory_order_relaxed))
+                std::this_thread::yield();
     }
-    void unlock()
-    {
-        m_taken.clear(std::memory_order_release);
-        m_taken.notify_one();
-    }
+    void unlock() { m_taken.clear(std::memory_order_release); }
 
 private:
     std::atomic_flag m_taken;
