@@ -89,8 +89,8 @@ void TKyViewer::LoadFromFile(const std::filesystem::path& path)
     if (!std::filesystem::is_regular_file(path, error))
         return;
     LargeText text;
-    if (const int error = readWholeFile(path, text))
-        throw EFOpenError(fileMessage("Не удалось открыть файл", path, systemErrorText(error)));
+    if (const int reason = readWholeFile(path, text))
+        throw EFOpenError(fileMessage("Не удалось открыть файл", path, systemErrorText(reason)));
     m_FileName = path;
     // The text is kept whole, and its lines are laid out as views into it: a long help is not
     // copied line by line into strings that only the layout reads.

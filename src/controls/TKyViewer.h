@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Colors.h"
-#include "HugePageAllocator.h"
+#include "HugePages.h"
 #include "ScrollValue.h"
 #include "TCustomControl.h"
 #include "TKyScrollBar.h"

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "Colors.h"
-#include "LinePoolAllocator.h"
+#include "StaticAllocator.h"
+#include "TextLinePool.h"
 
 #include <QImage>
 #include <memory>
@@ -10,8 +11,9 @@
 
 enum class TLineAlign { Left, Center, Justify };
 
-// A line's text, kept in the line pool with the line.
-using LineText = std::basic_string<char, std::char_traits<char>, LinePoolAllocator<char>>;
+// A line's text, kept in the line pool with the line: the texts of a long help's lines then come
+// from a few huge pages instead of one trip each through the general allocator.
+using LineText = std::basic_string<char, std::char_traits<char>, StaticAllocator<char, TextLinePool>>;
 
 inline bool operator==(const LineText& text, std::string_view other) { return std::string_view(text) == other; }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "StaticAllocator.h"
+
 #include <cstddef>
+#include <string>
 
 // Memory of half a huge page (2 MiB) or more, in whole huge pages of its own: where the system
 // gives huge pages to memory that asks for them, a long text then costs one page fault per 2 MiB
@@ -16,3 +19,6 @@ public:
 private:
     static bool worthIt(std::size_t bytes) { return bytes >= Size / 2; }
 };
+
+// A text that may be megabytes long, such as a help file read whole.
+using LargeText = std::basic_string<char, std::char_traits<char>, StaticAllocator<char, HugePages>>;
