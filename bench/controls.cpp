@@ -1,6 +1,9 @@
 // The self-drawn controls: one paint of each, the viewer's layout of the shipped help text, of a
-// long help made of its shuffled paragraphs and of generated mark-up up to 10 MB (it should grow
-// linearly), and a viewer paint in the middle of such texts (it should not grow with the text).
+// long help made from it (unique prose, and beside it its paragraphs repeated) and of generated
+// mark-up up to 10 MB (it should grow linearly), and a viewer paint in the middle of such texts
+// (it should not grow with the text). A loaded file is laid out up to its first screen at once
+// and the rest later: the layouts here take the whole text, and the first screen alone is
+// measured beside them.
 // The paints run at scale 1 and 2 (a screen of twice the density: four times the pixels).
 // Each layout runs cold, with a new viewer and so a new width cache in every iteration as at a
 // start of the program, and warm, one viewer laying the same text out again. Qt's own font caches
@@ -137,6 +140,7 @@ void layOut(benchmark::State& state, Load load)
             state.ResumeTiming();
         }
         load(h->viewer);
+        h->viewer.ensureLaidOut();
     }
     if (h->viewer.Lines().empty())
         state.SkipWithError("no text");
@@ -149,18 +153,18 @@ void ViewerLayoutShippedHelp(benchmark::State& state)
 }
 BENCHMARK(ViewerLayoutShippedHelp)->ArgNames({"", "cold"})->Args({0, Warm})->Args({0, Cold})->Unit(benchmark::kMicrosecond);
 
-// A help text of the shuffled paragraphs of the shipped one, in a folder of its own beside the
-// shipped picture, which it shows.
+// A help text made from the shipped one, in a folder of its own beside the shipped picture, which
+// it shows.
 class ShuffledHelpFile {
 public:
-    explicit ShuffledHelpFile(std::size_t bytes)
+    ShuffledHelpFile(std::size_t bytes, HelpProse prose)
     {
         const std::filesystem::path folder = m_folder.path().toStdString();
         std::filesystem::copy_file(shippedHelp().parent_path() / "graph.bmp", folder / "graph.bmp");
         m_path = folder / "help.txt";
         std::ifstream shipped(shippedHelp(), std::ios::binary);
         const std::string help{std::istreambuf_iterator<char>(shipped), std::istreambuf_iterator<char>()};
-        std::ofstream(m_path, std::ios::binary) << shuffledHelp(help, bytes);
+        std::ofstream(m_path, std::ios::binary) << shuffledHelp(help, bytes, prose);
     }
     const std::filesystem::path& path() const { return m_path; }
 
@@ -171,14 +175,39 @@ private:
 
 void ViewerLayoutHelp(benchmark::State& state)
 {
-    const ShuffledHelpFile help(std::size_t(state.range(0)));
+    const ShuffledHelpFile help(std::size_t(state.range(0)), HelpProse(state.range(2)));
     layOut(state, [&](TKyViewer& viewer) { viewer.LoadFromFile(help.path()); });
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(ViewerLayoutHelp)
-    ->ArgNames({"", "cold"})
-    ->ArgsProduct({{1 << 20, 10 << 20}, {Warm, Cold}})
+    ->ArgNames({"", "cold", "repeating"})
+    ->ArgsProduct({{1 << 20, 10 << 20}, {Warm, Cold}, {int(HelpProse::Unique), int(HelpProse::Repeating)}})
     ->Unit(benchmark::kMillisecond);
+
+// What a start pays for a long help: the file read and checked, its first screen laid out, with a
+// new width cache each time.
+void ViewerFirstScreenHelp(benchmark::State& state)
+{
+    const ShuffledHelpFile help(std::size_t(state.range(0)), HelpProse::Unique);
+    const TImageList images = createSBarImgs();
+    std::optional<HelpViewer> h;
+    std::optional<TKyScrollBar> bar;
+    for (auto _ : state) {
+        state.PauseTiming();
+        h.reset();
+        bar.emplace();
+        bar->resize(15, 340);
+        bar->SetImages(&images);
+        h.emplace();
+        h->viewer.SetScrollBar(&*bar);
+        state.ResumeTiming();
+        h->viewer.LoadFromFile(help.path());
+    }
+    if (h->viewer.laidOut())
+        state.SkipWithError("laid out whole");
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(ViewerFirstScreenHelp)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
 void ViewerPaintShippedHelp(benchmark::State& state)
 {

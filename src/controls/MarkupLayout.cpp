@@ -7,6 +7,7 @@
 #include "PlainBitmap.h"
 #include "PlatformError.h"
 #include "StrToInt.h"
+#include "TextLines.h"
 #include "WholeFile.h"
 
 #include <algorithm>
@@ -97,17 +98,23 @@ MarkupLayout::MarkupLayout(TKyViewer::TLines& lines, const QFont& face, int view
 
 // A text switches between a few fonts again and again, and making a font and asking its height
 // costs more than laying out a line.
-void MarkupLayout::fontChanged()
+MarkupLayout::LineFont& MarkupLayout::lineFont(int size, bool bold)
 {
-    auto [place, added] = m_fonts.try_emplace({m_size, m_bold});
+    auto [place, added] = m_fonts.try_emplace({size, bold});
     LineFont& line = place->second;
     if (added) {
-        line.font = viewerFont(m_face, m_size, m_bold);
+        line.font = viewerFont(m_face, size, bold);
         m_canvas.setFont(line.font);
         line.textHeight = m_canvas.textHeight("A");
     }
+    return line;
+}
+
+void MarkupLayout::fontChanged()
+{
+    LineFont& line = lineFont(m_size, m_bold);
     m_measure.setFont(line.font);
-    if (added)
+    if (line.spaceWidth < 0)
         line.spaceWidth = m_measure.width(" ");
     m_textHeight = line.textHeight;
     m_spaceWidth = line.spaceWidth;
@@ -128,24 +135,80 @@ void MarkupLayout::add(std::string_view s)
 
 void MarkupLayout::command(std::string_view s)
 {
-    const char letter = s.size() > 1 ? s[1] : '\0';
-    const std::string_view argument = s.size() > 3 ? s.substr(3) : std::string_view{};
-    switch (letter) {
+    const Command c(s);
+    switch (c.letter) {
     case 'A': AddLine(); break;
     case 'B':
-        m_bold = s.size() > 2 && s[2] == '+';
+        m_bold = c.plus;
         fontChanged();
         break;
-    case 'C': m_CurColor = TColor(strToInt(argument)); break;
-    case 'I': addPicture(argument); break;
+    case 'C': m_CurColor = TColor(strToInt(c.argument)); break;
+    case 'I': addPicture(c.argument); break;
     case 'L': m_AlignMode = TLineAlign::Left; break;
     case 'M': m_AlignMode = TLineAlign::Center; break;
     case 'S':
-        m_size = strToInt(argument);
+        m_size = strToInt(c.argument);
         fontChanged();
         break;
     case 'W': m_AlignMode = TLineAlign::Justify; break;
-    case 'X': m_Indent = strToInt(argument); break;
+    case 'X': m_Indent = strToInt(c.argument); break;
+    default: break;
+    }
+}
+
+std::int64_t MarkupLayout::checkRest(std::string_view rest, std::int64_t enough)
+{
+    // While the height may still fall short, the lines are read as the layout reads them: at
+    // least one line for each paragraph ended, each empty line, each #A and each picture, in the
+    // font of its time.
+    bool paragraph = !m_text.empty();
+    int size = m_size;
+    bool bold = m_bold;
+    std::int64_t height = 0;
+    const auto endParagraph = [&] {
+        if (paragraph)
+            height += lineFont(size, bold).textHeight;
+        paragraph = false;
+    };
+    const TextLines lines(rest);
+    auto next = lines.begin();
+    for (; next != lines.end() && height < enough; ++next) {
+        const std::string_view s = *next;
+        if (s.empty()) {
+            endParagraph();
+            height += lineFont(size, bold).textHeight;
+        } else if (s[0] == '#') {
+            endParagraph();
+            const Command c(s);
+            switch (c.letter) {
+            case 'A': height += lineFont(size, bold).textHeight; break;
+            case 'B': bold = c.plus; break;
+            case 'I': height += picture(c.argument).height(); break;
+            case 'S': size = strToInt(c.argument); break;
+            default: check(c); break;
+            }
+        } else {
+            paragraph = paragraph || s.find_first_not_of(' ') != std::string_view::npos;
+        }
+    }
+    // After that only the commands matter, each found by its '#' at the start of a line.
+    if (next == lines.end())
+        return height;
+    const std::string_view after = rest.substr(std::size_t((*next).data() - rest.data()));
+    for (std::size_t at = after.find('#'); at != std::string_view::npos; at = after.find('#', at + 1)) {
+        if (at == 0 || after[at - 1] == '\r' || after[at - 1] == '\n')
+            check(Command(after.substr(at, after.find_first_of("\r\n", at) - at)));
+    }
+    return height;
+}
+
+void MarkupLayout::check(const Command& c)
+{
+    switch (c.letter) {
+    case 'C':
+    case 'S':
+    case 'X': strToInt(c.argument); break;
+    case 'I': picture(c.argument); break;
     default: break;
     }
 }
@@ -216,7 +279,7 @@ void MarkupLayout::FlushLine()
     m_AlignMode = mode;
 }
 
-void MarkupLayout::addPicture(std::string_view argument)
+const QImage& MarkupLayout::picture(std::string_view argument)
 {
     const std::filesystem::path path = ContentText::picturePath(m_pictureFolder, argument);
     auto [place, added] = m_pictures.try_emplace(path.string());
@@ -228,7 +291,12 @@ void MarkupLayout::addPicture(std::string_view argument)
             throw;
         }
     }
+    return place->second;
+}
+
+void MarkupLayout::addPicture(std::string_view argument)
+{
     // Copies share the decoded pixels.
-    m_CurLine->Bitmap = std::make_unique<QImage>(place->second);
+    m_CurLine->Bitmap = std::make_unique<QImage>(picture(argument));
     AddLine();
 }

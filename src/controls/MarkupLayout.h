@@ -44,13 +44,26 @@ public:
     template <class Strings>
     void run(const Strings& source)
     {
-        for (std::string_view s : source) {
-            if (m_full)
-                break;
-            add(s);
+        auto next = source.begin();
+        runUntil(next, source.end(), INT64_MAX);
+    }
+    // Lays strings out from `next` on until the lines reach `height` or the text ends; true when
+    // it ended. `next` is left at the first string not laid out, so that a later call goes on.
+    template <class Iterator, class End>
+    bool runUntil(Iterator& next, End end, std::int64_t height)
+    {
+        for (; next != end && !m_full; ++next) {
+            if (m_CurY >= height)
+                return false;
+            add(*next);
         }
         m_CurLine.reset();
+        return true;
     }
+    // Reads what is left of a text without laying it out: raises any error its layout could
+    // raise (a picture it cannot read, a number it cannot take), and gives a height that the
+    // rest's lines reach at least, counted until it reaches `enough`. `rest` starts a line.
+    std::int64_t checkRest(std::string_view rest, std::int64_t enough);
     // The height of all lines added so far.
     std::int64_t CurY() const { return m_CurY; }
 
@@ -59,9 +72,27 @@ private:
     struct LineFont {
         QFont font;
         int textHeight = 0;
-        int spaceWidth = 0;
+        // Measured when the layout first sets text in the font.
+        int spaceWidth = -1;
     };
 
+    // A command line: "#", its letter, a sign and "=" argument ("#S=10", "#B+").
+    struct Command {
+        explicit Command(std::string_view s)
+            : letter(s.size() > 1 ? s[1] : '\0')
+            , plus(s.size() > 2 && s[2] == '+')
+            , argument(s.size() > 3 ? s.substr(3) : std::string_view{})
+        {
+        }
+        char letter;
+        bool plus;
+        std::string_view argument;
+    };
+
+    LineFont& lineFont(int size, bool bold);
+    const QImage& picture(std::string_view argument);
+    // Raises what the command would raise, changing nothing.
+    void check(const Command& c);
     void add(std::string_view s);
     void command(std::string_view s);
     void wrap(std::string_view s);

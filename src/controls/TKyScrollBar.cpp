@@ -108,9 +108,28 @@ int TKyScrollBar::TrackTop() const { return arrowHeight(); }
 
 int TKyScrollBar::TrackLen() const { return height() - 2 * arrowHeight(); }
 
-int TKyScrollBar::ThumbLen() const
+int TKyScrollBar::ThumbLen() const { return thumbLenFor(m_scroll.dataLen()); }
+
+// The thumb only gets shorter as the length grows, so the least length of the shortest thumb is
+// found by bisection.
+std::int32_t TKyScrollBar::SettledDataLen() const
 {
-    const double exact = double(std::int64_t(TrackLen()) * m_ViewH) / (double(m_ViewH) + double(m_scroll.dataLen()));
+    const int shortest = thumbLenFor(INT32_MAX);
+    std::int32_t low = 0;
+    std::int32_t high = INT32_MAX;
+    while (low < high) {
+        const std::int32_t middle = low + (high - low) / 2;
+        if (thumbLenFor(middle) == shortest)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+int TKyScrollBar::thumbLenFor(std::int32_t dataLen) const
+{
+    const double exact = double(std::int64_t(TrackLen()) * m_ViewH) / (double(m_ViewH) + double(dataLen));
     int length = std::isfinite(exact) ? int(std::clamp(std::nearbyint(exact), -1e9, 1e9)) : 0;
     if (length < MinThumbLen)
         length = MinThumbLen;

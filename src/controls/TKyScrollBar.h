@@ -49,6 +49,9 @@ public:
     int TrackTop() const;
     int TrackLen() const;
     int ThumbLen() const;
+    // The least DataLen from which a longer one draws the same bar: a view that has not yet found
+    // its whole length can show the bar exactly once it knows this much of it.
+    std::int32_t SettledDataLen() const;
     bool repeatTimerActive() const { return m_timerId != 0; }
 
 protected:
@@ -70,6 +73,7 @@ private:
         bool contains(int y) const { return Top <= y && y <= Bottom; }
     };
     int arrowHeight() const;
+    int thumbLenFor(std::int32_t dataLen) const;
     Rows rowsOf(Part part) const;
     TBarItem item(Part part) const;
     Part partAt(int x, int y) const;

@@ -13,7 +13,10 @@
 #include "WholeFile.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QResizeEvent>
+#include <QTimerEvent>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -29,7 +32,38 @@ void textOutClipped(Canvas& canvas, std::int64_t x, int y, int textWidth, std::s
     canvas.textOut(int(x), y, text);
 }
 
+std::int32_t dataLenOf(std::int64_t textHeight, std::int32_t viewHeight)
+{
+    return std::int32_t(std::clamp<std::int64_t>(textHeight - viewHeight, 0, INT32_MAX));
+}
+
+// A slice of the rest laid out between two turns of the event loop: short enough that a key
+// waits no longer than a frame for it.
+constexpr qint64 SliceMilliseconds = 8;
+
 } // namespace
+
+// The layout of a file's text, stopped where its lines passed the first screen.
+struct TKyViewer::PendingLayout {
+    PendingLayout(TKyViewer& viewer, std::string_view text)
+        : layout(viewer.m_Lines, viewer.font(), viewer.width(), viewer.m_FileName.parent_path(), *viewer.m_widths)
+        , text(text)
+        , next(TextLines(text).begin())
+        , viewHeight(viewer.height())
+    {
+    }
+    // The text from the first line not laid out yet.
+    std::string_view rest() const
+    {
+        return next == std::default_sentinel ? std::string_view{} : text.substr(std::size_t((*next).data() - text.data()));
+    }
+
+    MarkupLayout layout;
+    std::string_view text;
+    TextLines::Iterator next;
+    // The viewer's height when the text was loaded, which its length is measured against.
+    std::int32_t viewHeight;
+};
 
 TKyViewer::TKyViewer(QWidget* owner)
     : TCustomControl(owner)
@@ -41,6 +75,7 @@ TKyViewer::~TKyViewer() { SetScrollBar(nullptr); }
 
 void TKyViewer::SetLines(std::vector<std::string> lines)
 {
+    dropPending();
     m_Source = std::move(lines);
     m_sourceText.reset();
     layOut([this](MarkupLayout& layout) { layout.run(m_Source); });
@@ -48,6 +83,7 @@ void TKyViewer::SetLines(std::vector<std::string> lines)
 
 const std::vector<std::string>& TKyViewer::Source() const
 {
+    ensureLaidOut();
     if (m_sourceText) {
         const std::vector<std::string_view> lines = splitLines(*m_sourceText);
         m_Source.assign(lines.begin(), lines.end());
@@ -58,21 +94,148 @@ const std::vector<std::string>& TKyViewer::Source() const
 
 void TKyViewer::layOut(const std::function<void(MarkupLayout&)>& run)
 {
-    const std::string before = QAccessible::isActive() ? plainText() : std::string();
+    const std::string before = QAccessible::isActive() ? linesText() : std::string();
     m_Lines.clear();
     update();
     MarkupLayout layout(m_Lines, font(), width(), m_FileName.parent_path(), *m_widths);
     run(layout);
-    m_scroll.setDataLen(std::int32_t(std::clamp<std::int64_t>(layout.CurY() - height(), 0, INT32_MAX)));
+    m_scroll.setDataLen(dataLenOf(layout.CurY(), height()));
     SyncScrollBar();
-    SetValue(0);
+    showValue(0);
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, 0, toQString(before), toQString(plainText()));
+        QAccessibleTextUpdateEvent event(this, 0, toQString(before), toQString(linesText()));
         QAccessible::updateAccessibility(&event);
     }
 }
 
+void TKyViewer::layOutText()
+{
+    const std::string before = QAccessible::isActive() ? linesText() : std::string();
+    m_Lines.clear();
+    update();
+    auto pending = std::make_unique<PendingLayout>(*this, *m_sourceText);
+    if (layOutFirstScreen(*pending)) {
+        m_pending = std::move(pending);
+        // Whatever the user does next may need the whole text: the rest is laid out first.
+        qApp->installEventFilter(this);
+    } else {
+        pending->layout.runUntil(pending->next, std::default_sentinel, INT64_MAX);
+        m_scroll.setDataLen(dataLenOf(pending->layout.CurY(), height()));
+    }
+    SyncScrollBar();
+    showValue(0);
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(this, 0, toQString(before), toQString(linesText()));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// The first screen shows the lines that start on it and, in the bar, the length of the whole
+// text, but only through the thumb's length, which stops changing at some length. The rest is
+// left for later when the lines so far and what the rest adds at least reach that length, and
+// the rest raises no error (one is raised where a layout of the whole text raises it).
+bool TKyViewer::layOutFirstScreen(PendingLayout& pending)
+{
+    MarkupLayout& layout = pending.layout;
+    const std::int64_t screen = height();
+    if (layout.runUntil(pending.next, std::default_sentinel, screen) || QAccessible::isActive())
+        return false;
+    const std::int64_t settled = screen + std::max(m_ScrollBar ? m_ScrollBar->SettledDataLen() : 0, 1);
+    std::int64_t least = 0;
+    try {
+        least = layout.CurY() + layout.checkRest(pending.rest(), settled - layout.CurY());
+    } catch (...) {
+        return false;
+    }
+    if (least < settled) {
+        if (layout.runUntil(pending.next, std::default_sentinel, settled))
+            return false;
+        least = layout.CurY();
+    }
+    m_scroll.setDataLen(dataLenOf(least, pending.viewHeight));
+    return true;
+}
+
+void TKyViewer::ensureLaidOut() const
+{
+    // Laying the rest out changes no answer the viewer gives, only when it is found.
+    if (m_pending)
+        const_cast<TKyViewer*>(this)->layOutRest(Slice::Rest);
+}
+
+void TKyViewer::layOutRest(Slice slice)
+{
+    PendingLayout& pending = *m_pending;
+    MarkupLayout& layout = pending.layout;
+    const std::string before = QAccessible::isActive() ? linesText() : std::string();
+    QElapsedTimer clock;
+    clock.start();
+    bool ended = false;
+    try {
+        do {
+            ended = layout.runUntil(pending.next, std::default_sentinel, layout.CurY() + 4 * std::int64_t(height()));
+        } while (!ended && (slice == Slice::Rest || clock.elapsed() < SliceMilliseconds));
+    } catch (...) {
+        // Only a failure to find memory comes here: the rest was read for errors before.
+        dropPending();
+        throw;
+    }
+    if (!ended)
+        return;
+    m_scroll.setDataLen(dataLenOf(layout.CurY(), pending.viewHeight));
+    dropPending();
+    SyncScrollBar();
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(this, 0, toQString(before), toQString(linesText()));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TKyViewer::dropPending()
+{
+    if (!m_pending)
+        return;
+    m_pending.reset();
+    qApp->removeEventFilter(this);
+    if (m_sliceTimer != 0)
+        killTimer(m_sliceTimer);
+    m_sliceTimer = 0;
+}
+
+void TKyViewer::paintEvent(QPaintEvent* event)
+{
+    TCustomControl::paintEvent(event);
+    // The rest goes on once the first screen is shown, and not before.
+    if (m_pending && m_sliceTimer == 0)
+        m_sliceTimer = startTimer(0);
+}
+
+void TKyViewer::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_sliceTimer && m_pending)
+        layOutRest(Slice::Short);
+    TCustomControl::timerEvent(event);
+}
+
+bool TKyViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel: ensureLaidOut(); break;
+    default: break;
+    }
+    return TCustomControl::eventFilter(watched, event);
+}
+
 std::string TKyViewer::plainText() const
+{
+    ensureLaidOut();
+    return linesText();
+}
+
+std::string TKyViewer::linesText() const
 {
     std::string text;
     for (const auto& line : m_Lines) {
@@ -91,15 +254,22 @@ void TKyViewer::LoadFromFile(const std::filesystem::path& path)
     LargeText text;
     if (const int reason = readWholeFile(path, text))
         throw EFOpenError(fileMessage("Не удалось открыть файл", path, systemErrorText(reason)));
+    dropPending();
     m_FileName = path;
     // The text is kept whole, and its lines are laid out as views into it: a long help is not
     // copied line by line into strings that only the layout reads.
     m_Source.clear();
     m_sourceText = ContentText::asCp1251(std::move(text));
-    layOut([this](MarkupLayout& layout) { layout.run(TextLines(*m_sourceText)); });
+    layOutText();
 }
 
 void TKyViewer::SetValue(std::int32_t value)
+{
+    ensureLaidOut();
+    showValue(value);
+}
+
+void TKyViewer::showValue(std::int32_t value)
 {
     if (!m_scroll.set(value))
         return;
@@ -156,6 +326,10 @@ void TKyViewer::SetColor(TColor value)
 
 void TKyViewer::resizeEvent(QResizeEvent* event)
 {
+    // The thumb drawn for the part laid out so far is the whole text's only at the height it
+    // was found for.
+    if (m_pending && m_pending->viewHeight != height())
+        ensureLaidOut();
     SyncScrollBar();
     Paint();
     TCustomControl::resizeEvent(event);

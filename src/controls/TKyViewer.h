@@ -38,7 +38,11 @@ public:
     // Reads the file's lines (CR LF, CR or LF ends) and lays them out; nothing when there is no file.
     void LoadFromFile(const std::filesystem::path& path);
 
-    std::int32_t DataLen() const { return m_scroll.dataLen(); }
+    std::int32_t DataLen() const
+    {
+        ensureLaidOut();
+        return m_scroll.dataLen();
+    }
     std::int32_t Value() const { return m_scroll.value(); }
     void SetValue(std::int32_t value);
     TKyScrollBar* ScrollBar() const { return m_ScrollBar.data(); }
@@ -49,11 +53,23 @@ public:
     void SetColor(TColor value);
 
     const std::vector<std::string>& Source() const;
-    const TLines& Lines() const { return m_Lines; }
+    const TLines& Lines() const
+    {
+        ensureLaidOut();
+        return m_Lines;
+    }
     const std::filesystem::path& FileName() const { return m_FileName; }
     // The words of the laid-out lines without the mark-up, one line of text per line; a
     // picture line is an empty line.
     std::string plainText() const;
+
+    // A file's text is laid out up to its first screen when it is loaded, and its rest in slices
+    // from the event loop once the viewer has been painted; this lays out what is left at once.
+    // Every answer of the viewer that depends on the rest (DataLen, Lines, plainText, Source,
+    // SetValue) and every key, click and wheel turn given to the program call it first. It
+    // changes nothing a caller sees, only when the work is done.
+    void ensureLaidOut() const;
+    bool laidOut() const { return !m_pending; }
 
     // A justified line of more words than this is drawn left-aligned.
     static constexpr int MaxJustifiedWords = 257;
@@ -63,10 +79,23 @@ protected:
     TColor background() const override;
     void draw(Canvas& canvas) const override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct PendingLayout;
+    enum class Slice { Rest, Short };
+
     // Lays out the text that `run` gives the layout.
     void layOut(const std::function<void(MarkupLayout&)>& run);
+    // Lays out the file's text loaded last, up to its first screen when the rest can wait.
+    void layOutText();
+    bool layOutFirstScreen(PendingLayout& pending);
+    void layOutRest(Slice slice);
+    void dropPending();
+    void showValue(std::int32_t value);
+    std::string linesText() const;
     void SyncScrollBar();
     void DrawTextLine(Canvas& canvas, const TTextLine& line, int y) const;
     void drawJustified(Canvas& canvas, const TTextLine& line, int y) const;
@@ -84,4 +113,7 @@ private:
     TColor m_Color = clWhite;
     // Kept from one text to the next: the pieces of words measured in each font.
     std::unique_ptr<CachedTextWidths> m_widths;
+    // The layout of the file's text past its first screen, while it is not finished.
+    std::unique_ptr<PendingLayout> m_pending;
+    int m_sliceTimer = 0;
 };

@@ -189,6 +189,38 @@ TEST(TKyScrollBar, ThumbLength)
     }
 }
 
+// A view that knows only part of its length yet draws the bar exactly once the part reaches this.
+TEST(TKyScrollBar, SettledDataLenIsTheLeastLengthOfTheShortestThumb)
+{
+    struct Case {
+        const char* name;
+        int height;
+        bool images;
+        int viewH;
+        std::int32_t settled;
+    };
+    const Case cases[] = {
+        {"the system's bar", 340, true, 336, 12235},
+        {"no image list", 340, false, 336, 12472},
+        {"a track too short for any thumb but one", 30, false, 100, 0},
+        {"a view of no height", 340, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostedBar h(c.height, c.images ? &images() : nullptr);
+        h.bar->SetViewH(c.viewH);
+        EXPECT_EQ(h.bar->SettledDataLen(), c.settled);
+        h.bar->SetDataLen(INT32_MAX);
+        const int shortest = h.bar->ThumbLen();
+        h.bar->SetDataLen(c.settled);
+        EXPECT_EQ(h.bar->ThumbLen(), shortest);
+        if (c.settled > 0) {
+            h.bar->SetDataLen(c.settled - 1);
+            EXPECT_GT(h.bar->ThumbLen(), shortest);
+        }
+    }
+}
+
 TEST(TKyScrollBar, ValueIsClampedAndReportedAfterThePaint)
 {
     struct Case {

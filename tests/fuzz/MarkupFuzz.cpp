@@ -1,11 +1,15 @@
+#include "CachedTextWidths.h"
 #include "Fonts.h"
 #include "FuzzCheck.h"
 #include "MarkupLayout.h"
 #include "PlatformError.h"
 #include "QtFuzzApp.h"
 #include "QtText.h"
+#include "SBarImgs.h"
 #include "ScratchFolder.h"
+#include "TKyScrollBar.h"
 #include "TKyViewer.h"
+#include "TextLines.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -58,6 +62,58 @@ void checkViewer(TKyViewer& viewer)
     }
 }
 
+// What the layout finds in a text without laying it out: an error exactly when the layout meets
+// one, and never more height than the lines have. Read from the start, as far as the lines go and
+// for commands alone.
+void checkRest(std::string_view text)
+{
+    for (const std::int64_t enough : {std::int64_t(INT64_MAX), std::int64_t(0)}) {
+        TKyViewer::TLines lines;
+        CachedTextWidths widths;
+        MarkupLayout reader(lines, Fonts::defaultFont(), 393, helpFolder().path(), widths);
+        std::int64_t least = -1;
+        try {
+            least = reader.checkRest(text, enough);
+        } catch (const PlatformError&) {
+        }
+        MarkupLayout layout(lines, Fonts::defaultFont(), 393, helpFolder().path(), widths);
+        bool failed = false;
+        try {
+            layout.run(TextLines(text));
+        } catch (const PlatformError&) {
+            failed = true;
+        }
+        FUZZ_CHECK(failed == (least < 0));
+        FUZZ_CHECK(least <= layout.CurY());
+    }
+}
+
+// A file's rest laid out later changes nothing shown at the top of the viewer and its bar.
+void checkLaterRest(const std::filesystem::path& file, QSize viewSize)
+{
+    static const TImageList images = createSBarImgs();
+    TKyViewer viewer;
+    viewer.setFont(Fonts::defaultFont());
+    viewer.resize(viewSize);
+    TKyScrollBar bar;
+    bar.resize(15, viewSize.height() + 4);
+    bar.SetImages(&images);
+    viewer.SetScrollBar(&bar);
+    try {
+        viewer.LoadFromFile(file);
+    } catch (const PlatformError&) {
+        return;
+    }
+    const QImage shown = viewer.picture();
+    const QImage barShown = bar.picture();
+    const bool enabled = bar.isEnabled();
+    viewer.ensureLaidOut();
+    FUZZ_CHECK(viewer.picture() == shown);
+    FUZZ_CHECK(bar.picture() == barShown);
+    FUZZ_CHECK(bar.isEnabled() == enabled);
+    FUZZ_CHECK(bar.DataLen() == viewer.DataLen());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -81,6 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const PlatformError&) {
         }
         checkViewer(viewer);
+        checkLaterRest(file, viewSize);
     }
+    checkRest({reinterpret_cast<const char*>(data), size});
     return 0;
 }
