@@ -191,13 +191,18 @@ std::int64_t MarkupLayout::checkRest(std::string_view rest, std::int64_t enough)
             paragraph = paragraph || s.find_first_not_of(' ') != std::string_view::npos;
         }
     }
-    // After that only the commands matter, each found by its '#' at the start of a line.
+    // After that only the commands matter, each found by its '#' at the start of a line (a
+    // command line is short: its end is looked for letter by letter).
     if (next == lines.end())
         return height;
     const std::string_view after = rest.substr(std::size_t((*next).data() - rest.data()));
     for (std::size_t at = after.find('#'); at != std::string_view::npos; at = after.find('#', at + 1)) {
-        if (at == 0 || after[at - 1] == '\r' || after[at - 1] == '\n')
-            check(Command(after.substr(at, after.find_first_of("\r\n", at) - at)));
+        if (at != 0 && after[at - 1] != '\r' && after[at - 1] != '\n')
+            continue;
+        std::size_t end = at + 1;
+        while (end < after.size() && after[end] != '\r' && after[end] != '\n')
+            ++end;
+        check(Command(after.substr(at, end - at)));
     }
     return height;
 }
