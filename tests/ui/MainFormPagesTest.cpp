@@ -65,6 +65,27 @@ TEST_F(MainFormTest, ScrollKeysMoveTheHelpTextOnTheAboutPage)
     EXPECT_FALSE(form->MsgPan->isHidden());
 }
 
+// A long help is laid out past its first screen after the window shows; End, the first key, still
+// goes to its very last line.
+TEST_F(MainFormTest, EndShowsTheLastLineOfALongHelpFromTheFirstKey)
+{
+    std::vector<std::string> help = {"#W"};
+    for (int i = 1; i <= 900; ++i) {
+        help.push_back("Абзац " + std::to_string(i) + " длинной справки, в котором достаточно слов для двух строк текста.");
+        help.push_back("");
+    }
+    data.writeLines("help.txt", help);
+    open();
+    key(Qt::Key_End);
+    ASSERT_TRUE(form->HelpViewer->laidOut());
+    const TTextLine& last = *form->HelpViewer->Lines().back();
+    const int end = last.Y + last.Height - form->HelpViewer->height();
+    EXPECT_GT(end, 20000);
+    EXPECT_EQ(form->HelpViewer->Value(), end);
+    EXPECT_EQ(form->SBar->Value(), end);
+    EXPECT_EQ(form->SBar->DataLen(), end);
+}
+
 TEST_F(MainFormTest, TheWheelScrollsOneLinePerTurnOverAnyPartOfTheAboutPage)
 {
     open();
