@@ -112,7 +112,7 @@ int TKyScrollBar::ThumbLen() const { return thumbLenFor(m_scroll.dataLen()); }
 
 // The thumb only gets shorter as the length grows, so the least length of the shortest thumb is
 // found by bisection.
-std::int32_t TKyScrollBar::SettledDataLen() const
+std::int32_t TKyScrollBar::settledDataLen() const
 {
     const int shortest = thumbLenFor(INT32_MAX);
     std::int32_t low = 0;

@@ -51,7 +51,7 @@ public:
     int ThumbLen() const;
     // The least DataLen from which a longer one draws the same bar: a view that has not yet found
     // its whole length can show the bar exactly once it knows this much of it.
-    std::int32_t SettledDataLen() const;
+    std::int32_t settledDataLen() const;
     bool repeatTimerActive() const { return m_timerId != 0; }
 
 protected:

@@ -140,7 +140,7 @@ bool TKyViewer::layOutFirstScreen(PendingLayout& pending)
     const std::int64_t screen = height();
     if (layout.runUntil(pending.next, std::default_sentinel, screen) || QAccessible::isActive())
         return false;
-    const std::int64_t settled = screen + std::max(m_ScrollBar ? m_ScrollBar->SettledDataLen() : 0, 1);
+    const std::int64_t settled = screen + std::max(m_ScrollBar ? m_ScrollBar->settledDataLen() : 0, 1);
     std::int64_t least = 0;
     try {
         least = layout.CurY() + layout.checkRest(pending.rest(), settled - layout.CurY());

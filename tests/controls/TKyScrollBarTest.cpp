@@ -190,7 +190,7 @@ TEST(TKyScrollBar, ThumbLength)
 }
 
 // A view that knows only part of its length yet draws the bar exactly once the part reaches this.
-TEST(TKyScrollBar, SettledDataLenIsTheLeastLengthOfTheShortestThumb)
+TEST(TKyScrollBar, TheSettledDataLenIsTheLeastLengthOfTheShortestThumb)
 {
     struct Case {
         const char* name;
@@ -209,7 +209,7 @@ TEST(TKyScrollBar, SettledDataLenIsTheLeastLengthOfTheShortestThumb)
         SCOPED_TRACE(c.name);
         HostedBar h(c.height, c.images ? &images() : nullptr);
         h.bar->SetViewH(c.viewH);
-        EXPECT_EQ(h.bar->SettledDataLen(), c.settled);
+        EXPECT_EQ(h.bar->settledDataLen(), c.settled);
         h.bar->SetDataLen(INT32_MAX);
         const int shortest = h.bar->ThumbLen();
         h.bar->SetDataLen(c.settled);
