@@ -217,13 +217,17 @@ void TKyViewer::timerEvent(QTimerEvent* event)
     TCustomControl::timerEvent(event);
 }
 
+// Input reaches the text only while the viewer is shown; typing on another page does not wait.
 bool TKyViewer::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel: ensureLaidOut(); break;
+    case QEvent::Wheel:
+        if (isVisible())
+            ensureLaidOut();
+        break;
     default: break;
     }
     return TCustomControl::eventFilter(watched, event);

@@ -66,8 +66,8 @@ public:
     // A file's text is laid out up to its first screen when it is loaded, and its rest in slices
     // from the event loop once the viewer has been painted; this lays out what is left at once.
     // Every answer of the viewer that depends on the rest (DataLen, Lines, plainText, Source,
-    // SetValue) and every key, click and wheel turn given to the program call it first. It
-    // changes nothing a caller sees, only when the work is done.
+    // SetValue) and every key, click and wheel turn given to the program while the viewer is
+    // shown call it first. It changes nothing a caller sees, only when the work is done.
     void ensureLaidOut() const;
     bool laidOut() const { return !m_pending; }
 

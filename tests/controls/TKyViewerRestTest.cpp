@@ -202,6 +202,12 @@ TEST(TKyViewerRest, AKeyAClickOrAWheelTurnFinishesTheRestFirst)
         EXPECT_TRUE(p.viewer->laidOut());
         p.host.release(407, 200);
     }
+    // Input while the viewer is hidden (another page shows) goes on without waiting for the rest.
+    Page p;
+    p.viewer->LoadFromFile(data.dataDir() / "help.txt");
+    p.viewer->hide();
+    QTest::keyClick(p.host.handle(), Qt::Key_Y);
+    EXPECT_FALSE(p.viewer->laidOut());
 }
 
 TEST(TKyViewerRest, AnErrorAnywhereInTheFileIsRaisedAtItsLoadLikeAWholeLayoutRaisesIt)
