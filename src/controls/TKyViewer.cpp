@@ -75,8 +75,9 @@ void TKyViewer::layOut(const std::function<void(MarkupLayout&)>& run)
 std::string TKyViewer::plainText() const
 {
     std::string text;
-    for (const auto& line : m_Lines) {
-        if (&line != &m_Lines.front())
+    const TLines& lines = allLines();
+    for (const auto& line : lines) {
+        if (&line != &lines.front())
             text += '\n';
         text += line->Text;
     }

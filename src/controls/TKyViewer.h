@@ -50,6 +50,9 @@ public:
 
     const std::vector<std::string>& Source() const;
     const TLines& Lines() const { return m_Lines; }
+    // Every line of the text, laid out whole: what a reader is given of it, whatever part of it has
+    // been painted so far.
+    const TLines& allLines() const { return m_Lines; }
     const std::filesystem::path& FileName() const { return m_FileName; }
     // The words of the laid-out lines without the mark-up, one line of text per line; a
     // picture line is an empty line.
