@@ -5,8 +5,11 @@
 #include "AccessibleFactory.h"
 #include "MainFormFixture.h"
 
+#include <QBackingStore>
+#include <QProcess>
 #include <QStringList>
 #include <gmock/gmock.h>
+#include <qpa/qplatformbackingstore.h>
 
 using ::testing::ElementsAre;
 
@@ -217,6 +220,78 @@ TEST_F(MainFormReadingTest, TheKeysWalkTheRowsOfTheResultTable)
     key(Qt::Key_Tab);
     EXPECT_TRUE(form->NameEd->hasFocus());
     EXPECT_FALSE(graph->child(1)->state().focused);
+}
+
+constexpr const char* ScaleVariable = "KORDINEL_READING_SCALE";
+
+// Runs only as the second program, started by the test below at each density. Where the reader is
+// told the caret's line and a row lie is where they show, and the view turned by the caret shows
+// what a fresh paint of it shows.
+TEST_F(MainFormReadingTest, AtThisDensityTheReaderIsToldWhereThingsShow)
+{
+    if (qEnvironmentVariableIsEmpty(ScaleVariable))
+        GTEST_SKIP() << "started by ReadingWorksAtFractionalDensities";
+    const auto expectClean = [&] {
+        QApplication::processEvents();
+        const QImage screen = form->backingStore()->handle()->toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage paint = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(screen == paint) << "the screen differs from a fresh paint";
+    };
+    const auto caretShows = [&] {
+        QAccessibleTextInterface& text = helpText();
+        const QRect caret = text.characterRect(text.cursorPosition());
+        const QRect view(form->HelpViewer->mapToGlobal(QPoint(0, 0)), form->HelpViewer->size());
+        EXPECT_TRUE(view.contains(caret)) << "caret at " << caret.y() << ", view from " << view.y();
+        EXPECT_EQ(text.text(0, text.offsetAtPoint(caret.center())).count(u'\n'), caretLine());
+        EXPECT_TRUE(caretLineShows());
+    };
+    open({"devmode"});
+    key(Qt::Key_Tab);
+    for (int i = 0; i < 30; ++i)
+        key(Qt::Key_Down);
+    ASSERT_GT(form->HelpViewer->Value(), 0);
+    caretShows();
+    expectClean();
+    key(Qt::Key_End);
+    caretShows();
+    expectClean();
+    key(Qt::Key_PageUp);
+    key(Qt::Key_PageUp);
+    caretShows();
+    expectClean();
+
+    chord(Qt::Key_Tab, Qt::ControlModifier);
+    chord(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(form->ReportPan->isVisible());
+    key(Qt::Key_Tab);
+    key(Qt::Key_End);
+    QAccessibleInterface* table = of(form->ReportPan)->child(1);
+    QAccessibleInterface* row = table->child(20);
+    ASSERT_TRUE(row->state().focused);
+    EXPECT_TRUE(table->rect().contains(row->rect()));
+    EXPECT_EQ(table->childAt(row->rect().center().x(), row->rect().center().y()), row);
+    expectClean();
+}
+
+TEST_F(MainFormReadingTest, ReadingWorksAtFractionalDensities)
+{
+    if (!qEnvironmentVariableIsEmpty(ScaleVariable))
+        GTEST_SKIP();
+    for (const char* factor : {"1.25", "1.5", "2"}) {
+        SCOPED_TRACE(factor);
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_SCALE_FACTOR", factor);
+        environment.insert(ScaleVariable, factor);
+        second.setProcessEnvironment(environment);
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_filter=MainFormReadingTest.AtThisDensityTheReaderIsToldWhereThingsShow"});
+        ASSERT_TRUE(second.waitForFinished(300000));
+        const QString output = QString::fromUtf8(second.readAll());
+        EXPECT_EQ(second.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    }
 }
 
 // Without a screen reader the keys do what they always did: Tab goes nowhere and Down scrolls.
