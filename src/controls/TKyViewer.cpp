@@ -242,8 +242,9 @@ std::string TKyViewer::plainText() const
 std::string TKyViewer::linesText() const
 {
     std::string text;
-    for (const auto& line : m_Lines) {
-        if (&line != &m_Lines.front())
+    const TLines& lines = Lines();
+    for (const auto& line : lines) {
+        if (&line != &lines.front())
             text += '\n';
         text += line->Text;
     }

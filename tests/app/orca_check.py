@@ -17,8 +17,9 @@ import tty
 
 from reader_session import PROGRAM, WORK, fail, lines_of, start, stop
 
-# "SPEECH OUTPUT: 'text'", then maybe " voice=name", then the voice's settings in braces.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s*\{")
+# "SPEECH OUTPUT: 'text'", then maybe " voice=name", then the voice's settings in braces; what is
+# read aloud as a whole (say-all) comes without them.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\s*\{.*)?$", re.S)
 
 
 class Speech:
@@ -33,6 +34,7 @@ class Speech:
 
     def _pump(self):
         pending = b""
+        record = None
         while True:
             try:
                 chunk = os.read(self._fd, 65536)
@@ -45,9 +47,16 @@ class Speech:
             *complete, pending = pending.split(b"\n")
             with self._changed:
                 for raw in complete:
-                    match = SPOKEN.search(raw.decode("utf-8", "replace").rstrip("\r"))
+                    # A text that holds line breaks goes on over the next lines of the log, indented.
+                    line = raw.decode("utf-8", "replace").rstrip("\r")
+                    if record is not None and line.startswith(" " * 18):
+                        record += "\n" + line[18:]
+                    else:
+                        record = line if "SPEECH OUTPUT: '" in line else None
+                    match = SPOKEN.search(record) if record is not None else None
                     if match:
                         self.lines.append(match[1].strip())
+                        record = None
                 self._changed.notify_all()
 
     def wait(self, what, test, seconds=30):
@@ -66,19 +75,74 @@ class Speech:
                 self._changed.wait(left)
 
 
+    def mark(self):
+        """Where what is said from now on begins."""
+        with self._changed:
+            return len(self.lines)
+
+    def since(self, mark):
+        """What was said from the mark up to the line the last wait took."""
+        with self._changed:
+            return self.lines[mark:self.read]
+
+
 def key(*names):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
 
 
+def program_object(role, name=None):
+    """An object of the program as the accessibility bus shows it now."""
+    import pyatspi  # connects to the accessibility bus, which runs by now
+
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "kordinel":
+            app.clear_cache()
+            found = pyatspi.findDescendant(
+                app, lambda a: a is not None and a.getRoleName() == role and (name is None or a.name == name))
+            if found:
+                return found
+    fail("the program shows no %s %r" % (role, name))
+
+
+def read_help(speech, said):
+    """Tab into the help, seven lines with Down, then the rest read aloud from there, the view
+    turning its pages as it goes; Tab goes back to the page tags."""
+    text = program_object("document frame", "Справка").queryText()
+    whole = text.getText(0, -1)
+    lines = [line.strip() for line in whole.split("\n")]
+    key("Tab")
+    said["help"] = speech.wait("the help", lambda s: s.startswith("Справка") and "document frame" in s and
+                               lines[0] in s)
+    for n in range(1, 8):
+        key("Down")
+        said["help line %d" % n] = speech.wait("line %d of the help" % n, lambda s, e=lines[n] or "blank": s == e)
+    bar = program_object("scroll bar").queryValue()
+    if bar.currentValue >= bar.maximumValue:
+        fail("the help shows its end before it is read")
+    mark = speech.mark()
+    key("KP_Add")
+    end = whole.rstrip()
+    said["help read aloud"] = speech.wait("the help read to its end", lambda s: s and end.endswith(s), 60)
+    aloud = speech.since(mark)
+    if lines[7] not in aloud or lines[2] in aloud:
+        fail("the help was not read aloud from the line of its caret (%r): %s" % (lines[7], aloud[:5]))
+    bar = program_object("scroll bar").queryValue()
+    if bar.currentValue != bar.maximumValue:
+        fail("the help's view did not follow the reading to its end: %s of %s" % (bar.currentValue,
+                                                                                 bar.maximumValue))
+    key("Tab")
+    speech.wait("the page tab again", lambda s: s.startswith("О программе page tab"))
+
+
 def main():
     questions = lines_of("questions.txt")
-    blocks = []  # (first question, heading start, text)
+    blocks = []  # (first question, heading, text)
     lines = lines_of("blocks.txt")
     names = ["Страх", "Вина", "Стыд", "Обида"]
     entries = "\n".join(lines).split("\n#\n")
     for n, entry in enumerate(entries, start=1):
         head, *text = entry.split("\n")
-        blocks.append((int(head.split()[0]), "Блок %d: %s." % (n, names[n - 1]), " ".join(text).split()[0]))
+        blocks.append((int(head.split()[0]), "Блок %d: %s." % (n, names[n - 1]), " ".join(" ".join(text).split())))
 
     bus = program = orca = None
     logs = {name: open(os.path.join(WORK, name), "wb") for name in ("atspi-bus.log", "app.log", "orca.log")}
@@ -122,21 +186,37 @@ def main():
         speech.wait("the page tab", lambda s: s.startswith("О программе page tab"))
 
         said = {}
+        read_help(speech, said)
+
         key("ctrl+Tab")
+        # From here on, what was said since the last key, to tell whether anything came twice.
+        mark = speech.mark()
         block = 0
         answers = {}
         q = 1
         went_back = False
         while q <= 99:
+            # The answer just given is said first, once, before whatever follows it.
+            confirmed = "" if q == 1 else ("Да. " if answers[q - 1] else "Нет. ")
             if block < 4 and q == blocks[block][0]:
-                first, heading, word = blocks[block]
+                first, heading, text = blocks[block]
                 said["block %d" % (block + 1)] = speech.wait(
                     "the introduction of block %d" % (block + 1),
-                    lambda s: s.startswith(heading) and word in s and s.endswith("Пробел — продолжить."))
+                    lambda s: s.startswith(confirmed + heading) and text.split()[0] in s and s.endswith(
+                        "Пробел — продолжить."))
+                for before in speech.since(mark)[:-1]:
+                    if text[:40] in before:
+                        fail("the introduction of block %d was read before it was said: %r" % (block + 1, before))
+                if block == 0:
+                    # Y or N on an introduction answers nothing and says how to go on.
+                    key("y")
+                    said["Y on an introduction"] = speech.wait("how to go on", lambda s: s == "Пробел — продолжить.")
                 block += 1
                 key("space")
-            expected = "Вопрос %d из 99. %s" % (q, questions[q - 1].strip())
-            said.setdefault("question %d" % q, speech.wait("question %d" % q, lambda s: s.startswith(expected)))
+                confirmed = ""
+            plain = "Вопрос %d из 99. %s" % (q, questions[q - 1].strip())
+            said.setdefault("question %d" % q,
+                            speech.wait("question %d" % q, lambda s: s.startswith(confirmed + plain)))
             if q == 3 and not went_back:
                 # Back to questions 2 and 1, which say their answers, and on to 3 again.
                 went_back = True
@@ -150,19 +230,31 @@ def main():
                 key("Right")
                 speech.wait("question 2 again", lambda s: s.startswith("Вопрос 2 из 99."))
                 key("Right")
-                speech.wait("question 3 again", lambda s: s == expected)
+                speech.wait("question 3 again", lambda s: s == plain)
             answers[q] = q % 3 == 1
+            mark = speech.mark()
             key("y" if answers[q] else "n")
             q += 1
 
-        report = speech.wait("the report", lambda s: s.startswith("Наибольш"))
+        confirmed = "Да. " if answers[99] else "Нет. "
+        report = speech.wait("the report", lambda s: s.startswith(confirmed + "Наибольш"))
         said["report"] = report
-        titles = lines_of("keys.txt")[0::2]
+        titles = [" ".join(title.split()) for title in lines_of("keys.txt")[0::2]]
         listed = re.findall(r"(\d+)\. ([^:]+): (\d+) %", report)
-        if not listed or any(titles[int(n) - 1].strip() != title.strip() for n, title, _ in listed):
+        if not listed or any(titles[int(n) - 1] != " ".join(title.split()) for n, title, _ in listed):
             fail("the report names no marked indicator by its title: %r" % report)
         if "Таблица" not in report:
             fail("the report does not say where the table is: %r" % report)
+
+        # The table, row by row: Tab into it, Down through five rows, End to the last.
+        marked = {int(n) for n, _, _ in listed}
+        for n, keys in [(1, "Tab"), (2, "Down"), (3, "Down"), (4, "Down"), (5, "Down"), (21, "End")]:
+            key(keys)
+            row = re.compile(r"%d\. (.+): \d+ %%(, наибольший)?" % n)
+            said["row %d" % n] = speech.wait("row %d of the table" % n, lambda s, r=row: r.fullmatch(s))
+            title, highest = row.fullmatch(said["row %d" % n]).groups()
+            if " ".join(title.split()) != titles[n - 1] or bool(highest) != (n in marked):
+                fail("row %d of the table is not indicator %d as the report gives it: %r" % (n, n, said["row %d" % n]))
 
         # The "Сохранить" sub-page gives its name box the keyboard.
         key("ctrl+alt+Tab")
@@ -194,8 +286,9 @@ def main():
         said["saved"] = speech.wait("the save", lambda s: s.startswith("Отчет сохранен: " + target + ".html"), 60)
         if not os.path.exists(target + ".xml") or not os.path.getsize(target + ".xml"):
             fail("the report was not written")
-        for name in ("question 1", "question 2", "question 3", "back to 2", "back to 1", "block 2", "question 26",
-                     "report", "saved"):
+        for name in ("help", "help line 1", "help line 2", "help line 3", "help read aloud", "block 1",
+                     "Y on an introduction", "question 1", "question 2", "question 3", "back to 2", "back to 1",
+                     "block 2", "question 26", "report", "row 1", "row 2", "row 5", "row 21", "saved"):
             print("%s: %s" % (name, said[name]))
         print("PASS")
     except BaseException:

@@ -46,6 +46,9 @@ private:
             return "ValueChanged " +
                    static_cast<const QAccessibleValueChangeEvent&>(event).value().toString().toStdString();
         case QAccessible::TextUpdated: return "TextUpdated";
+        case QAccessible::TextCaretMoved:
+            return "TextCaretMoved " +
+                   std::to_string(static_cast<const QAccessibleTextCursorEvent&>(event).cursorPosition());
         case QAccessible::StateChanged: {
             const QAccessible::State changed = static_cast<const QAccessibleStateChangeEvent&>(event).changedStates();
             std::string name = "StateChanged";

@@ -164,6 +164,14 @@ QAccessible::State AccessibleGraphic::state() const
     return state;
 }
 
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>> AccessibleGraphic::relations(QAccessible::Relation match) const
+{
+    QAccessibleInterface* speaker = match & QAccessible::Labelled ? SpokenPlace::speakerOf(this) : nullptr;
+    if (!speaker)
+        return {};
+    return {{speaker, QAccessible::Labelled}};
+}
+
 QString AccessibleGraphic::rowText(int index) const
 {
     return index >= 0 && index < childCount() ? toQString(m_image->descriptionRows()[std::size_t(index)]) : QString();

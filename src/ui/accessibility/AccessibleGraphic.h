@@ -32,6 +32,8 @@ public:
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
+    // A label whose words a spoken area says is a label of that area.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override;
 
     // The rows of a described picture: their text and their band of the picture on the screen.
     QString rowText(int index) const;

@@ -4,7 +4,8 @@
 
 class AccessibleGraphic;
 
-// One row of a picture of a table or a chart, read as an item of a list.
+// One row of a picture of a table or a chart, read as an item of a list. The keys walk a reader's
+// focus along the rows (see ReaderFocus).
 class AccessibleRow : public QAccessibleInterface {
 public:
     AccessibleRow(const AccessibleGraphic& list, int index)
@@ -15,6 +16,7 @@ public:
 
     bool isValid() const override;
     QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override;
     QAccessibleInterface* child(int) const override { return nullptr; }

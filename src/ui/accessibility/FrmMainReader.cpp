@@ -3,9 +3,11 @@
 #include "FrmMain.h"
 
 #include "AccessibleButton.h"
+#include "AccessibleGraphic.h"
 #include "Cp1251.h"
 #include "QtText.h"
 #include "QuietCaretStyle.h"
+#include "ReaderFocus.h"
 #include "ReportFileName.h"
 #include "SpokenArea.h"
 #include "SpokenTexts.h"
@@ -22,6 +24,9 @@ void TMainForm::createReaderAreas()
     // Each covers what it speaks for: the question area, the introduction's text, the table.
     QuestionPlace = std::make_unique<SpokenPlace>(*TestPan, QRect(24, 216, 465, 265));
     MessagePlace = std::make_unique<SpokenPlace>(*MsgPan, QRect(8, 64, 465, 233));
+    QuestionPlace->speaksFor({AccessibleGraphic::of(*QNumLab), AccessibleGraphic::of(*QuestionLab),
+                              QAccessible::queryAccessibleInterface(BlockViewer)});
+    MessagePlace->speaksFor({AccessibleGraphic::of(*MsgCaption), QAccessible::queryAccessibleInterface(MsgViewer)});
     ReportPlace = std::make_unique<SpokenPlace>(*ReportPan, QRect(56, 55, 401, 426));
     // Below the save panel, on the sub-page's empty grey.
     TLabel::Style note;
@@ -59,6 +64,9 @@ bool TMainForm::moveByKey(const QKeyEvent& event)
 
 void TMainForm::speakAfterEvent()
 {
+    // The answer just given is said once, before whatever shows after it.
+    const std::optional<bool> answered = std::exchange(m_answerToConfirm, std::nullopt);
+    const QString confirmation = answered ? answerSpeech(*answered) + u' ' : QString();
     if (std::exchange(m_savedToSpeak, false)) {
         // The save dialog has just closed: the reader is sent on once the window is active again,
         // after the window's own focus has been told.
@@ -69,20 +77,29 @@ void TMainForm::speakAfterEvent()
         return;
     }
     if (std::exchange(m_reportToSpeak, false) && !ReportPan->isHidden() && SavePan->isHidden()) {
-        ReportPlace->speak(reportSpeech(ReportIndicators(Content.Keys, Results)));
+        ReportPlace->speak(confirmation + reportSpeech(ReportIndicators(Content.Keys, Results)));
         m_spokenPlace = ReportPlace.get();
         ++m_speeches;
         return;
     }
-    speakTestPage();
+    speakTestPage(confirmation);
 }
 
-void TMainForm::speakTestPage()
+void TMainForm::speakTestPage(const QString& before)
 {
+    const bool tellContinue = std::exchange(m_continueToTell, false);
     if (TestPan->isHidden())
         return;
     SpokenPlace* place = QuestionPlace.get();
     QString text;
+    if (!MsgPan->isHidden() && tellContinue) {
+        // Said again at every press, however often.
+        m_spokenPlace = MessagePlace.get();
+        m_spokenText = continueSpeech();
+        MessagePlace->speak(m_spokenText);
+        ++m_speeches;
+        return;
+    }
     if (!MsgPan->isHidden()) {
         place = MessagePlace.get();
         text = blockSpeech(MsgCaption->Caption(), MsgViewer->plainText());
@@ -99,7 +116,7 @@ void TMainForm::speakTestPage()
         return;
     m_spokenPlace = place;
     m_spokenText = text;
-    place->speak(text);
+    place->speak(before + text);
     ++m_speeches;
 }
 
@@ -164,6 +181,8 @@ void TMainForm::speakSaved()
         ++m_speeches;
     }
 }
+
+void TMainForm::announceFocus(QObject* control) { ReaderFocus::moveTo(QAccessible::queryAccessibleInterface(control)); }
 
 void TMainForm::markChosen(TKyButton* button, bool chosen)
 {

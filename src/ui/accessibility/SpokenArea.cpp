@@ -2,14 +2,19 @@
 
 #include "AccessibleGraphic.h"
 #include "AssignIfDifferent.h"
+#include "ReaderFocus.h"
 #include "TPanel.h"
 
 #include <QAccessible>
-#include <QApplication>
 
 namespace {
 
-const TSpokenArea* focused = nullptr;
+// The objects that places speak for, by their ids, so that a record outlives nothing it names.
+std::vector<std::pair<QAccessible::Id, const SpokenPlace*>>& spokenFor()
+{
+    static std::vector<std::pair<QAccessible::Id, const SpokenPlace*>> places;
+    return places;
+}
 
 void notify(const TSpokenArea& area, QAccessible::Event type)
 {
@@ -21,30 +26,17 @@ void notify(const TSpokenArea& area, QAccessible::Event type)
 
 } // namespace
 
-TSpokenArea::~TSpokenArea()
-{
-    if (focused == this)
-        focused = nullptr;
-}
-
 void TSpokenArea::SetText(const QString& text)
 {
     if (assignIfDifferent(m_text, text))
         notify(*this, QAccessible::NameChanged);
 }
 
-void TSpokenArea::takeReaderFocus()
-{
-    focused = this;
-    notify(*this, QAccessible::Focus);
-}
+void TSpokenArea::takeReaderFocus() { ReaderFocus::moveTo(AccessibleGraphic::of(*this)); }
 
 bool TSpokenArea::hasReaderFocus() const
 {
-    if (focused != this || !Visible() || !parent().isVisible())
-        return false;
-    const QWidget* keyboard = QApplication::focusWidget();
-    return !keyboard || keyboard == parent().window();
+    return Visible() && parent().isVisible() && ReaderFocus::isOn(AccessibleGraphic::of(*this));
 }
 
 SpokenPlace::SpokenPlace(TPanel& panel, QRect bounds)
@@ -52,6 +44,26 @@ SpokenPlace::SpokenPlace(TPanel& panel, QRect bounds)
               panel.add(std::make_unique<TSpokenArea>(panel, bounds))}
 {
     m_areas[1]->SetVisible(false);
+}
+
+SpokenPlace::~SpokenPlace()
+{
+    std::erase_if(spokenFor(), [this](const auto& entry) { return entry.second == this; });
+}
+
+void SpokenPlace::speaksFor(std::vector<QAccessibleInterface*> shown)
+{
+    for (QAccessibleInterface* iface : shown)
+        if (iface)
+            spokenFor().emplace_back(QAccessible::uniqueId(iface), this);
+}
+
+QAccessibleInterface* SpokenPlace::speakerOf(const QAccessibleInterface* shown)
+{
+    for (const auto& [id, place] : spokenFor())
+        if (QAccessible::accessibleInterface(id) == shown)
+            return AccessibleGraphic::of(place->current());
+    return nullptr;
 }
 
 void SpokenPlace::speak(const QString& text)

@@ -29,8 +29,12 @@ QString questionSpeech(int number, const std::string& text, std::optional<bool> 
 
 QString blockSpeech(const std::string& heading, const std::string& text)
 {
-    return sentence(toQString(heading)) + u' ' + sentence(toQString(text)) + QStringLiteral(" Пробел — продолжить.");
+    return sentence(toQString(heading)) + u' ' + sentence(toQString(text)) + u' ' + continueSpeech();
 }
+
+QString continueSpeech() { return QStringLiteral("Пробел — продолжить."); }
+
+QString answerSpeech(bool yes) { return yes ? QStringLiteral("Да.") : QStringLiteral("Нет."); }
 
 QString reportSpeech(const ReportIndicators& indicators)
 {

@@ -12,6 +12,10 @@ class ReportIndicators;
 QString questionSpeech(int number, const std::string& text, std::optional<bool> answer);
 // The block's heading and introduction, then how to go on.
 QString blockSpeech(const std::string& heading, const std::string& text);
+// How to go on from an introduction: "Пробел — продолжить.".
+QString continueSpeech();
+// The answer just given: "Да." or "Нет.".
+QString answerSpeech(bool yes);
 // The marked indicators first, then where the whole table is.
 QString reportSpeech(const ReportIndicators& indicators);
 // "Отчет сохранен: <path>".

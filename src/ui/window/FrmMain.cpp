@@ -116,19 +116,28 @@ void TMainForm::FormKeyDown(int Key)
 
 void TMainForm::FormKeyPress(unsigned char Key)
 {
-    if (!TestTag->Selected() || !MsgPan->isHidden())
+    if (!TestTag->Selected())
         return;
+    std::optional<bool> yes;
     switch (Key) {
     case 'Y':
     case 'y':
     case WindowsKeys::CyrillicEnUpper:
-    case WindowsKeys::CyrillicEnLower: YesBtnClick(this); break;
+    case WindowsKeys::CyrillicEnLower: yes = true; break;
     case 'N':
     case 'n':
     case WindowsKeys::CyrillicTeUpper:
-    case WindowsKeys::CyrillicTeLower: NoBtnClick(this); break;
-    default: break;
+    case WindowsKeys::CyrillicTeLower: yes = false; break;
+    default: return;
     }
+    // An introduction covers the answer buttons: the key answers nothing, and a reader is told how
+    // to go on.
+    if (!MsgPan->isHidden())
+        m_continueToTell = true;
+    else if (*yes)
+        YesBtnClick(this);
+    else
+        NoBtnClick(this);
 }
 
 void TMainForm::FormMouseWheel(int WheelDelta)
@@ -144,7 +153,7 @@ void TMainForm::FormMouseWheel(int WheelDelta)
 void TMainForm::keyPressEvent(QKeyEvent* event)
 {
     event->ignore();
-    if (stepPageTag(*event) || moveByKey(*event)) {
+    if (stepPageTag(*event) || moveByKey(*event) || readByKey(*event)) {
         event->accept();
         speakAfterEvent();
         return;
@@ -250,11 +259,13 @@ void TMainForm::NextBtnClick(QObject*)
 
 void TMainForm::YesBtnClick(QObject*)
 {
+    m_answerToConfirm = true;
     moving([this] { Progress.YesBtnClick(); });
 }
 
 void TMainForm::NoBtnClick(QObject*)
 {
+    m_answerToConfirm = false;
     moving([this] { Progress.NoBtnClick(); });
 }
 

@@ -142,11 +142,18 @@ private:
     // Left and Right on a question, Alt+1 to Alt+4 on the test page: the buttons and block tags, as
     // if clicked. True when the key was one of them.
     bool moveByKey(const QKeyEvent& event);
+    // With a screen reader listening: Tab between the page tags and the help or the result table,
+    // and the keys that walk the help's lines or the table's rows while the reader is there. True
+    // when the key was one of them.
+    bool readByKey(const QKeyEvent& event);
+    bool readHelpByKey(const QKeyEvent& event);
+    bool readRowsByKey(const QKeyEvent& event);
     void createReaderAreas();
     // After every key and click: sends a screen reader to what the test page now shows, to the
     // report that has just opened, or to the note of a save, when that is new.
     void speakAfterEvent();
-    void speakTestPage();
+    // Says what the test page shows, after `before` (the answer just given), when that is new.
+    void speakTestPage(const QString& before = {});
     void focusNameBoxIfShown();
     void showSaved(const QString& path);
     void showSavedNote();
@@ -183,4 +190,10 @@ private:
     bool m_reportToSpeak = false;
     bool m_savedToSpeak = false;
     QString m_savedText;
+    // The answer just given, said once before what the window says next.
+    std::optional<bool> m_answerToConfirm;
+    // Y or N was pressed on a block's introduction: the reader is told how to go on.
+    bool m_continueToTell = false;
+    // The row of the result table or graph that the reader was last sent to.
+    int m_readerRow = 0;
 };

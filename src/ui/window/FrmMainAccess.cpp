@@ -5,7 +5,6 @@
 #include "PageTagKeys.h"
 #include "UButtons.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <array>
 
@@ -41,14 +40,6 @@ bool TMainForm::stepPageTag(const QKeyEvent& event)
     return true;
 }
 
-void TMainForm::announceFocus(QObject* control)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent event(control, QAccessible::Focus);
-    QAccessible::updateAccessibility(&event);
-}
-
 // The report's pictures are read as lists: one item per indicator, with its number, title and
 // percentage; the marked ones say so, as the red of the table shows it.
 void TMainForm::describeReport(const ReportIndicators& indicators)
@@ -61,6 +52,7 @@ void TMainForm::describeReport(const ReportIndicators& indicators)
             row += Cp1251::fromUtf8(", наибольший");
         rows.push_back(row);
     }
+    m_readerRow = 0;
     TableImg->setDescription(Cp1251::fromUtf8("Таблица результатов"), rows);
     GraphImg->setDescription(Cp1251::fromUtf8("График результатов"), std::move(rows));
 }
