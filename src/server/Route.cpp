@@ -103,6 +103,15 @@ Route Route::of(std::string_view path)
 {
     Route route;
     route.Root = rootOf(path);
+    if (path == "/") {
+        route.Target = Kind::Home;
+        return route;
+    }
+    if (path.size() == IconFile.size() + 1 && path.substr(1) == IconFile) {
+        route.Target = Kind::Static;
+        route.File = std::string(IconFile);
+        return route;
+    }
     if (path.substr(0, StaticPrefix.size()) == StaticPrefix) {
         route.Target = Kind::Static;
         route.File = std::string(path.substr(StaticPrefix.size()));
@@ -142,7 +151,11 @@ Route Route::of(std::string_view path)
 std::string Route::label() const
 {
     switch (Target) {
-    case Kind::Static: return isAssetName(File) ? "/static/" + File : "?";
+    case Kind::Static:
+        if (File == IconFile)
+            return "/" + File;
+        return isAssetName(File) ? "/static/" + File : "?";
+    case Kind::Home: return "/";
     case Kind::NotFound: return "?";
     case Kind::Practitioner:
         if (Page == Desk::Home)
