@@ -11,14 +11,13 @@ import hashlib
 import os
 import re
 import resource
-import shutil
 import socket
 import sqlite3
 import subprocess
-import sys
 import time
 
 from harness import Scratch, fail, need
+from readme_nginx import write_config
 
 THROUGH_NGINX = 500
 STRAIGHT = 200
@@ -31,51 +30,17 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def readme_site(server_port, nginx_port):
-    """The README's nginx site, served over plain HTTP on nginx_port and passed to server_port."""
-    readme = os.path.join(os.environ["KORDINEL_SOURCE_DIR"], "README.md")
-    with open(readme, encoding="utf-8") as text:
-        blocks = re.findall(r"```nginx\n(.*?)```", text.read(), re.S)
-    if len(blocks) != 1:
-        fail(f"the README has {len(blocks)} nginx blocks, not one")
-    site = blocks[0]
-    if "127.0.0.1:8080" not in site:
-        fail("the README's nginx site does not pass to 127.0.0.1:8080")
-    site = site.replace("127.0.0.1:8080", f"127.0.0.1:{server_port}")
-    # HTTPS needs a certificate; the plain redirecting server is not needed.
-    site = re.sub(r"listen 443 ssl http2;", f"listen 127.0.0.1:{nginx_port};", site)
-    site = "\n".join(line for line in site.splitlines()
-                     if not re.match(r"\s*(listen \[::\]:443|ssl_)", line))
-    redirect = site.rfind("server {\n    listen 80;")
-    if redirect < 0:
-        fail("the README's nginx site has no redirecting server")
-    return site[:redirect]
-
-
-def start_nginx(work, site):
+def start_nginx(work, server_port, nginx_port):
     need("nginx")
-    config = os.path.join(work, "nginx.conf")
-    with open(config, "w", encoding="utf-8") as out:
-        out.write(f"""daemon off;
-master_process off;
-worker_processes 1;
-pid {work}/nginx.pid;
-error_log {work}/nginx-error.log warn;
-events {{ worker_connections 4096; }}
-http {{
-    access_log off;
-    client_body_temp_path {work}/body;
-    proxy_temp_path {work}/proxy;
-    fastcgi_temp_path {work}/fastcgi;
-    uwsgi_temp_path {work}/uwsgi;
-    scgi_temp_path {work}/scgi;
-{site}
-}}
-""")
-    check = subprocess.run(["nginx", "-t", "-q", "-c", config, "-p", work], capture_output=True, text=True)
+    readme = os.path.join(os.environ["KORDINEL_SOURCE_DIR"], "README.md")
+    try:
+        command = write_config(work, readme, server_port, nginx_port)
+    except ValueError as error:
+        fail(str(error))
+    check = subprocess.run(command + ["-t", "-q"], capture_output=True, text=True)
     if check.returncode != 0:
         fail(f"nginx does not take the README's site: {check.stderr}")
-    return subprocess.Popen(["nginx", "-c", config, "-p", work], stdout=subprocess.DEVNULL,
+    return subprocess.Popen(command, stdout=subprocess.DEVNULL,
                             stderr=open(os.path.join(work, "nginx-stderr.log"), "wb"))
 
 
@@ -172,7 +137,7 @@ def main():
         server = scratch.serve()
         server_port = int(server.url.rsplit(":", 1)[1])
         nginx_port = free_port()
-        nginx = start_nginx(scratch.work, readme_site(server_port, nginx_port))
+        nginx = start_nginx(scratch.work, server_port, nginx_port)
         try:
             for _ in range(100):
                 try:
