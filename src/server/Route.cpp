@@ -87,7 +87,7 @@ std::string rootOf(std::string_view path)
 // Only the names of the server's own files go into the log as they are.
 bool isAssetName(std::string_view name)
 {
-    if (name == "kordinel.css" || name == "keys.js")
+    if (name == "kordinel.css" || name == "keys.js" || name == Route::IconFile)
         return true;
     constexpr std::string_view prefix = "help-", suffix = ".png";
     if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
@@ -151,10 +151,7 @@ Route Route::of(std::string_view path)
 std::string Route::label() const
 {
     switch (Target) {
-    case Kind::Static:
-        if (File == IconFile)
-            return "/" + File;
-        return isAssetName(File) ? "/static/" + File : "?";
+    case Kind::Static: return isAssetName(File) ? "/static/" + File : "?";
     case Kind::Home: return "/";
     case Kind::NotFound: return "?";
     case Kind::Practitioner:
