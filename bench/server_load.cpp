@@ -79,25 +79,15 @@ struct Load {
     std::exit(1);
 }
 
-// The server takes a limited number of connections from one address: the simulated respondents
-// come from as many loopback addresses (127.N.0.1, 127.N.0.2, ...) as that needs. N comes from the
-// process, so that a run does not share addresses with the one before, whose connections a busy
-// server may not have seen closed yet.
-constexpr int ConnectionsPerAddress = 32;
-
-int connectTo(int port, int number)
+// Every respondent comes from this machine's one address, as a class behind one address (or every
+// client behind a proxy) does.
+int connectTo(int port)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     if (fd < 0)
         die("socket");
     const int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in source{};
-    source.sin_family = AF_INET;
-    static const std::uint32_t run = 1 + std::uint32_t(getpid()) % 254;
-    source.sin_addr.s_addr = htonl(INADDR_LOOPBACK + (run << 16) + 1 + std::uint32_t(number / ConnectionsPerAddress));
-    if (bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) < 0)
-        die("bind");
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(std::uint16_t(port));
@@ -280,7 +270,7 @@ int main(int argc, char** argv)
         } else if (!nextRespondent(load, c)) {
             break;
         }
-        c.fd = connectTo(load.ports[std::size_t(open) % load.ports.size()], open);
+        c.fd = connectTo(load.ports[std::size_t(open) % load.ports.size()]);
         epoll_event event{EPOLLIN | EPOLLOUT, {.ptr = &c}};
         epoll_ctl(poller, EPOLL_CTL_ADD, c.fd, &event);
         ++open;

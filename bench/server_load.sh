@@ -16,7 +16,10 @@
 # that number. The last lines give the median and the spread of the rounds.
 # The database lies in $KORDINEL_BENCH_DIR (default /var/tmp): on a disk every answer waits for
 # its flush; on /dev/shm the same run shows the server without the disk.
-# Usage: bench/server_load.sh [--rate R] [--db DB] [--servers N]
+# Every respondent's connection comes from 127.0.0.1, as a class behind one address does; with
+# --nginx they go through the README's nginx site (tests/server_flow/readme_nginx.py), as the
+# respondents of an installed server do.
+# Usage: bench/server_load.sh [--rate R] [--db DB] [--servers N] [--nginx]
 #                             [BUILD_DIR] [ROUNDS] [CONNECTIONS] [STATIC_SECONDS] [ANSWER_SECONDS] [LINKS]
 #   BUILD_DIR: a Release build with kordinel-server and bench_server_load; defaults: build, 3 rounds,
 #   500, 5 s, 20 s, 3000 links.
@@ -25,17 +28,21 @@
 #                fresh file); the links are invited into it
 #   --servers N  server processes over that database (default 1); the respondents' connections go
 #                to them in turn
+#   --nginx      the respondents reach the (one) server through nginx, started by this script as
+#                one process of its own, without workers
 # $KORDINEL_BENCH_WRAP, if set, is put before each server's command line (a profiler: valgrind
 # --tool=callgrind, heaptrack); the servers are stopped with SIGTERM, on which they end cleanly.
 set -e
 rate=${KORDINEL_BENCH_RATE:-2000}
 db=${KORDINEL_BENCH_DB:-}
 servers=${KORDINEL_BENCH_SERVERS:-1}
+nginx=no
 while [ $# -gt 0 ]; do
   case "$1" in
   --rate) rate=$2; shift 2 ;;
   --db) db=$2; shift 2 ;;
   --servers) servers=$2; shift 2 ;;
+  --nginx) nginx=yes; shift ;;
   --) shift; break ;;
   -*) echo "unknown option $1" >&2; exit 2 ;;
   *) break ;;
@@ -85,13 +92,27 @@ for number in $(seq "$servers"); do
   [ -n "$port" ] || { echo "server $number did not start" >&2; exit 1; }
   ports=${ports:+$ports,}$port
 done
+if [ "$nginx" = yes ]; then
+  [ "$servers" = 1 ] || { echo "--nginx takes one server" >&2; exit 2; }
+  proxy=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  # shellcheck disable=SC2207 # a command line
+  command=($(python3 "$(dirname "$0")/../tests/server_flow/readme_nginx.py" "$work" "$ports" "$proxy"))
+  "${command[@]}" 2>"$work/nginx.err" &
+  pids+=($!)
+  for _ in $(seq 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$proxy") 2>/dev/null && break
+    sleep 0.1
+  done
+  ports=$proxy
+fi
 rss() { for p in "${served[@]}"; do awk '/^VmRSS/ { print $2 }' "/proc/$p/status"; done | awk '{ s += $1 } END { print s }'; }
 # The mean time a respondent reads a question, so that all of them offer the rate.
 think_ms=$(awk -v n="$connections" -v r="$rate" 'BEGIN { if (r > 0) printf "%.3f", n * 1000 / r; else print 0 }')
 
 echo "respondents at once: $connections; paced: $rate answers/s offered (mean reading time $think_ms ms);" \
   "database $(case "$db" in *://*) echo "$db" ;; *) echo "file on $(df --output=fstype "$(dirname "$db")" | tail -1)" ;; esac);" \
-  "$servers server(s); $(nproc) cores shared with the client"
+  "$servers server(s)$([ "$nginx" = yes ] && echo " behind nginx"); every client from 127.0.0.1;" \
+  "$(nproc) cores shared with the client; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-5s | %8s %6s %6s | %7s | %9s %6s %6s | %9s %6s %6s | %6s %6s | %8s %7s\n' round static/s p50 p99 \
   st_p99 paced/s p50 p99 saturated p50 p99 ratio p99_x finished RSS_MB
 "$client" "$ports" static "$connections" 1 >/dev/null # warm up

@@ -7,9 +7,10 @@ packages="build-essential time cmake ninja-build pkg-config qt6-base-dev libgl-d
  python3-yaml lintian appstream desktop-file-utils man-db librsvg2-bin poppler-utils qt6-translations-l10n
  libx11-dev libmicrohttpd-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql postgresql
  qt6-base-private-dev at-spi2-core dbus-daemon python3-pyatspi strace orca
- chromium chromium-driver python3-selenium systemd curl"
+ chromium chromium-driver python3-selenium systemd curl nginx-light"
 # The server's whole-flow tests drive a headless Chromium; axe-core comes from npm. systemd brings
-# systemd-analyze, which checks the server's unit; curl fetches the installed server's pages.
+# systemd-analyze, which checks the server's unit; curl fetches the installed server's pages; nginx
+# runs the README's site in front of the server.
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

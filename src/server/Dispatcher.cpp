@@ -1,6 +1,7 @@
 #include "Dispatcher.h"
 
 #include "HttpReplies.h"
+#include "StorageFaults.h"
 #include "Token.h"
 
 namespace {
@@ -18,16 +19,19 @@ Dispatcher::Outcome Dispatcher::dispatch(const HttpRequest& request, Storage& st
     outcome.Label = route.label();
     if (std::optional<HttpResponse> response = m_handler.withoutRespondent(request, route)) {
         outcome.Response = std::move(*response);
+        renderFailure(outcome.Response, route.Root);
         return outcome;
     }
     try {
         outcome.Response = route.Target == Route::Kind::Practitioner ? m_desk.handle(request, route, storage)
                                                                       : respondent(request, route, storage);
-    } catch (const StorageError&) {
+    } catch (const StorageError& error) {
+        outcome.Cause = storageFaultText(error.fault());
         outcome.Response =
             failureReply(HttpStatus::ServiceUnavailable,
                          "Сервер не смог сохранить или прочитать ответы. Попробуйте еще раз немного позже.");
     }
+    renderFailure(outcome.Response, route.Root);
     return outcome;
 }
 
@@ -42,5 +46,5 @@ HttpResponse Dispatcher::respondent(const HttpRequest& request, const Route& rou
         if (!result.Write || storage.update(*result.Write))
             return result.Response;
     }
-    throw StorageError("запись респондента не удалась: другие запросы опережали ее");
+    throw StorageError("запись респондента не удалась: другие запросы опережали ее", StorageFault::Conflict);
 }

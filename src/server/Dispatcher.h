@@ -21,6 +21,7 @@ public:
     struct Outcome {
         HttpResponse Response;
         std::string Label; // the route for the log, without a token
+        std::string Cause; // of a 503, for the log: what failed, never what was asked or written
     };
     Outcome dispatch(const HttpRequest& request, Storage& storage) const;
 

@@ -16,6 +16,7 @@ inline constexpr int NotFound = 404;
 inline constexpr int MethodNotAllowed = 405;
 inline constexpr int PayloadTooLarge = 413;
 inline constexpr int TooManyRequests = 429;
+inline constexpr int NotImplemented = 501;
 inline constexpr int ServiceUnavailable = 503;
 } // namespace HttpStatus
 
@@ -38,4 +39,7 @@ struct HttpResponse {
     std::string Body;
     std::vector<std::pair<std::string, std::string>> Headers; // beside the ones every answer has
     bool NoStore = false;
+    // An error page's message: the page itself is made once the request's path is known, so that
+    // its links work below a proxy's path (renderFailure).
+    std::string Failure;
 };

@@ -6,8 +6,14 @@ HttpResponse failureReply(int status, const std::string& message)
 {
     HttpResponse response;
     response.Status = status;
-    response.Body = RespondentPages::failure(status, message);
+    response.Failure = message;
     return response;
+}
+
+void renderFailure(HttpResponse& response, const std::string& root)
+{
+    if (!response.Failure.empty() && response.Body.empty())
+        response.Body = RespondentPages::failure(response.Status, response.Failure, root);
 }
 
 HttpResponse seeOther(const std::string& location)

@@ -6,6 +6,8 @@
 
 // What the respondent's and the practitioner's handlers answer alike, and how they read a request.
 HttpResponse failureReply(int status, const std::string& message);
+// Makes the page of a failureReply, its links relative to `root` (Route::Root of the request).
+void renderFailure(HttpResponse& response, const std::string& root);
 // A redirect to a page that the browser then fetches with GET.
 HttpResponse seeOther(const std::string& location);
 // 405 with the methods the path takes.

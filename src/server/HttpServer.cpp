@@ -1,21 +1,25 @@
 #include "HttpServer.h"
 
+#include "ConnectionHeaders.h"
 #include "ErrorText.h"
 #include "ForwardingStorage.h"
-#include "NumericAddress.h"
+#include "HttpReplies.h"
+#include "ListenSocket.h"
+#include "ReportToolError.h"
+#include "RequestFraming.h"
+#include "StorageFaults.h"
 
 #include <microhttpd.h>
 
-#include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <stdexcept>
+#include <new>
 #include <sys/socket.h>
+#include <utility>
 
 namespace {
 
@@ -30,40 +34,18 @@ const char* logMethod(const std::string& method)
     return "OTHER";
 }
 
-std::string header(MHD_Connection* connection, const char* name)
+// What failed, for the log line of a 503: never the request's own data.
+std::string causeOf(const std::exception& error)
 {
-    const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
-    return value ? value : "";
+    if (const auto* storage = dynamic_cast<const StorageError*>(&error))
+        return storageFaultText(storage->fault());
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return systemErrorText(ENOMEM);
+    return "внутренняя ошибка программы";
 }
 
-bool isLoopback(const sockaddr* address)
-{
-    if (address->sa_family == AF_INET)
-        return (ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr) >> 24) == 127;
-    return address->sa_family == AF_INET6 &&
-           IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr);
-}
-
-// The client's numeric address, which the practitioner's login counts its failures by. Behind a
-// web server on this machine every peer is a loopback address, and the web server names the
-// client in X-Real-IP; believing that header from a loopback peer gives nothing away, since a
-// process here can take any of the 127.0.0.0/8 addresses anyway.
-std::string clientAddress(MHD_Connection* connection)
-{
-    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    if (!info || !info->client_addr)
-        return "";
-    const sockaddr* address = info->client_addr;
-    if (isLoopback(address)) {
-        if (std::string forwarded = numericAddress(header(connection, "X-Real-IP")); !forwarded.empty())
-            return forwarded;
-    }
-    const socklen_t size = address->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
-    char host[NI_MAXHOST] = {};
-    if (getnameinfo(address, size, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)
-        return "";
-    return host;
-}
+// How long a client is asked to wait before it tries again after a 503.
+constexpr const char* RetryAfterSeconds = "5";
 
 // The thread's storage for reading; the one write a request makes is kept to be committed after
 // the request has its answer, as if it had been stored.
@@ -87,12 +69,20 @@ private:
 
 } // namespace
 
-// A request on its way in: the body so far, or the note that it is too large to be kept; then,
-// while its write is committed, the answer that waits for it.
+// A request on its way in: the body so far, or the note that it is too large to be kept; then its
+// turn among its address's requests; then, while its write is committed, the answer that waits for
+// it.
 struct HttpServer::Pending {
+    enum class Turn { None, Waiting, Working, GaveUp };
+
+    MHD_Connection* Connection = nullptr;
     std::string Body;
     bool TooLarge = false;
     Clock::time_point Start = Clock::now();
+    std::string Address;
+    std::mutex TurnLock; // over Place and Suspended while the request waits its turn
+    Turn Place = Turn::None;
+    bool Suspended = false;
     std::optional<HttpRequest> Request; // set while its write is committed
     Dispatcher::Outcome Answer;
     std::atomic<bool> Committed = false;
@@ -109,30 +99,26 @@ struct HttpServer::Watched {
 HttpServer::HttpServer(const Dispatcher& dispatcher, StorageFactory storage, const Options& options,
                        Committer committer)
     : m_dispatcher(dispatcher)
+    , m_turns(options.PerAddressLimit)
+    , m_turnPatience(std::chrono::seconds(options.TurnSeconds))
     , m_makeStorage(std::move(storage))
     , m_commit(std::move(committer))
     , m_deadline(std::chrono::seconds(options.DeadlineSeconds))
 {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV | AI_PASSIVE;
-    addrinfo* found = nullptr;
-    const std::string port = std::to_string(options.Port);
-    if (const int error = getaddrinfo(options.Host.c_str(), port.c_str(), &hints, &found); error != 0)
-        throw std::runtime_error("адрес «" + options.Host + "»: " + gai_strerror(error));
+    ListenSocket listening(options.Host, options.Port);
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
-    if (found->ai_family == AF_INET6)
+    if (listening.isIpv6())
         flags |= MHD_USE_IPv6;
+    // No limit per socket address: behind a proxy, or a school's one address, every client has the
+    // same. The connections beyond the limit in all wait in the system's queue to be accepted.
     m_daemon = MHD_start_daemon(
-        flags, options.Port, nullptr, nullptr,
+        flags, listening.port(), nullptr, nullptr,
         [](void* self, MHD_Connection* connection, const char* url, const char* method, const char* version,
            const char* upload, std::size_t* uploadSize, void** state) {
             return onRequest(self, connection, url, method, version, upload, uploadSize, state) ? MHD_YES : MHD_NO;
         },
-        this, MHD_OPTION_SOCK_ADDR, found->ai_addr, MHD_OPTION_THREAD_POOL_SIZE, options.Threads,
-        MHD_OPTION_CONNECTION_LIMIT, options.ConnectionLimit, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        options.PerAddressLimit, MHD_OPTION_CONNECTION_TIMEOUT, options.TimeoutSeconds,
+        this, MHD_OPTION_LISTEN_SOCKET, listening.descriptor(), MHD_OPTION_THREAD_POOL_SIZE, options.Threads,
+        MHD_OPTION_CONNECTION_LIMIT, options.ConnectionLimit, MHD_OPTION_CONNECTION_TIMEOUT, options.TimeoutSeconds,
         MHD_OPTION_NOTIFY_COMPLETED,
         +[](void* self, MHD_Connection* connection, void** state, MHD_RequestTerminationCode code) {
             onCompleted(self, connection, state, int(code));
@@ -142,12 +128,11 @@ HttpServer::HttpServer(const Dispatcher& dispatcher, StorageFactory storage, con
             onConnection(self, connection, context, int(code));
         },
         this, MHD_OPTION_URI_LOG_CALLBACK, &HttpServer::onFirstLine, this, MHD_OPTION_END);
-    freeaddrinfo(found);
     if (!m_daemon)
-        throw std::runtime_error("не удалось слушать " + options.Host + ":" + port + ": " + systemErrorText(errno));
+        throw ToolError("не удалось запустить сервер HTTP: " + systemErrorText(errno));
+    m_port = listening.port();
+    listening.release(); // the library closes it when it stops
     m_sweeper = std::thread([this] { dropLate(); });
-    const MHD_DaemonInfo* info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
-    m_port = info ? info->port : options.Port;
 }
 
 HttpServer::~HttpServer()
@@ -158,6 +143,9 @@ HttpServer::~HttpServer()
     }
     m_stopping.notify_all();
     m_sweeper.join();
+    // Requests waiting their turn come back first (and are told the server is busy).
+    for (void* waiter : m_turns.closing())
+        resumeWaiter(waiter, false);
     {
         // The library refuses to stop with a connection put aside: no more are, and those that
         // are come back first.
@@ -206,7 +194,10 @@ void* HttpServer::onFirstLine(void* self, const char*, MHD_Connection* connectio
 
 void HttpServer::onCompleted(void* self, MHD_Connection* connection, void** state, int)
 {
-    delete static_cast<Pending*>(*state);
+    if (auto* pending = static_cast<Pending*>(*state)) {
+        static_cast<HttpServer*>(self)->endTurn(*pending);
+        delete pending;
+    }
     *state = nullptr;
     // The clock for the next request on a kept-alive connection.
     static_cast<HttpServer*>(self)->watch(connection, true);
@@ -225,6 +216,10 @@ void HttpServer::dropLate()
                 watched->Waiting = false;
             }
         }
+        lock.unlock();
+        for (void* waiter : m_turns.expired(m_turnPatience, now))
+            resumeWaiter(waiter, false);
+        lock.lock();
     }
 }
 
@@ -238,14 +233,17 @@ Storage& HttpServer::storageHere()
 }
 
 bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* url, const char* method,
-                          const char*, const char* upload, std::size_t* uploadSize, void** state)
+                          const char* version, const char* upload, std::size_t* uploadSize, void** state)
 {
     auto& server = *static_cast<HttpServer*>(self);
     auto* pending = static_cast<Pending*>(*state);
     if (!pending) {
         pending = new Pending;
+        pending->Connection = connection;
         *state = pending;
-        const std::string length = header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        if (const std::optional<FramingFault> fault = framingFault(version, headersOf(connection)))
+            return server.refuse(connection, *pending, url, method, fault->Status, fault->Message);
+        const std::string length = headerOf(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
         // A body announced as too large is refused before it is read.
         pending->TooLarge = !length.empty() && std::strtoull(length.c_str(), nullptr, 10) > RequestHandler::MaxBody;
         if (!pending->TooLarge)
@@ -270,42 +268,85 @@ bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* u
         else
             outcome = server.dispatch(*pending->Request, nullptr);
         pending->Request.reset();
-    } else {
-        server.watch(connection, false);
-        HttpRequest request;
-        request.Method = method;
-        request.Path = url;
-        request.ContentType = header(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
-        request.Body = std::move(pending->Body);
-        request.BodyTooLarge = pending->TooLarge;
-        request.Now = std::time(nullptr);
-        request.Cookie = header(connection, MHD_HTTP_HEADER_COOKIE);
-        request.Host = header(connection, MHD_HTTP_HEADER_HOST);
-        request.Address = clientAddress(connection);
-        const bool aside = server.mayPutAside();
-        std::optional<Respondent> write;
-        outcome = server.dispatch(request, aside ? &write : nullptr);
-        if (write) {
-            pending->Request = std::move(request);
-            pending->Answer = std::move(outcome);
-            return server.commitAside(connection, *pending, *write);
-        }
-        if (aside)
-            server.committed();
+        return server.answer(connection, method, *pending, outcome);
     }
+    if (!pending->TooLarge && !server.takeTurn(connection, *pending))
+        return true;
+    Pending::Turn place = Pending::Turn::None;
+    {
+        const std::lock_guard lock(pending->TurnLock);
+        place = pending->Place;
+    }
+    if (place == Pending::Turn::GaveUp) {
+        outcome.Response = failureReply(HttpStatus::ServiceUnavailable,
+                                        "Сервер сейчас занят. Попробуйте еще раз через несколько секунд.");
+        outcome.Label = Route::of(url).label();
+        outcome.Cause = "запросы с одного адреса ждали своей очереди слишком долго";
+        renderFailure(outcome.Response, Route::of(url).Root);
+        return server.answer(connection, method, *pending, outcome);
+    }
+    server.watch(connection, false);
+    HttpRequest request;
+    request.Method = method;
+    request.Path = url;
+    request.ContentType = headerOf(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
+    request.Body = std::move(pending->Body);
+    request.BodyTooLarge = pending->TooLarge;
+    request.Now = std::time(nullptr);
+    request.Cookie = headerOf(connection, MHD_HTTP_HEADER_COOKIE);
+    request.Host = headerOf(connection, MHD_HTTP_HEADER_HOST);
+    request.Address = pending->Address.empty() ? clientAddress(connection) : pending->Address;
+    const bool aside = server.mayPutAside();
+    std::optional<Respondent> write;
+    outcome = server.dispatch(request, aside ? &write : nullptr);
+    if (write) {
+        pending->Request = std::move(request);
+        pending->Answer = std::move(outcome);
+        return server.commitAside(connection, *pending, *write);
+    }
+    if (aside)
+        server.committed();
+    return server.answer(connection, method, *pending, outcome);
+}
+
+bool HttpServer::answer(MHD_Connection* connection, const char* method, const Pending& pending,
+                        const Dispatcher::Outcome& outcome)
+{
     const HttpResponse& reply = outcome.Response;
     MHD_Response* response =
         MHD_create_response_from_buffer(reply.Body.size(), const_cast<char*>(reply.Body.data()), MHD_RESPMEM_MUST_COPY);
     if (!response)
         return false;
-    for (const auto& [name, value] : RequestHandler::headersOf(reply))
+    bool retryAfter = false;
+    for (const auto& [name, value] : RequestHandler::headersOf(reply)) {
         MHD_add_response_header(response, name.c_str(), value.c_str());
+        retryAfter = retryAfter || name == "Retry-After";
+    }
+    if (reply.Status == HttpStatus::ServiceUnavailable && !retryAfter)
+        MHD_add_response_header(response, "Retry-After", RetryAfterSeconds);
     const MHD_Result queued = MHD_queue_response(connection, unsigned(reply.Status), response);
     MHD_destroy_response(response);
-    const auto milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - pending->Start).count();
-    std::fprintf(stderr, "kordinel-server: %s %s %d %.1f\n", logMethod(method), outcome.Label.c_str(),
-                 reply.Status, milliseconds);
+    const auto milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - pending.Start).count();
+    if (outcome.Cause.empty())
+        std::fprintf(stderr, "kordinel-server: %s %s %d %.1f\n", logMethod(method), outcome.Label.c_str(),
+                     reply.Status, milliseconds);
+    else
+        std::fprintf(stderr, "kordinel-server: %s %s %d %.1f (%s)\n", logMethod(method), outcome.Label.c_str(),
+                     reply.Status, milliseconds, outcome.Cause.c_str());
     return queued == MHD_YES;
+}
+
+bool HttpServer::refuse(MHD_Connection* connection, const Pending& pending, const char* url, const char* method,
+                        int status, const std::string& message)
+{
+    const Route route = Route::of(url);
+    Dispatcher::Outcome outcome;
+    outcome.Response = failureReply(status, message);
+    renderFailure(outcome.Response, route.Root);
+    // What follows the headers could be read as another request: nothing more is read.
+    outcome.Response.Headers.emplace_back("Connection", "close");
+    outcome.Label = route.label();
+    return answer(connection, method, pending, outcome);
 }
 
 Dispatcher::Outcome HttpServer::dispatch(const HttpRequest& request, std::optional<Respondent>* write)
@@ -319,14 +360,58 @@ Dispatcher::Outcome HttpServer::dispatch(const HttpRequest& request, std::option
         } else {
             outcome = m_dispatcher.dispatch(request, storageHere());
         }
-    } catch (const std::exception&) {
-        outcome.Response.Status = MHD_HTTP_SERVICE_UNAVAILABLE;
-        outcome.Response.Body = RespondentPages::failure(MHD_HTTP_SERVICE_UNAVAILABLE, "Сервер сейчас не может ответить.");
-        outcome.Label = "?";
+    } catch (const std::exception& error) {
+        const Route route = Route::of(request.Path);
+        outcome.Response = failureReply(HttpStatus::ServiceUnavailable, "Сервер сейчас не может ответить.");
+        renderFailure(outcome.Response, route.Root);
+        outcome.Label = route.label();
+        outcome.Cause = causeOf(error);
         if (write)
             write->reset();
     }
     return outcome;
+}
+
+bool HttpServer::takeTurn(MHD_Connection* connection, Pending& pending)
+{
+    if (pending.Place != Pending::Turn::None)
+        return true;
+    pending.Address = clientAddress(connection);
+    // Waiting for its turn is not the client's slowness: the deadline does not count it.
+    watch(connection, false);
+    // Held until the request is put aside, so that its turn cannot come before.
+    const std::lock_guard lock(pending.TurnLock);
+    if (m_turns.enter(pending.Address, &pending)) {
+        pending.Place = Pending::Turn::Working;
+        return true;
+    }
+    pending.Place = Pending::Turn::Waiting;
+    MHD_suspend_connection(connection);
+    pending.Suspended = true;
+    return false;
+}
+
+void HttpServer::endTurn(Pending& pending)
+{
+    if (pending.Place != Pending::Turn::Working)
+        return;
+    pending.Place = Pending::Turn::None;
+    if (void* next = m_turns.leave(pending.Address))
+        resumeWaiter(next, true);
+}
+
+void HttpServer::resumeWaiter(void* waiter, bool itsTurn)
+{
+    auto& pending = *static_cast<Pending*>(waiter);
+    bool suspended = false;
+    {
+        const std::lock_guard lock(pending.TurnLock);
+        pending.Place = itsTurn ? Pending::Turn::Working : Pending::Turn::GaveUp;
+        suspended = std::exchange(pending.Suspended, false);
+    }
+    // The library calls onRequest again, which finds the request's place.
+    if (suspended)
+        MHD_resume_connection(pending.Connection);
 }
 
 bool HttpServer::commitAside(MHD_Connection* connection, Pending& pending, const Respondent& write)

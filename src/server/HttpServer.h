@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AddressTurns.h"
 #include "Dispatcher.h"
 #include "Storage.h"
 
@@ -19,14 +20,17 @@
 struct MHD_Daemon;
 struct MHD_Connection;
 
-// The HTTP transport: libmicrohttpd on an epoll loop in a pool of threads, with a limit on
-// connections in all and per address, a timeout on each connection's silence, and a deadline for
-// each request to arrive whole, so a client that sends slowly (however steadily) is dropped without
-// a thread waiting for it, and one address cannot take every connection. Each thread of the pool
-// has a storage connection of its own. Given a committer, a request that writes is put aside while
-// its write is committed, and its thread serves other connections meanwhile; its answer goes out
-// once the write is durable. Writes one line per request on stderr: the method, the route without
-// its token, the status, the milliseconds.
+// The HTTP transport: libmicrohttpd on an epoll loop in a pool of threads, with a timeout on each
+// connection's silence and a deadline for each request to arrive whole, so a client that sends
+// slowly (however steadily) is dropped without a thread waiting for it. Connections beyond the
+// limit in all wait to be accepted; the requests of one client address (the one a proxy on this
+// machine names) beyond its limit at once wait their turn, so one address cannot hold the
+// server's work while a class behind one address is still served in full; none is refused for
+// either. A request whose framing could be read two ways is refused before its body. Each thread of
+// the pool has a storage connection of its own. Given a committer, a request that writes is put
+// aside while its write is committed, and its thread serves other connections meanwhile; its answer
+// goes out once the write is durable. Writes one line per request on stderr: the method, the route
+// without its token, the status, the milliseconds, and for a 503 what failed.
 class HttpServer {
 public:
     struct Options {
@@ -34,7 +38,8 @@ public:
         std::uint16_t Port = 8080; // 0: any free port
         unsigned Threads = 4;
         unsigned ConnectionLimit = 4000; // shared out among the threads
-        unsigned PerAddressLimit = 64;
+        unsigned PerAddressLimit = 64; // requests of one address worked on at once
+        unsigned TurnSeconds = 10; // the longest a request waits its turn before a 503
         unsigned TimeoutSeconds = 10; // of silence
         // From a connection's opening or its previous answer to the request's first line, and from
         // that line to the request's last byte.
@@ -48,7 +53,7 @@ public:
     // `done` once for every write it took, before the server is destroyed.
     using Committer = std::function<void(const Respondent& write, CommitDone done)>;
 
-    // Starts listening; throws std::runtime_error with the reason. Without a committer every
+    // Starts listening; throws ToolError naming the cause. Without a committer every
     // write is made through the thread's storage while its thread waits.
     HttpServer(const Dispatcher& dispatcher, StorageFactory storage, const Options& options, Committer committer = {});
     ~HttpServer();
@@ -58,6 +63,9 @@ public:
     std::uint16_t port() const { return m_port; }
 
 private:
+    struct Pending; // a request on its way in, waiting its turn, or waiting for its write
+    struct Watched; // a connection's clock
+
     static bool onRequest(void* self, MHD_Connection* connection, const char* url, const char* method,
                          const char* version, const char* upload, std::size_t* uploadSize, void** state);
     Storage& storageHere();
@@ -67,18 +75,27 @@ private:
     static void onConnection(void* self, MHD_Connection* connection, void** context, int code);
     static void* onFirstLine(void* self, const char* uri, MHD_Connection* connection);
     static void onCompleted(void* self, MHD_Connection* connection, void** state, int code);
+    // Refuses a request before its body: a framing fault or a body announced as too large.
+    bool refuse(MHD_Connection* connection, const Pending& pending, const char* url, const char* method, int status,
+                const std::string& message);
+    bool answer(MHD_Connection* connection, const char* method, const Pending& pending,
+                const Dispatcher::Outcome& outcome);
     void watch(MHD_Connection* connection, bool waiting);
     void dropLate();
-    struct Pending; // a request on its way in, or waiting for its write
     // Whether a request may be put aside while its write is committed; if so, it counts as put
     // aside until committed() is called, so that the server does not stop meanwhile.
     bool mayPutAside();
     bool commitAside(MHD_Connection* connection, Pending& pending, const Respondent& write);
     void committed();
-
-    struct Watched; // a connection's clock
+    // Whether the request may be worked on now; if not it is put aside until its turn comes.
+    bool takeTurn(MHD_Connection* connection, Pending& pending);
+    void endTurn(Pending& pending);
+    // Brings back a request that waited its turn: it is worked on now, or it waited too long.
+    static void resumeWaiter(void* waiter, bool itsTurn);
 
     const Dispatcher& m_dispatcher;
+    AddressTurns m_turns;
+    std::chrono::steady_clock::duration m_turnPatience;
     StorageFactory m_makeStorage;
     Committer m_commit;
     std::mutex m_commitLock;

@@ -34,8 +34,16 @@ std::optional<HttpResponse> RequestHandler::withoutRespondent(const HttpRequest&
         return std::nullopt;
     if (route.Target == Route::Kind::NotFound)
         return notFound(route);
+    if (route.Target == Route::Kind::Home) {
+        if (!isReading(request))
+            return methodNotAllowed("GET, HEAD");
+        return seeOther(m_site.BaseUrl.empty() ? route.Root + "admin/" : m_site.BaseUrl + "/admin/");
+    }
     HttpResponse response;
-    if (route.File == "kordinel.css") {
+    if (route.File == Route::IconFile) {
+        response.ContentType = "image/vnd.microsoft.icon";
+        response.Body = m_site.Icon;
+    } else if (route.File == "kordinel.css") {
         response.ContentType = "text/css; charset=utf-8";
         response.Body = m_site.StyleSheet;
     } else if (route.File == "keys.js") {
@@ -126,7 +134,8 @@ std::vector<std::pair<std::string, std::string>> RequestHandler::headersOf(const
 {
     std::vector<std::pair<std::string, std::string>> headers = response.Headers;
     headers.emplace_back("Content-Type", response.ContentType);
-    headers.emplace_back("Content-Security-Policy", "default-src 'self'");
+    headers.emplace_back("Content-Security-Policy", std::string(SecurityPolicy));
+    headers.emplace_back("X-Frame-Options", "DENY");
     headers.emplace_back("X-Content-Type-Options", "nosniff");
     headers.emplace_back("Referrer-Policy", "no-referrer");
     if (response.NoStore || response.Status != HttpStatus::Ok)

@@ -8,6 +8,7 @@
 #include "ServerSite.h"
 
 #include <optional>
+#include <string_view>
 
 // What a request asks of the storage besides its answer: at most one respondent's new state,
 // to be committed before the answer is sent.
@@ -21,6 +22,10 @@ struct HandlerResult {
 class RequestHandler {
 public:
     static constexpr std::size_t MaxBody = 64 * 1024;
+    // Every answer's: the pages load only the server's own files, post only to it, are shown in
+    // no other site's frame, and a <base> cannot move their links elsewhere.
+    static constexpr std::string_view SecurityPolicy =
+        "default-src 'self'; frame-ancestors 'none'; form-action 'self'; base-uri 'none'";
 
     explicit RequestHandler(const ServerSite& site)
         : m_site(site)

@@ -126,8 +126,8 @@ std::string RespondentPages::notFound(const std::string& root)
                 "скопирована целиком.</p>\n");
 }
 
-std::string RespondentPages::failure(int status, const std::string& message)
+std::string RespondentPages::failure(int status, const std::string& message, const std::string& root)
 {
-    return page("error", "Ошибка " + std::to_string(status), "/",
+    return page("error", "Ошибка " + std::to_string(status), root,
                 "<h1>Ошибка " + std::to_string(status) + "</h1>\n<p>" + htmlText(message) + "</p>\n");
 }

@@ -24,7 +24,7 @@ public:
     std::string result(const Respondent& respondent, const std::string& token) const;
     // `root` leads from the page's path to the server's root.
     static std::string notFound(const std::string& root);
-    static std::string failure(int status, const std::string& message);
+    static std::string failure(int status, const std::string& message, const std::string& root);
 
 private:
     static std::string blockTitle(int block);

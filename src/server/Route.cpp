@@ -87,7 +87,7 @@ std::string rootOf(std::string_view path)
 // Only the names of the server's own files go into the log as they are.
 bool isAssetName(std::string_view name)
 {
-    if (name == "kordinel.css" || name == "keys.js")
+    if (name == "kordinel.css" || name == "keys.js" || name == Route::IconFile)
         return true;
     constexpr std::string_view prefix = "help-", suffix = ".png";
     if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
@@ -103,6 +103,15 @@ Route Route::of(std::string_view path)
 {
     Route route;
     route.Root = rootOf(path);
+    if (path == "/") {
+        route.Target = Kind::Home;
+        return route;
+    }
+    if (path.size() == IconFile.size() + 1 && path.substr(1) == IconFile) {
+        route.Target = Kind::Static;
+        route.File = std::string(IconFile);
+        return route;
+    }
     if (path.substr(0, StaticPrefix.size()) == StaticPrefix) {
         route.Target = Kind::Static;
         route.File = std::string(path.substr(StaticPrefix.size()));
@@ -143,6 +152,7 @@ std::string Route::label() const
 {
     switch (Target) {
     case Kind::Static: return isAssetName(File) ? "/static/" + File : "?";
+    case Kind::Home: return "/";
     case Kind::NotFound: return "?";
     case Kind::Practitioner:
         if (Page == Desk::Home)

@@ -1,5 +1,6 @@
 #include "ServerSite.h"
 
+#include "SiteIcon.h"
 #include "StaticFiles.h"
 #include "ToolReport.h"
 
@@ -16,6 +17,7 @@ ServerSite ServerSite::of(TestContent content, HelpHtml help, ResultsShown resul
     site.Content = std::move(content);
     site.Help = std::move(help);
     site.StyleSheet = std::string(baseStyleSheet()) + site.Help.Css;
+    site.Icon = siteIcon();
     site.Results = results;
     site.BaseUrl = baseUrl;
     while (!site.BaseUrl.empty() && site.BaseUrl.back() == '/')

@@ -14,6 +14,7 @@ struct ServerSite {
     TestContent Content;
     HelpHtml Help;
     std::string StyleSheet;
+    std::string Icon; // /favicon.ico
     ResultsShown Results = ResultsShown::Yes;
     std::string BaseUrl; // without a trailing '/'; empty: redirects name the path alone
 

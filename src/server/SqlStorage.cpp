@@ -1,5 +1,7 @@
 #include "SqlStorage.h"
 
+#include "StorageFaults.h"
+
 #include <QSqlError>
 #include <QVariant>
 #include <algorithm>
@@ -119,7 +121,8 @@ void SqlStorage::open(const std::string& failure)
 {
     m_failure = failure;
     if (!m_db.open())
-        throw StorageError("база данных: " + failure + ": " + m_db.lastError().text().simplified().toStdString());
+        throw StorageError("база данных: " + failure + ": " + m_db.lastError().text().simplified().toStdString(),
+                           storageFaultOf(m_db.driverName(), m_db.lastError()));
 }
 
 QSqlDatabase& SqlStorage::db()
@@ -137,7 +140,8 @@ void SqlStorage::fail(const std::string& what, const QSqlError& error)
 {
     if (m_dialect.ReopenAfterError)
         m_broken = true;
-    throw StorageError("база данных: " + what + ": " + error.text().simplified().toStdString());
+    throw StorageError("база данных: " + what + ": " + error.text().simplified().toStdString(),
+                       storageFaultOf(m_db.driverName(), error));
 }
 
 void SqlStorage::rollback()

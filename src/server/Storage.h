@@ -9,14 +9,24 @@
 #include <string>
 #include <vector>
 
+// What failed when the database failed, without anything of what was being written: for the
+// server's log line of a 503, which tells a full disk from a read-only file or a database down.
+enum class StorageFault { Other, DiskFull, ReadOnly, DiskError, Unreachable, Busy, Conflict };
+
 // A failure of the database; the message is UTF-8 and names no respondent. A command prints it as
 // it prints its own errors.
 class StorageError : public PlatformError {
 public:
-    explicit StorageError(const std::string& utf8)
+    explicit StorageError(const std::string& utf8, StorageFault fault = StorageFault::Other)
         : PlatformError(Utf8Message{utf8})
+        , m_fault(fault)
     {
     }
+
+    StorageFault fault() const { return m_fault; }
+
+private:
+    StorageFault m_fault;
 };
 
 // A signed-in practitioner's browser: the SHA-256 of its cookie's token, the token its forms

@@ -283,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto headers = RequestHandler::headersOf(outcome.Response);
     bool policy = false;
     for (const auto& [name, value] : headers) {
-        policy = policy || (name == "Content-Security-Policy" && value == "default-src 'self'");
+        policy = policy || (name == "Content-Security-Policy" && value == RequestHandler::SecurityPolicy);
         FUZZ_CHECK(value.find_first_of("\r\n") == std::string::npos);
         if (name == "Set-Cookie")
             FUZZ_CHECK(contains(value, "; HttpOnly; SameSite=Strict"));

@@ -1,4 +1,5 @@
 #include "HttpServer.h"
+#include "RawClient.h"
 #include "ServerFixture.h"
 
 #include <arpa/inet.h>
@@ -14,48 +15,9 @@
 
 namespace {
 
-// A client socket on the loopback, closed at the end.
-class Client {
-public:
-    explicit Client(std::uint16_t port)
-    {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    }
-    ~Client() { close(m_fd); }
-
-    void send(const std::string& bytes) { ASSERT_EQ(::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
-    // Everything until the server closes, or what came within the time.
-    std::string receive(int timeoutMs = 10000)
-    {
-        std::string bytes;
-        for (;;) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (poll(&p, 1, timeoutMs) <= 0)
-                return bytes;
-            char buffer[65536];
-            const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
-            m_closed = n == 0;
-            if (n <= 0)
-                return bytes;
-            bytes.append(buffer, std::size_t(n));
-        }
-    }
-
-    bool closed() const { return m_closed; }
-
-private:
-    int m_fd = -1;
-    bool m_closed = false;
-};
-
 std::string exchange(std::uint16_t port, const std::string& request)
 {
-    Client client(port);
+    RawClient client(port);
     client.send(request);
     return client.receive();
 }
@@ -88,7 +50,9 @@ TEST_F(HttpServerTest, AnswersThroughARealSocket)
     const std::string page =
         exchange(m_server->port(), "GET /t/" + token + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(page.substr(0, 15), "HTTP/1.1 200 OK");
-    EXPECT_TRUE(contains(page, "Content-Security-Policy: default-src 'self'\r\n"));
+    EXPECT_TRUE(contains(page, "Content-Security-Policy: default-src 'self'; frame-ancestors 'none'; form-action 'self'; "
+                                "base-uri 'none'\r\n"));
+    EXPECT_TRUE(contains(page, "X-Frame-Options: DENY\r\n"));
     EXPECT_TRUE(contains(page, "Cache-Control: no-store\r\n"));
     EXPECT_TRUE(contains(page, "data-page=\"about\""));
     const std::string body = "action=start&at=about";
@@ -125,7 +89,7 @@ TEST_F(HttpServerTest, ASlowClientIsDroppedWithoutHoldingTheOnlyThread)
 {
     const std::string token = invite();
     start(1);
-    Client slow(m_server->port());
+    RawClient slow(m_server->port());
     slow.send("POST /t/" + token + " HTTP/1.1\r\nHost: x\r\nContent-Length: 30\r\n\r\naction=");
     // Another respondent is served meanwhile by the one thread there is.
     const std::string other =
@@ -213,7 +177,7 @@ TEST_F(HttpServerTest, AnAnswerWaitsForItsCommitWithoutHoldingTheOnlyThread)
         auto server = std::make_unique<HttpServer>(
             dispatcher(), [db] { return std::make_unique<SqliteStorage>(db); }, options, held.committer());
         const std::string body = "action=start&at=about";
-        Client answering(server->port());
+        RawClient answering(server->port());
         answering.send("POST /t/" + token + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
                        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                        std::to_string(body.size()) + "\r\n\r\n" + body);

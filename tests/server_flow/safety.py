@@ -17,7 +17,8 @@ from harness import Scratch, fail, get, go_on, respondent_page, respondent_post
 SERVER_TIMEOUT_S = 10
 # ... and one whose request has not arrived whole this long after it began.
 SERVER_DEADLINE_S = 15
-PER_ADDRESS_LIMIT = 64
+# More than libmicrohttpd's limit per address once was (64).
+HELD_CONNECTIONS = 100
 SLOW_CLIENTS = 12  # more than the server has threads
 RESPONDENTS = 20
 BLOCK_COUNT = 4
@@ -98,31 +99,30 @@ class Trickler(threading.Thread):
         print(f"  trickling client: dropped after {self.dropped_after:.1f} s")
 
 
-def per_address_limit(server):
-    """One address holding its limit of connections is refused more, while another is served."""
-    held = [connect_from(server, "127.0.0.4") for _ in range(PER_ADDRESS_LIMIT)]
+def one_address_many_connections(server):
+    """One address holding more connections than any browser does is still served on another
+    one, and so is every other address: a school behind one address is not refused."""
+    held = [connect_from(server, "127.0.0.4") for _ in range(HELD_CONNECTIONS)]
     time.sleep(0.5)
     extra = connect_from(server, "127.0.0.4")
     extra.settimeout(5)
     try:
         extra.sendall(b"GET /static/kordinel.css HTTP/1.1\r\nHost: x\r\n\r\n")
         answer = extra.recv(100)
-    except (ConnectionResetError, BrokenPipeError):
-        answer = b""
-    except socket.timeout:
-        answer = b"(no answer, still connected)"
-    if answer:
-        fail(f"connection {PER_ADDRESS_LIMIT + 1} of one address was answered: {answer[:40]!r}")
+    except (ConnectionResetError, BrokenPipeError, socket.timeout) as error:
+        answer = repr(error).encode()
+    if not answer.startswith(b"HTTP/1.1 200"):
+        fail(f"connection {HELD_CONNECTIONS + 1} of one address got {answer[:40]!r}")
     status, _ = get(server.url + "/static/kordinel.css", timeout=5)
     if status != 200:
-        fail(f"while one address held {PER_ADDRESS_LIMIT} connections another got {status}")
+        fail(f"while one address held {HELD_CONNECTIONS} connections another got {status}")
     held[0].settimeout(5)
     held[0].sendall(b"GET /static/kordinel.css HTTP/1.1\r\nHost: x\r\n\r\n")
     if not held[0].recv(100).startswith(b"HTTP/1.1 200"):
-        fail("a connection within the limit of its address was not served")
+        fail("a connection held open by one address was not served")
     for connection in held + [extra]:
         connection.close()
-    print(f"  per address: connection {PER_ADDRESS_LIMIT + 1} refused, other addresses served")
+    print(f"  one address: connection {HELD_CONNECTIONS + 1} served, other addresses served")
 
 
 def oversized_bodies(server, link):
@@ -238,7 +238,7 @@ def main():
         link = scratch.invite(server.url)[0]
         trickler = Trickler(server)
         trickler.start()
-        per_address_limit(server)
+        one_address_many_connections(server)
         oversized_bodies(server, link)
         slow_clients(server)
         trickler.check()
