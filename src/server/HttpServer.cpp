@@ -1,6 +1,7 @@
 #include "HttpServer.h"
 
 #include "ErrorText.h"
+#include "FormData.h"
 #include "ForwardingStorage.h"
 #include "NumericAddress.h"
 
@@ -34,6 +35,23 @@ std::string header(MHD_Connection* connection, const char* name)
 {
     const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
     return value ? value : "";
+}
+
+// The URL's query, which the library has already split and decoded, encoded again as it came.
+std::string queryOf(MHD_Connection* connection)
+{
+    std::string query;
+    MHD_get_connection_values_n(
+        connection, MHD_GET_ARGUMENT_KIND,
+        +[](void* text, MHD_ValueKind, const char* key, std::size_t keySize, const char* value, std::size_t valueSize) {
+            auto& out = *static_cast<std::string*>(text);
+            out += (out.empty() ? "" : "&") + percentEncoded(std::string_view(key, keySize));
+            if (value)
+                out += "=" + percentEncoded(std::string_view(value, valueSize));
+            return MHD_YES;
+        },
+        &query);
+    return query;
 }
 
 bool isLoopback(const sockaddr* address)
@@ -275,6 +293,7 @@ bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* u
         HttpRequest request;
         request.Method = method;
         request.Path = url;
+        request.Query = queryOf(connection);
         request.ContentType = header(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
         request.Body = std::move(pending->Body);
         request.BodyTooLarge = pending->TooLarge;

@@ -1,5 +1,6 @@
 #include "PostgresStorage.h"
 #include "GroupCommit.h"
+#include "ListedCases.h"
 #include "OpenStorage.h"
 #include "Token.h"
 
@@ -291,4 +292,9 @@ TEST_F(PostgresStorageTest, ARestartCutsOffOnlyTheWritesUnderWayAndConnectionsAr
     EXPECT_EQ(storage.findByTokenHash(Token::hash(token))->Answers[2], 0);
     EXPECT_TRUE(storage.update(r));
     EXPECT_EQ(storage.findByTokenHash(Token::hash(token))->Answers[2], 1);
+}
+
+TEST_F(PostgresStorageTest, ListsAPageByStateAndNameFromAnId)
+{
+    expectListedPages(*m_storage);
 }
