@@ -26,7 +26,7 @@ table{border-collapse:collapse}
 td,th{border:1px solid #8a8a8a;padding:.2rem .4rem;text-align:left}
 caption{text-align:left;font-weight:bold;margin:.5rem 0}
 .marked{color:#b00000;font-weight:bold}
-input,textarea{font:inherit;max-width:100%;padding:.4rem;border:1px solid #595959;border-radius:4px}
+input,select,textarea{font:inherit;max-width:100%;padding:.4rem;border:1px solid #595959;border-radius:4px}
 textarea{width:100%}
 nav form{display:inline}
 )";
