@@ -107,7 +107,10 @@ void listPage(benchmark::State& state, const std::string& query)
 } // namespace
 
 BENCHMARK_CAPTURE(listPage, first, std::string())->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(listPage, finished, std::string("state=finished"))->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(listPage, finished, std::string("state=finished"))
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(listPage, middle, std::string("middle"))->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(listPage, name, std::string("q=%D0%B8%D0%B2%D0%B0%D0%BD%D0%BE"))
     ->Arg(1000)

@@ -41,7 +41,8 @@ std::optional<ListQuery> ListQuery::fromQuery(std::string_view query)
             if (value.size() > MaxNameBytes || !Cp1251::isValidUtf8(value))
                 return std::nullopt;
             const std::size_t first = value.find_first_not_of(' ');
-            list.NameHas = first == std::string::npos ? "" : value.substr(first, value.find_last_not_of(' ') - first + 1);
+            list.NameHas =
+                first == std::string::npos ? "" : value.substr(first, value.find_last_not_of(' ') - first + 1);
         } else if (name == "state") {
             bool known = false;
             for (const auto& [state, text] : stateNames) {

@@ -98,9 +98,9 @@ TEST_F(ServerTool, InviteRefusesControlCharactersInANameAsTheFormDoes)
 
 TEST_F(ServerTool, EveryHelpFitsEightyColumns)
 {
-    for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"serve", "--help"},
-                                         QStringList{"invite", "--help"}, QStringList{"export", "--help"},
-                                         QStringList{"backup", "--help"}, QStringList{"password", "--help"}}) {
+    for (const QStringList& arguments :
+         {QStringList{"--help"}, QStringList{"serve", "--help"}, QStringList{"invite", "--help"},
+          QStringList{"export", "--help"}, QStringList{"backup", "--help"}, QStringList{"password", "--help"}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const ProgramRun run = runServer(arguments);
         EXPECT_EQ(run.status, 0) << run.err;
@@ -133,8 +133,7 @@ TEST_F(ServerTool, AFullDiskAtStartIsNamedAsSuch)
     {
         std::ofstream filler(mount / "filler", std::ios::binary);
         const std::string block(4096, 'x');
-        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
-        }
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {}
     }
     std::string message;
     try {
