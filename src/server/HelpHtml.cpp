@@ -180,7 +180,8 @@ private:
             return;
         m_help.Pictures.push_back(std::move(png));
         body() += "<p class=\"" + classOf(m_style) + "\"><img src=\"";
-        m_help.BodyParts.push_back("static/" + m_name + "-" + std::to_string(m_help.Pictures.size()) + ".png\" alt=\"\"></p>\n");
+        m_help.BodyParts.push_back("static/" + m_name + "-" + std::to_string(m_help.Pictures.size()) +
+                                   ".png\" alt=\"\"></p>\n");
     }
 
     std::filesystem::path m_folder;
@@ -194,7 +195,7 @@ private:
 } // namespace
 
 HelpHtml HelpHtml::fromLines(const std::vector<std::string>& lines, const std::filesystem::path& folder,
-                            const std::string& name)
+                             const std::string& name)
 {
     Builder builder(folder, name);
     for (const std::string& line : lines)

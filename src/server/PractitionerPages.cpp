@@ -56,8 +56,8 @@ std::string searchForm(const ListQuery& query)
                        htmlText(query.NameHas) +
                        "\"></p>\n<p><label for=\"state\">Состояние</label><br>\n<select id=\"state\" name=\"state\">\n";
     for (std::size_t i = 0; i < std::size(states); ++i) {
-        form += std::string("<option value=\"") + values[i] + "\"" + (states[i].first == query.Shown ? " selected" : "") +
-                ">" + states[i].second + "</option>\n";
+        form += std::string("<option value=\"") + values[i] + "\"" +
+                (states[i].first == query.Shown ? " selected" : "") + ">" + states[i].second + "</option>\n";
     }
     return form + "</select></p>\n<p><br><button type=\"submit\">Найти</button></p>\n</form>\n";
 }
@@ -119,9 +119,10 @@ std::string PractitionerPages::list(const ListPage& listed, const std::string& f
             "<th scope=\"col\">Состояние</th><th scope=\"col\">Данные</th></tr>\n";
     for (const Respondent& respondent : listed.Shown) {
         const std::string id = std::to_string(respondent.Id);
-        main += "<tr data-id=\"" + id + "\"><td>" + nameOf(respondent) + "</td><td>" + pageDateOf(respondent.CreatedAt) + "</td><td>" +
-                htmlText(stateOf(respondent)) + "</td><td><a href=\"r/" + id + "\">" +
-                (respondent.finished() ? "Результат" : "Открыть") + "</a></td></tr>\n";
+        main += "<tr data-id=\"" + id + "\"><td>" + nameOf(respondent) + "</td><td>" +
+                pageDateOf(respondent.CreatedAt) + "</td><td>" + htmlText(stateOf(respondent)) +
+                "</td><td><a href=\"r/" + id + "\">" + (respondent.finished() ? "Результат" : "Открыть") +
+                "</a></td></tr>\n";
     }
     main += "</table>\n</div>\n";
     if (listed.NewerAfter != 0 || listed.OlderBefore != 0) {
@@ -130,7 +131,8 @@ std::string PractitionerPages::list(const ListPage& listed, const std::string& f
             main += "<a href=\"./" + htmlText(query.query(0, 0)) + "\">В начало</a> <a rel=\"prev\" href=\"./" +
                     htmlText(query.query(0, listed.NewerAfter)) + "\">‹ Более новые</a> ";
         if (listed.OlderBefore != 0)
-            main += "<a rel=\"next\" href=\"./" + htmlText(query.query(listed.OlderBefore, 0)) + "\">Более ранние ›</a>";
+            main +=
+                "<a rel=\"next\" href=\"./" + htmlText(query.query(listed.OlderBefore, 0)) + "\">Более ранние ›</a>";
         main += "</nav>\n";
     }
     return page("list", "Приглашения", DeskRoot, main);

@@ -74,9 +74,9 @@ std::string baseUrlOf(const QString& text)
     const std::string port = hasPort ? authority.substr(colon + 1) : std::string();
     const bool hostOk = !host.empty() && host != "[]" && host.find('@') == std::string::npos &&
                         (host.front() == '[') == (host.back() == ']');
-    const bool portOk = !hasPort || (!port.empty() && port.size() <= 5 &&
-                                     port.find_first_not_of("0123456789") == std::string::npos &&
-                                     std::stoi(port) >= 1 && std::stoi(port) <= 65535);
+    const bool portOk =
+        !hasPort || (!port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos &&
+                     std::stoi(port) >= 1 && std::stoi(port) <= 65535);
     if (!hostOk || !portOk)
         throw UsageError("--base-url: в адресе «" + url + "» нет сервера или порт не от 1 до 65535");
     return url;
@@ -196,7 +196,8 @@ int invite(const QStringList& arguments)
     const std::optional<std::string> typed = invitedName(argumentText(parser.value(name)));
     if (!typed)
         throw UsageError("--name: нужен обычный текст без управляющих символов (перевода строки, табуляции…), не "
-                         "длиннее " + std::to_string(MaxNameBytes / 2) + " букв");
+                         "длиннее " +
+                         std::to_string(MaxNameBytes / 2) + " букв");
     options.Name = *typed;
     if (parser.isSet(count)) {
         const std::optional<std::int32_t> n = tryStrToInt(argumentText(parser.value(count)));

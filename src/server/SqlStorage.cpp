@@ -296,12 +296,13 @@ void SqlStorage::fillNameKeys()
 
 std::int64_t SqlStorage::add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt)
 {
-    QSqlQuery& q = prepared(
-        m_add, m_dialect.ReturningId ? "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
-                                       "max_question, cur_block, intro_shown, name_key) VALUES (?, ?, ?, ?, 1, 1, 2, 0, ?) "
-                                       "RETURNING id"
-                                     : "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
-                                       "max_question, cur_block, intro_shown, name_key) VALUES (?, ?, ?, ?, 1, 1, 2, 0, ?)");
+    QSqlQuery& q =
+        prepared(m_add, m_dialect.ReturningId
+                            ? "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
+                              "max_question, cur_block, intro_shown, name_key) VALUES (?, ?, ?, ?, 1, 1, 2, 0, ?) "
+                              "RETURNING id"
+                            : "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
+                              "max_question, cur_block, intro_shown, name_key) VALUES (?, ?, ?, ?, 1, 1, 2, 0, ?)");
     q.bindValue(0, QByteArray::fromStdString(tokenHash));
     q.bindValue(1, QString::fromStdString(name));
     q.bindValue(2, qlonglong(createdAt));
@@ -465,11 +466,11 @@ std::vector<Respondent> SqlStorage::listed(const ListQuery& query)
     }
     // A page back is the nearest ids above, taken upwards and then turned round.
     const bool upwards = query.After > 0;
-    const QString text = QStringLiteral("SELECT %1 FROM respondents%2%3 ORDER BY id %4 LIMIT %5")
-                             .arg(QLatin1String(columns), conditions.isEmpty() ? QString() : QStringLiteral(" WHERE "),
-                                  conditions.join(QStringLiteral(" AND ")),
-                                  upwards ? QStringLiteral("ASC") : QStringLiteral("DESC"))
-                             .arg(std::max(query.Limit, 0));
+    const QString text =
+        QStringLiteral("SELECT %1 FROM respondents%2%3 ORDER BY id %4 LIMIT %5")
+            .arg(QLatin1String(columns), conditions.isEmpty() ? QString() : QStringLiteral(" WHERE "),
+                 conditions.join(QStringLiteral(" AND ")), upwards ? QStringLiteral("ASC") : QStringLiteral("DESC"))
+            .arg(std::max(query.Limit, 0));
     return reading([&]() -> std::vector<Respondent> {
         QSqlQuery q = statement(text, {});
         for (int i = 0; i < values.size(); ++i)

@@ -33,8 +33,8 @@ void checkWritable(const std::filesystem::path& file)
     }
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        throw StorageError("папка «" + folder.string() + "», где лежит база данных и ее журнал, недоступна для записи: " +
-                           systemErrorText(errno));
+        throw StorageError("папка «" + folder.string() +
+                           "», где лежит база данных и ее журнал, недоступна для записи: " + systemErrorText(errno));
 }
 
 // SQLite tells a full disk as "disk I/O error" when the journal cannot grow.

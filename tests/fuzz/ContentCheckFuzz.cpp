@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string_view>
 
-// The input is the five content files (the server's welcome last) one after the other, each ended by a line "%%"; a file
-// the input does not reach is missing. The check lists problems and never fails, and it finds an
-// error exactly when the program's own loading stops on one.
+// The input is the five content files (the server's welcome last) one after the other, each ended by a line "%%"; a
+// file the input does not reach is missing. The check lists problems and never fails, and it finds an error exactly
+// when the program's own loading stops on one.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const ScratchFolder folder;

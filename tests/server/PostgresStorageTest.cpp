@@ -294,7 +294,4 @@ TEST_F(PostgresStorageTest, ARestartCutsOffOnlyTheWritesUnderWayAndConnectionsAr
     EXPECT_EQ(storage.findByTokenHash(Token::hash(token))->Answers[2], 1);
 }
 
-TEST_F(PostgresStorageTest, ListsAPageByStateAndNameFromAnId)
-{
-    expectListedPages(*m_storage);
-}
+TEST_F(PostgresStorageTest, ListsAPageByStateAndNameFromAnId) { expectListedPages(*m_storage); }

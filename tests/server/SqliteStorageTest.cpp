@@ -190,10 +190,7 @@ TEST_F(SqliteStorageTest, AFileOfTheFirstSchemaKeepsItsRespondents)
     EXPECT_EQ(m_storage->passwordHash(), "$argon2id$v=19$x");
 }
 
-TEST_F(SqliteStorageTest, ListsAPageByStateAndNameFromAnId)
-{
-    expectListedPages(*m_storage);
-}
+TEST_F(SqliteStorageTest, ListsAPageByStateAndNameFromAnId) { expectListedPages(*m_storage); }
 
 TEST_F(SqliteStorageTest, AFileOfTheSecondSchemaGetsItsNamesSearchKeys)
 {
@@ -204,9 +201,9 @@ TEST_F(SqliteStorageTest, AFileOfTheSecondSchemaGetsItsNamesSearchKeys)
         db.setDatabaseName(QString::fromStdString(dbPath().string()));
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
-        for (const char* undo : {"DROP INDEX respondents_new", "DROP INDEX respondents_started",
-                                 "DROP INDEX respondents_done", "ALTER TABLE respondents DROP COLUMN name_key",
-                                 "PRAGMA user_version = 2"})
+        for (const char* undo :
+             {"DROP INDEX respondents_new", "DROP INDEX respondents_started", "DROP INDEX respondents_done",
+              "ALTER TABLE respondents DROP COLUMN name_key", "PRAGMA user_version = 2"})
             ASSERT_TRUE(q.exec(undo)) << undo;
     }
     QSqlDatabase::removeDatabase("second");
