@@ -30,6 +30,15 @@ std::optional<std::int64_t> idOf(const std::string& text)
 
 } // namespace
 
+std::string_view ListQuery::nameOf(State state)
+{
+    for (const auto& [known, name] : stateNames) {
+        if (known == state)
+            return name;
+    }
+    return {};
+}
+
 std::optional<ListQuery> ListQuery::fromQuery(std::string_view query)
 {
     const auto fields = parseFormData(query);
@@ -74,10 +83,8 @@ std::string ListQuery::query(std::int64_t before, std::int64_t after) const
     };
     if (!NameHas.empty())
         add("q", NameHas);
-    for (const auto& [state, name] : stateNames) {
-        if (state == Shown && state != State::Any)
-            add("state", std::string(name));
-    }
+    if (Shown != State::Any)
+        add("state", std::string(nameOf(Shown)));
     if (before != 0)
         add("before", std::to_string(before));
     if (after != 0)

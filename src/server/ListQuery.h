@@ -22,6 +22,8 @@ struct ListQuery {
     // The query of the list's address: q (the name), state (new, started, finished), before and
     // after (ids). Nothing when it is no such query.
     static std::optional<ListQuery> fromQuery(std::string_view query);
+    // A state as the query names it: "", "new", "started", "finished".
+    static std::string_view nameOf(State state);
     // The address's query for the same state and name and another start; "" for the first page
     // of every invitation.
     std::string query(std::int64_t before, std::int64_t after) const;

@@ -49,14 +49,13 @@ std::string searchForm(const ListQuery& query)
         {ListQuery::State::InProgress, "начатые"},
         {ListQuery::State::Finished, "завершенные"},
     };
-    static constexpr const char* values[] = {"", "new", "started", "finished"};
     std::string form = "<form method=\"get\" action=\"./\" role=\"search\" class=\"row\">\n"
                        "<p><label for=\"q\">ФИО содержит</label><br>\n<input type=\"search\" id=\"q\" name=\"q\" "
                        "maxlength=\"200\" value=\"" +
                        htmlText(query.NameHas) +
                        "\"></p>\n<p><label for=\"state\">Состояние</label><br>\n<select id=\"state\" name=\"state\">\n";
     for (std::size_t i = 0; i < std::size(states); ++i) {
-        form += std::string("<option value=\"") + values[i] + "\"" +
+        form += "<option value=\"" + std::string(ListQuery::nameOf(states[i].first)) + "\"" +
                 (states[i].first == query.Shown ? " selected" : "") + ">" + states[i].second + "</option>\n";
     }
     return form + "</select></p>\n<p><br><button type=\"submit\">Найти</button></p>\n</form>\n";
