@@ -27,23 +27,33 @@ inline void expectListedPages(SqlStorage& storage)
     change(1, false);
     change(3, true);
     using State = ListQuery::State;
+    const auto query = [](State shown, const std::string& name, std::int64_t before, std::int64_t after, int limit) {
+        ListQuery made;
+        made.Shown = shown;
+        made.NameHas = name;
+        made.Before = before;
+        made.After = after;
+        made.Limit = limit;
+        return made;
+    };
+    constexpr int page = ListQuery::PageSize;
     struct Case {
         const char* name;
         ListQuery query;
         std::vector<std::size_t> expected; // indexes into ids
     };
     const Case cases[] = {
-        {"all, the latest first", {}, {4, 3, 2, 1, 0}},
-        {"a page of two", {.Limit = 2}, {4, 3}},
-        {"the page below an id", {.Before = ids[3], .Limit = 2}, {2, 1}},
-        {"the page above an id", {.After = ids[0], .Limit = 2}, {2, 1}},
-        {"the last page above", {.After = ids[2], .Limit = 2}, {4, 3}},
-        {"not started", {.Shown = State::NotStarted}, {4, 2, 0}},
-        {"in progress", {.Shown = State::InProgress}, {1}},
-        {"finished", {.Shown = State::Finished}, {3}},
-        {"a name without case, ё as е", {.NameHas = "ЕЛК"}, {3, 1}},
-        {"a name and a state", {.Shown = State::Finished, .NameHas = "Ёлк"}, {3}},
-        {"a LIKE sign is a letter", {.NameHas = "%"}, {}},
+        {"all, the latest first", query(State::Any, "", 0, 0, page), {4, 3, 2, 1, 0}},
+        {"a page of two", query(State::Any, "", 0, 0, 2), {4, 3}},
+        {"the page below an id", query(State::Any, "", ids[3], 0, 2), {2, 1}},
+        {"the page above an id", query(State::Any, "", 0, ids[0], 2), {2, 1}},
+        {"the last page above", query(State::Any, "", 0, ids[2], 2), {4, 3}},
+        {"not started", query(State::NotStarted, "", 0, 0, page), {4, 2, 0}},
+        {"in progress", query(State::InProgress, "", 0, 0, page), {1}},
+        {"finished", query(State::Finished, "", 0, 0, page), {3}},
+        {"a name without case, ё as е", query(State::Any, "ЕЛК", 0, 0, page), {3, 1}},
+        {"a name and a state", query(State::Finished, "Ёлк", 0, 0, page), {3}},
+        {"a LIKE sign is a letter", query(State::Any, "%", 0, 0, page), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

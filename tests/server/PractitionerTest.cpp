@@ -424,8 +424,9 @@ TEST_F(Practitioner, TheListFindsByNameWithoutCaseAndByState)
         for (const std::string& token : c.expected)
             wanted.push_back(idOf(token));
         EXPECT_EQ(rowIds(page.Body), wanted);
-        if (c.expected.empty())
+        if (c.expected.empty()) {
             EXPECT_TRUE(contains(page.Body, "Таких приглашений нет."));
+        }
     }
     for (const char* bad : {"state=lost", "before=0x10", "before=1&after=2", "q=%ZZ", "before=01", "q=%FF"}) {
         SCOPED_TRACE(bad);
