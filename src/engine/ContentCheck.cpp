@@ -19,7 +19,10 @@ namespace {
 
 using Severity = ContentProblem::Severity;
 
-constexpr const char* Files[] = {"questions.txt", "blocks.txt", "keys.txt", "help.txt"};
+constexpr const char* Files[] = {"questions.txt", "blocks.txt", "keys.txt", "help.txt", "welcome.txt"};
+
+// The server's welcome may be left out: its first page then shows the button alone.
+constexpr const char* WelcomeName = "welcome.txt";
 
 int fileOrder(const fs::path& file)
 {
@@ -50,7 +53,10 @@ public:
         if (keys)
             checkKeys(content);
         if (checkFile("help.txt"))
-            checkHelp();
+            checkMarkup("help.txt");
+        std::error_code error;
+        if (fs::exists(m_dataDir / WelcomeName, error) && checkFile(WelcomeName))
+            checkMarkup(WelcomeName);
         std::stable_sort(m_problems.begin(), m_problems.end(), [](const auto& a, const auto& b) {
             return std::pair(fileOrder(a.File), a.Line) < std::pair(fileOrder(b.File), b.Line);
         });
@@ -89,8 +95,9 @@ private:
         if (!inEitherEncoding(bytes))
             add(Severity::Warning, file, 0,
                 "файл ни в UTF-8, ни в Windows-1251: часть символов будет показана неверно");
-        // The help viewer ends a line at a lone CR too; the other files drop it.
-        if (std::string_view(name) == "help.txt")
+        // The help viewer ends a line at a lone CR too, as does the server's reading of the same
+        // mark-up; the other files drop it.
+        if (std::string_view(name) == "help.txt" || std::string_view(name) == WelcomeName)
             return true;
         int line = 1;
         for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -192,10 +199,11 @@ private:
                 add(Severity::Warning, file, 0, "вопрос " + std::to_string(k) + " не входит ни в один ключ");
     }
 
-    void checkHelp()
+    // A file in the viewer mark-up: the help text, or the server's welcome.
+    void checkMarkup(const char* name)
     {
-        const fs::path file = m_dataDir / "help.txt";
-        const std::string text = ContentText::toCp1251(m_bytes["help.txt"]);
+        const fs::path file = m_dataDir / name;
+        const std::string text = ContentText::toCp1251(m_bytes[name]);
         int line = 0;
         for (std::string_view helpLine : splitLines(text))
             checkHelpLine(file, ++line, helpLine);

@@ -17,6 +17,8 @@ public:
     static constexpr const char* BlocksFile = "Data/blocks.txt";
     static constexpr const char* KeysFile = "Data/keys.txt";
     static constexpr const char* HelpFile = "Data/help.txt";
+    // The server's first page for a respondent, in the help text's mark-up; read by the server alone.
+    static constexpr const char* WelcomeFile = "Data/welcome.txt";
 
     // Sets AppDir (given with or without its trailing '/') and reads the three files below it.
     void load(const std::filesystem::path& appDir);

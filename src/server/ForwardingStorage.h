@@ -23,6 +23,7 @@ public:
     std::function<std::optional<Respondent>()> finished() override { return m_inner.finished(); }
 
     std::vector<Respondent> all() override { return m_inner.all(); }
+    std::vector<Respondent> listed(const ListQuery& query) override { return m_inner.listed(query); }
     std::optional<Respondent> findById(std::int64_t id) override { return m_inner.findById(id); }
     bool remove(std::int64_t id) override { return m_inner.remove(id); }
     std::string passwordHash() override { return m_inner.passwordHash(); }

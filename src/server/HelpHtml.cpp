@@ -90,8 +90,9 @@ std::string pngOf(const std::filesystem::path& file)
 
 class Builder {
 public:
-    explicit Builder(const std::filesystem::path& folder)
+    Builder(const std::filesystem::path& folder, std::string name)
         : m_folder(folder)
+        , m_name(std::move(name))
     {
     }
 
@@ -145,7 +146,8 @@ public:
 private:
     std::string classOf(const Style& style)
     {
-        const auto [at, added] = m_classes.emplace(style, "h" + std::to_string(m_classes.size() + 1));
+        const std::string prefix = m_name == "help" ? "h" : m_name + "-";
+        const auto [at, added] = m_classes.emplace(style, prefix + std::to_string(m_classes.size() + 1));
         return at->second;
     }
 
@@ -178,10 +180,12 @@ private:
             return;
         m_help.Pictures.push_back(std::move(png));
         body() += "<p class=\"" + classOf(m_style) + "\"><img src=\"";
-        m_help.BodyParts.push_back("static/help-" + std::to_string(m_help.Pictures.size()) + ".png\" alt=\"\"></p>\n");
+        m_help.BodyParts.push_back("static/" + m_name + "-" + std::to_string(m_help.Pictures.size()) +
+                                   ".png\" alt=\"\"></p>\n");
     }
 
     std::filesystem::path m_folder;
+    std::string m_name;
     Style m_style;
     std::vector<std::string> m_words;
     std::map<Style, std::string> m_classes;
@@ -190,15 +194,16 @@ private:
 
 } // namespace
 
-HelpHtml HelpHtml::fromLines(const std::vector<std::string>& lines, const std::filesystem::path& folder)
+HelpHtml HelpHtml::fromLines(const std::vector<std::string>& lines, const std::filesystem::path& folder,
+                             const std::string& name)
 {
-    Builder builder(folder);
+    Builder builder(folder, name);
     for (const std::string& line : lines)
         builder.line(line);
     return builder.finish();
 }
 
-HelpHtml HelpHtml::fromFile(const std::filesystem::path& file)
+HelpHtml HelpHtml::fromFile(const std::filesystem::path& file, const std::string& name)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
@@ -208,7 +213,16 @@ HelpHtml HelpHtml::fromFile(const std::filesystem::path& file)
         throw EFOpenError(fileMessage("Не удалось прочитать файл", file, systemErrorText(whole.Error)));
     const std::string text = ContentText::toCp1251(whole.Bytes);
     const std::vector<std::string_view> lines = splitLines(text);
-    return fromLines(std::vector<std::string>(lines.begin(), lines.end()), file.parent_path());
+    return fromLines(std::vector<std::string>(lines.begin(), lines.end()), file.parent_path(), name);
+}
+
+std::size_t HelpHtml::pictureOf(const std::string& file, const std::string& name) const
+{
+    for (std::size_t i = 1; i <= Pictures.size(); ++i) {
+        if (file == name + "-" + std::to_string(i) + ".png")
+            return i;
+    }
+    return 0;
 }
 
 std::string HelpHtml::body(const std::string& root) const

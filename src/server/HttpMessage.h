@@ -24,6 +24,7 @@ inline constexpr int ServiceUnavailable = 503;
 struct HttpRequest {
     std::string Method; // "GET", "HEAD", "POST", …
     std::string Path; // without the query
+    std::string Query; // after the path's "?", percent-encoded as it came
     std::string ContentType;
     std::string Body;
     bool BodyTooLarge = false;

@@ -2,6 +2,7 @@
 
 #include "ConnectionHeaders.h"
 #include "ErrorText.h"
+#include "FormData.h"
 #include "ForwardingStorage.h"
 #include "HttpReplies.h"
 #include "ListenSocket.h"
@@ -46,6 +47,23 @@ std::string causeOf(const std::exception& error)
 
 // How long a client is asked to wait before it tries again after a 503.
 constexpr const char* RetryAfterSeconds = "5";
+
+// The URL's query, which the library has already split and decoded, encoded again as it came.
+std::string queryOf(MHD_Connection* connection)
+{
+    std::string query;
+    MHD_get_connection_values_n(
+        connection, MHD_GET_ARGUMENT_KIND,
+        +[](void* text, MHD_ValueKind, const char* key, std::size_t keySize, const char* value, std::size_t valueSize) {
+            auto& out = *static_cast<std::string*>(text);
+            out += (out.empty() ? "" : "&") + percentEncoded(std::string_view(key, keySize));
+            if (value)
+                out += "=" + percentEncoded(std::string_view(value, valueSize));
+            return MHD_YES;
+        },
+        &query);
+    return query;
+}
 
 // The thread's storage for reading; the one write a request makes is kept to be committed after
 // the request has its answer, as if it had been stored.
@@ -289,6 +307,7 @@ bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* u
     HttpRequest request;
     request.Method = method;
     request.Path = url;
+    request.Query = queryOf(connection);
     request.ContentType = headerOf(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
     request.Body = std::move(pending->Body);
     request.BodyTooLarge = pending->TooLarge;

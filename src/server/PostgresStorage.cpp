@@ -23,6 +23,8 @@ SqlDialect postgresDialect()
     dialect.Begin = "BEGIN";
     dialect.ReturningId = true;
     dialect.ReopenAfterError = true;
+    dialect.ColumnCount = "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+                          "AND table_name = '%1' AND column_name = '%2'";
     return dialect;
 }
 

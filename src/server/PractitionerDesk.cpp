@@ -3,6 +3,7 @@
 #include "Cp1251.h"
 #include "FormData.h"
 #include "HttpReplies.h"
+#include "InvitedName.h"
 #include "PractitionerReports.h"
 #include "RespondentPages.h"
 #include "ResultPictures.h"
@@ -84,24 +85,6 @@ std::string pathOf(const std::string& baseUrl)
     return slash == std::string::npos ? std::string() : baseUrl.substr(slash);
 }
 
-std::string percentEncoded(const std::string& text)
-{
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
-}
-
 // An attachment named as the export names the file; the plain name is for clients that know no
 // other.
 HttpResponse attachment(const std::string& fileName, const std::string& fallback, std::string contentType,
@@ -114,22 +97,6 @@ HttpResponse attachment(const std::string& fileName, const std::string& fallback
     response.Headers.emplace_back("Content-Disposition", "attachment; filename=\"" + fallback +
                                                              "\"; filename*=UTF-8''" + percentEncoded(fileName));
     return response;
-}
-
-// A name as typed into the form: UTF-8 without control characters, its spaces at the ends
-// dropped; nothing when it is no such text.
-std::optional<std::string> typedName(const std::string& text)
-{
-    if (text.size() > PractitionerDesk::MaxNameBytes || !Cp1251::isValidUtf8(text))
-        return std::nullopt;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F)
-            return std::nullopt;
-    }
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 } // namespace
@@ -152,7 +119,7 @@ HttpResponse PractitionerDesk::handle(const HttpRequest& request, const Route& r
     if (!session)
         return redirect("login");
     if (isReading(request))
-        return signedIn(route, storage, *session);
+        return signedIn(request, route, storage, *session);
     if (!isForm(request.ContentType))
         return failure(HttpStatus::BadRequest, "Ожидалась форма страницы.");
     const auto form = parseFormData(request.Body);
@@ -209,10 +176,11 @@ HttpResponse PractitionerDesk::login(const HttpRequest& request, Storage& storag
     return response;
 }
 
-HttpResponse PractitionerDesk::signedIn(const Route& route, Storage& storage, const PractitionerSession& session) const
+HttpResponse PractitionerDesk::signedIn(const HttpRequest& request, const Route& route, Storage& storage,
+                                        const PractitionerSession& session) const
 {
     switch (route.Page) {
-    case Route::Desk::List: return htmlPage(PractitionerPages::list(storage.all(), session.FormToken));
+    case Route::Desk::List: return list(request, storage, session);
     case Route::Desk::Summary:
         return attachment("summary.csv", "summary.csv", "text/csv; charset=utf-8",
                           finishedSummaryCsv(m_site.Content, storage));
@@ -229,6 +197,31 @@ HttpResponse PractitionerDesk::signedIn(const Route& route, Storage& storage, co
     default: break;
     }
     return download(*respondent, route);
+}
+
+HttpResponse PractitionerDesk::list(const HttpRequest& request, Storage& storage,
+                                    const PractitionerSession& session) const
+{
+    const std::optional<ListQuery> query = ListQuery::fromQuery(request.Query);
+    if (!query)
+        return failure(HttpStatus::BadRequest, "Адрес списка испорчен. Откройте список приглашений заново.");
+    ListPage page;
+    page.Query = *query;
+    page.Shown = storage.listed(*query);
+    // Whether there are pages on either side: one more id beyond each end, found by the index.
+    if (!page.Shown.empty()) {
+        ListQuery beyond = *query;
+        beyond.Limit = 1;
+        beyond.Before = 0;
+        beyond.After = page.Shown.front().Id;
+        if (!storage.listed(beyond).empty())
+            page.NewerAfter = page.Shown.front().Id;
+        beyond.After = 0;
+        beyond.Before = page.Shown.back().Id;
+        if (!storage.listed(beyond).empty())
+            page.OlderBefore = page.Shown.back().Id;
+    }
+    return htmlPage(PractitionerPages::list(page, session.FormToken));
 }
 
 HttpResponse PractitionerDesk::download(const Respondent& respondent, const Route& route) const
@@ -286,7 +279,7 @@ HttpResponse PractitionerDesk::changing(const HttpRequest& request, const Route&
 HttpResponse PractitionerDesk::invite(const HttpRequest& request, Storage& storage, const PractitionerSession& session,
                                       const std::map<std::string, std::string>& form) const
 {
-    const std::optional<std::string> name = typedName(field(form, "name"));
+    const std::optional<std::string> name = invitedName(field(form, "name"));
     if (!name)
         return failure(HttpStatus::BadRequest,
                        "ФИО: нужен обычный текст не длиннее " + std::to_string(MaxNameBytes / 2) + " букв.");

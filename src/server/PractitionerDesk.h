@@ -20,7 +20,6 @@ public:
     static constexpr int FailuresAllowed = 5;
     static constexpr std::int64_t FailureWindowSeconds = 60;
     static constexpr int MaxInvitations = 100;
-    static constexpr std::size_t MaxNameBytes = 400;
 
     static constexpr const char* SessionCookie = "kordinel-session";
     static constexpr const char* LoginCookie = "kordinel-login";
@@ -31,11 +30,13 @@ public:
 
 private:
     HttpResponse login(const HttpRequest& request, Storage& storage) const;
-    HttpResponse signedIn(const Route& route, Storage& storage, const PractitionerSession& session) const;
+    HttpResponse signedIn(const HttpRequest& request, const Route& route, Storage& storage,
+                          const PractitionerSession& session) const;
     HttpResponse changing(const HttpRequest& request, const Route& route, Storage& storage,
                           const PractitionerSession& session, const std::map<std::string, std::string>& form) const;
     HttpResponse invite(const HttpRequest& request, Storage& storage, const PractitionerSession& session,
                         const std::map<std::string, std::string>& form) const;
+    HttpResponse list(const HttpRequest& request, Storage& storage, const PractitionerSession& session) const;
     HttpResponse download(const Respondent& respondent, const Route& route) const;
     HttpResponse redirect(const std::string& below) const; // below /admin/
     std::optional<PractitionerSession> sessionOf(const HttpRequest& request, Storage& storage) const;

@@ -1,11 +1,10 @@
 #include "PractitionerPages.h"
 
 #include "HtmlText.h"
-#include "ReportDate.h"
+#include "PageDate.h"
 #include "ReportIndicators.h"
 #include "Scoring.h"
 
-#include <QDateTime>
 #include <algorithm>
 
 namespace {
@@ -41,11 +40,25 @@ std::string nameOf(const Respondent& respondent)
     return respondent.Name.empty() ? std::string("<span class=\"muted\">без имени</span>") : htmlText(respondent.Name);
 }
 
-std::string shortDate(const std::string& isoDay) { return reportDateOf(isoDay).value_or(isoDay); }
-
-std::string shortDateOf(std::int64_t seconds)
+// The list's search: a name and a state, sent as the address's query.
+std::string searchForm(const ListQuery& query)
 {
-    return shortDate(QDateTime::fromSecsSinceEpoch(seconds).date().toString(Qt::ISODate).toStdString());
+    static constexpr std::pair<ListQuery::State, const char*> states[] = {
+        {ListQuery::State::Any, "все"},
+        {ListQuery::State::NotStarted, "не начатые"},
+        {ListQuery::State::InProgress, "начатые"},
+        {ListQuery::State::Finished, "завершенные"},
+    };
+    std::string form = "<form method=\"get\" action=\"./\" role=\"search\" class=\"row\">\n"
+                       "<p><label for=\"q\">ФИО содержит</label><br>\n<input type=\"search\" id=\"q\" name=\"q\" "
+                       "maxlength=\"200\" value=\"" +
+                       htmlText(query.NameHas) +
+                       "\"></p>\n<p><label for=\"state\">Состояние</label><br>\n<select id=\"state\" name=\"state\">\n";
+    for (std::size_t i = 0; i < std::size(states); ++i) {
+        form += "<option value=\"" + std::string(ListQuery::nameOf(states[i].first)) + "\"" +
+                (states[i].first == query.Shown ? " selected" : "") + ">" + states[i].second + "</option>\n";
+    }
+    return form + "</select></p>\n<p><br><button type=\"submit\">Найти</button></p>\n</form>\n";
 }
 
 } // namespace
@@ -55,7 +68,7 @@ std::string PractitionerPages::stateOf(const Respondent& respondent)
     if (!respondent.Started)
         return "не начат";
     if (respondent.finished())
-        return "завершен " + shortDate(respondent.FinishedDate);
+        return "завершен " + pageDate(respondent.FinishedDate);
     return "Вопрос " + std::to_string(respondent.CurQuestion) + " из " + std::to_string(QuestionCount);
 }
 
@@ -78,7 +91,7 @@ std::string PractitionerPages::noPassword()
                 "<code>kordinel-server password --db ФАЙЛ</code> и откройте эту страницу снова.</p>\n");
 }
 
-std::string PractitionerPages::list(const std::vector<Respondent>& respondents, const std::string& formToken)
+std::string PractitionerPages::list(const ListPage& listed, const std::string& formToken)
 {
     std::string main =
         header(DeskRoot, formToken) +
@@ -90,19 +103,37 @@ std::string PractitionerPages::list(const std::vector<Respondent>& respondents, 
         "<input type=\"number\" id=\"count\" name=\"count\" min=\"1\" max=\"100\" value=\"1\" required></p>\n"
         "<div class=\"row\"><button type=\"submit\" class=\"primary\">Создать</button></div>\n</form>\n"
         "<h2>Респонденты</h2>\n";
-    if (respondents.empty())
+    const ListQuery& query = listed.Query;
+    const bool everything = query == ListQuery{};
+    if (listed.Shown.empty() && everything)
         return page("list", "Приглашения", DeskRoot, main + "<p id=\"empty\">Приглашений пока нет.</p>\n");
-    main += "<p><a href=\"summary.csv\">Сводка всех завершивших тест (summary.csv)</a></p>\n"
+    main += "<p><a href=\"summary.csv\">Сводка всех завершивших тест (summary.csv)</a></p>\n" + searchForm(query);
+    if (listed.Shown.empty()) {
+        main += "<p id=\"empty\">Таких приглашений нет.</p>\n<p><a href=\"./\">Все приглашения</a></p>\n";
+        return page("list", "Приглашения", DeskRoot, main);
+    }
+    // A long name widens the table rather than break: on a narrow screen it scrolls in its box.
+    main += "<div class=\"wide\" role=\"region\" aria-label=\"Респонденты\" tabindex=\"0\">\n"
             "<table id=\"respondents\">\n<tr><th scope=\"col\">ФИО</th><th scope=\"col\">Приглашение</th>"
             "<th scope=\"col\">Состояние</th><th scope=\"col\">Данные</th></tr>\n";
-    for (const Respondent& respondent : respondents) {
+    for (const Respondent& respondent : listed.Shown) {
         const std::string id = std::to_string(respondent.Id);
         main += "<tr data-id=\"" + id + "\"><td>" + nameOf(respondent) + "</td><td>" +
-                shortDateOf(respondent.CreatedAt) + "</td><td>" + htmlText(stateOf(respondent)) +
+                pageDateOf(respondent.CreatedAt) + "</td><td>" + htmlText(stateOf(respondent)) +
                 "</td><td><a href=\"r/" + id + "\">" + (respondent.finished() ? "Результат" : "Открыть") +
                 "</a></td></tr>\n";
     }
-    main += "</table>\n";
+    main += "</table>\n</div>\n";
+    if (listed.NewerAfter != 0 || listed.OlderBefore != 0) {
+        main += "<nav class=\"row\" aria-label=\"Страницы списка\">";
+        if (listed.NewerAfter != 0)
+            main += "<a href=\"./" + htmlText(query.query(0, 0)) + "\">В начало</a> <a rel=\"prev\" href=\"./" +
+                    htmlText(query.query(0, listed.NewerAfter)) + "\">‹ Более новые</a> ";
+        if (listed.OlderBefore != 0)
+            main +=
+                "<a rel=\"next\" href=\"./" + htmlText(query.query(listed.OlderBefore, 0)) + "\">Более ранние ›</a>";
+        main += "</nav>\n";
+    }
     return page("list", "Приглашения", DeskRoot, main);
 }
 

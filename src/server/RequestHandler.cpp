@@ -50,16 +50,16 @@ std::optional<HttpResponse> RequestHandler::withoutRespondent(const HttpRequest&
         response.ContentType = "text/javascript; charset=utf-8";
         response.Body = std::string(keysScript());
     } else {
-        const std::vector<std::string>& pictures = m_site.Help.Pictures;
-        std::size_t found = 0;
-        for (std::size_t i = 1; i <= pictures.size() && found == 0; ++i) {
-            if (route.File == "help-" + std::to_string(i) + ".png")
-                found = i;
+        const HelpHtml* text = &m_site.Help;
+        std::size_t found = m_site.Help.pictureOf(route.File);
+        if (found == 0) {
+            text = &m_site.Welcome;
+            found = m_site.Welcome.pictureOf(route.File, ServerSite::WelcomePictures);
         }
         if (found == 0)
             return notFound(route);
         response.ContentType = "image/png";
-        response.Body = pictures[found - 1];
+        response.Body = text->Pictures[found - 1];
     }
     if (!isReading(request))
         return methodNotAllowed("GET, HEAD");
@@ -76,7 +76,7 @@ HandlerResult RequestHandler::withRespondent(const HttpRequest& request, const R
     switch (route.Piece) {
     case Route::Part::About: {
         HttpResponse response;
-        response.Body = m_pages.about(RespondentPages::AboutKind::Again, route.Token);
+        response.Body = m_pages.about(route.Token);
         response.NoStore = true;
         return {response, std::nullopt};
     }
@@ -103,7 +103,7 @@ HttpResponse RequestHandler::page(const Respondent& respondent, const Route& rou
     HttpResponse response;
     response.NoStore = true;
     switch (RespondentSteps::pageOf(respondent)) {
-    case PageKind::About: response.Body = m_pages.about(RespondentPages::AboutKind::First, route.Token); break;
+    case PageKind::About: response.Body = m_pages.welcome(route.Token); break;
     case PageKind::Intro: response.Body = m_pages.intro(respondent, route.Token); break;
     case PageKind::Question:
         response.Body = m_pages.question(respondent, m_steps.view(respondent), route.Token);

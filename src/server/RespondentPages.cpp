@@ -4,6 +4,8 @@
 #include "ReportIndicators.h"
 #include "Scoring.h"
 
+#include <tuple>
+
 namespace {
 
 constexpr const char* AtRoot = "../"; // from /t/TOKEN
@@ -36,17 +38,23 @@ std::string aboutLink(const std::string& token)
 
 } // namespace
 
-std::string RespondentPages::about(AboutKind kind, const std::string& token) const
+std::string RespondentPages::welcome(const std::string& token) const
 {
-    const std::string root = kind == AboutKind::First ? AtRoot : BelowRoot;
-    std::string main = "<h1>О программе</h1>\n<div class=\"help\">\n" + m_site.Help.body(root) + "</div>\n";
-    if (kind == AboutKind::First) {
-        main += "<form method=\"post\">\n" + hiddenAt("about") +
-                "<div class=\"row\">" + button("start", "Начать тест", true, " class=\"primary\"") + "</div>\n</form>\n";
-    } else {
-        main += "<p><a href=\"../" + htmlText(token) + "\">Вернуться к тесту</a></p>\n";
-    }
-    return page("about", "О программе", root, main);
+    // The page keeps the "about" kind and step of the window's first page, so that a link works
+    // the same whichever text a practice gives it.
+    std::string main = "<h1>Тест «Кординель»</h1>\n";
+    if (!m_site.Welcome.BodyParts.empty())
+        main += "<div class=\"help\" id=\"welcome\">\n" + m_site.Welcome.body(AtRoot) + "</div>\n";
+    main += "<form method=\"post\">\n" + hiddenAt("about") + "<div class=\"row\">" +
+            button("start", "Начать тест", true, " class=\"primary\"") + "</div>\n</form>\n" + aboutLink(token);
+    return page("about", "Тест", AtRoot, main);
+}
+
+std::string RespondentPages::about(const std::string& token) const
+{
+    std::string main = "<h1>О программе</h1>\n<div class=\"help\">\n" + m_site.Help.body(BelowRoot) + "</div>\n";
+    main += "<p><a href=\"../" + htmlText(token) + "\">Вернуться к тесту</a></p>\n";
+    return page("about", "О программе", BelowRoot, main);
 }
 
 std::string RespondentPages::blockTitle(int block)
@@ -103,9 +111,9 @@ std::string RespondentPages::result(const Respondent& respondent, const std::str
         ComputeResults(respondent.Answers, m_site.Content.Keys, results);
         const ReportIndicators indicators(m_site.Content.Keys, results);
         const std::string base = htmlText(token);
-        main += "<figure><img src=\"" + base + "/table.png\" alt=\"Таблица показателей\" width=\"399\" height=\"424\">"
-                "</figure>\n<figure><img src=\"" + base + "/graph.png\" alt=\"График показателей\" width=\"465\" "
-                "height=\"329\"></figure>\n<details><summary>Показатели текстом</summary>\n<table>\n"
+        // The indicators come first as text, readable on any screen; each picture is drawn for a
+        // fixed size, so on a narrow screen it is shrunk and opens at its own size from its link.
+        main += "<table id=\"indicators\">\n<caption>Показатели</caption>\n"
                 "<tr><th scope=\"col\">№</th><th scope=\"col\">Показатель</th><th scope=\"col\">%</th></tr>\n";
         for (int i = 1; i <= ReportIndicators::Count; ++i) {
             const ReportIndicator& indicator = indicators[i];
@@ -113,7 +121,14 @@ std::string RespondentPages::result(const Respondent& respondent, const std::str
                     "</td><td>" + htmlTextOfCp1251(indicator.Title) + "</td><td>" +
                     std::to_string(indicator.Percent) + "</td></tr>\n";
         }
-        main += "</table>\n</details>\n";
+        main += "</table>\n<p>Рисунки открываются в полном размере по нажатию.</p>\n";
+        for (const auto& [file, alt, size] :
+             {std::tuple{"table.png", "Таблица показателей", "width=\"399\" height=\"424\""},
+              std::tuple{"graph.png", "График показателей", "width=\"465\" height=\"329\""}}) {
+            const std::string source = base + "/" + file;
+            main += "<figure><a href=\"" + source + "\"><img src=\"" + source + "\" alt=\"" + alt + "\" " + size +
+                    "></a></figure>\n";
+        }
     }
     main += "<p id=\"thanks\">Спасибо! Ваши ответы сохранены.</p>\n";
     return page("result", "Результат", AtRoot, main);

@@ -15,10 +15,11 @@ public:
     {
     }
 
-    // The "О программе" page: the first page of a new respondent (with its "Начать тест" form),
-    // or the one a started respondent opens from the test (with a link back).
-    enum class AboutKind { First, Again };
-    std::string about(AboutKind kind, const std::string& token) const;
+    // The first page of a new respondent: the welcome text, the "Начать тест" form, and the
+    // "О программе" page a link away. Its form's step is still "about", as the window's first page.
+    std::string welcome(const std::string& token) const;
+    // The "О программе" page, opened from any page of the test, with a link back.
+    std::string about(const std::string& token) const;
     std::string intro(const Respondent& respondent, const std::string& token) const;
     std::string question(const Respondent& respondent, const ProgressRecorder& view, const std::string& token) const;
     std::string result(const Respondent& respondent, const std::string& token) const;

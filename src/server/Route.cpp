@@ -89,12 +89,15 @@ bool isAssetName(std::string_view name)
 {
     if (name == "kordinel.css" || name == "keys.js" || name == Route::IconFile)
         return true;
-    constexpr std::string_view prefix = "help-", suffix = ".png";
-    if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
-        name.substr(name.size() - suffix.size()) != suffix)
-        return false;
-    const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    return digits.size() <= 6 && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    constexpr std::string_view suffix = ".png";
+    for (const std::string_view prefix : {std::string_view("help-"), std::string_view("welcome-")}) {
+        if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+            name.substr(name.size() - suffix.size()) != suffix)
+            continue;
+        const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        return digits.size() <= 6 && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    }
+    return false;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ArgumentBytes.h"
 #include "BackupCommand.h"
 #include "ContentDir.h"
+#include "InvitedName.h"
 #include "ReportToolError.h"
 #include "ServerCommands.h"
 #include "Storage.h"
@@ -21,36 +22,63 @@ namespace {
 
 constexpr int MaxInvitations = 100000;
 
-const char* const overview = R"(Сервер программы «Кординель»: респондент проходит тест в браузере по своей ссылке,
-каждый ответ сохраняется сразу, а отчеты выгружаются такими же, как пишет kordinel-report.
+// Every line of every help within 80 columns, as a terminal shows it.
+const char* const overview = R"(Сервер программы «Кординель»: респондент проходит тест в браузере по своей
+ссылке, каждый ответ сохраняется сразу, а отчеты выгружаются такими же,
+как пишет kordinel-report.
 
-  kordinel-server serve --db FILE [--listen HOST:PORT] [--data DIR] [--base-url URL] [--hide-results]
+  kordinel-server serve --db FILE [--listen HOST:PORT] [--data DIR]
+                        [--base-url URL] [--hide-results]
   kordinel-server invite --db FILE [--name NAME] [--count N] [--base-url URL]
-  kordinel-server export --db FILE --out-dir DIR [--pdf] [--png] [--replace] [--data DIR]
+  kordinel-server export --db FILE --out-dir DIR [--pdf] [--png] [--replace]
+                         [--data DIR]
   kordinel-server backup --db FILE --to FILE [--replace]
   kordinel-server password --db FILE < ФАЙЛ_С_ПАРОЛЕМ
 
-serve    — принимать респондентов и специалиста (по умолчанию на 127.0.0.1:8080) до SIGINT или SIGTERM;
+serve    — принимать респондентов и специалиста (по умолчанию
+           на 127.0.0.1:8080) до SIGINT или SIGTERM;
 invite   — создать N приглашений и вывести по ссылке в строке;
-export   — записать отчеты всех завершивших тест и summary.csv, как kordinel-report --batch;
-backup   — записать целостную копию базы SQLite, в том числе пока работает сервер;
-password — задать пароль специалиста для страниц /admin/ (строкой со стандартного ввода).
+export   — записать отчеты всех завершивших тест и summary.csv,
+           как kordinel-report --batch;
+backup   — записать целостную копию базы SQLite, в том числе пока
+           работает сервер;
+password — задать пароль специалиста для страниц /admin/ (строкой
+           со стандартного ввода).
 Справка по команде: kordinel-server КОМАНДА --help.
 
 Код завершения: 0 — готово; 1 — ошибка; 2 — ошибка в командной строке.)";
 
 fs::path pathOf(const QString& text) { return fs::path(argumentBytes(text)); }
 
-// The base of the links: http or https, and nothing that could end a header line or a link.
+// The base of the links: http or https, a host, and nothing that could end a header line or a
+// link; a port, if any, from 1 to 65535.
 std::string baseUrlOf(const QString& text)
 {
     const std::string url = argumentText(text);
+    const auto wrong = [] {
+        return UsageError("--base-url: нужен адрес вида http://HOST[:PORT][/PATH] или https://…, без пробелов");
+    };
     const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     bool printable = true;
     for (unsigned char c : url)
         printable = printable && c > ' ' && c < 0x7F && c != '"' && c != '<' && c != '>' && c != '\\';
     if (!scheme || !printable || url.find_first_of("?#") != std::string::npos)
-        throw UsageError("--base-url: нужен адрес вида http://HOST[:PORT][/PATH] или https://…, без пробелов");
+        throw wrong();
+    const std::size_t start = url.find("://") + 3;
+    const std::string authority = url.substr(start, url.find('/', start) - start);
+    // The port follows the last ':' that is not inside an IPv6 address's brackets.
+    const std::size_t bracket = authority.rfind(']');
+    const std::size_t colon = authority.rfind(':');
+    const bool hasPort = colon != std::string::npos && (bracket == std::string::npos || colon > bracket);
+    const std::string host = hasPort ? authority.substr(0, colon) : authority;
+    const std::string port = hasPort ? authority.substr(colon + 1) : std::string();
+    const bool hostOk = !host.empty() && host != "[]" && host.find('@') == std::string::npos &&
+                        (host.front() == '[') == (host.back() == ']');
+    const bool portOk =
+        !hasPort || (!port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos &&
+                     std::stoi(port) >= 1 && std::stoi(port) <= 65535);
+    if (!hostOk || !portOk)
+        throw UsageError("--base-url: в адресе «" + url + "» нет сервера или порт не от 1 до 65535");
     return url;
 }
 
@@ -101,6 +129,15 @@ const QCommandLineOption dataOption("data", QStringLiteral("Папка с сод
 const QCommandLineOption baseUrlOption("base-url", QStringLiteral("Адрес сервера, каким его видят респонденты."),
                                        "URL");
 
+// --base-url as given; an empty one is none at all, for every command alike: the service passes
+// the variable of its environment file as it is.
+std::optional<std::string> baseUrlGiven(const Parser& parser)
+{
+    if (!parser.isSet(baseUrlOption) || parser.value(baseUrlOption).isEmpty())
+        return std::nullopt;
+    return baseUrlOf(parser.value(baseUrlOption));
+}
+
 fs::path dataOf(const Parser& parser)
 {
     return parser.isSet(dataOption) ? pathOf(parser.value(dataOption)) : contentDir() / TestContent::DataFolder;
@@ -123,7 +160,8 @@ void parseListen(const QString& text, ServeOptions& options)
 
 int serve(const QStringList& arguments)
 {
-    Parser parser("kordinel-server serve --db FILE [--listen HOST:PORT] [--data DIR] [--base-url URL] [--hide-results]",
+    Parser parser("kordinel-server serve --db FILE [--listen HOST:PORT] [--data DIR]\n"
+                  "                      [--base-url URL] [--hide-results]",
                   "Принимает респондентов по их ссылкам, пока не получит SIGINT или SIGTERM.");
     const QCommandLineOption listen("listen", QStringLiteral("Адрес и порт (по умолчанию 127.0.0.1:8080)."),
                                     "HOST:PORT");
@@ -137,9 +175,8 @@ int serve(const QStringList& arguments)
     if (parser.isSet(listen))
         parseListen(parser.value(listen), options);
     options.Data = dataOf(parser);
-    // Empty as no URL at all: the service passes the variable of its environment file as it is.
-    if (parser.isSet(baseUrlOption) && !parser.value(baseUrlOption).isEmpty())
-        options.BaseUrl = baseUrlOf(parser.value(baseUrlOption));
+    if (const std::optional<std::string> base = baseUrlGiven(parser))
+        options.BaseUrl = *base;
     options.HideResults = parser.isSet(hide);
     return runServe(options);
 }
@@ -156,23 +193,29 @@ int invite(const QStringList& arguments)
         return Success;
     InviteOptions options;
     options.Db = parser.required(dbOption);
-    options.Name = argumentText(parser.value(name));
+    const std::optional<std::string> typed = invitedName(argumentText(parser.value(name)));
+    if (!typed)
+        throw UsageError("--name: нужен обычный текст без управляющих символов (перевода строки, табуляции…), не "
+                         "длиннее " +
+                         std::to_string(MaxNameBytes / 2) + " букв");
+    options.Name = *typed;
     if (parser.isSet(count)) {
         const std::optional<std::int32_t> n = tryStrToInt(argumentText(parser.value(count)));
         if (!n || *n < 1 || *n > MaxInvitations)
             throw UsageError("--count: нужно число от 1 до " + std::to_string(MaxInvitations));
         options.Count = *n;
     }
-    if (parser.isSet(baseUrlOption))
-        options.BaseUrl = baseUrlOf(parser.value(baseUrlOption));
+    if (const std::optional<std::string> base = baseUrlGiven(parser))
+        options.BaseUrl = *base;
     return runInvite(options);
 }
 
 int exportReports(const QStringList& arguments)
 {
-    Parser parser("kordinel-server export --db FILE --out-dir DIR [--pdf] [--png] [--replace] [--data DIR]",
-                  "Записывает отчеты всех завершивших тест и summary.csv в папку DIR, как kordinel-report "
-                  "--batch; дата отчета — день, когда респондент закончил тест.");
+    Parser parser("kordinel-server export --db FILE --out-dir DIR [--pdf] [--png] [--replace]\n"
+                  "                       [--data DIR]",
+                  "Записывает отчеты всех завершивших тест и summary.csv в папку DIR, как\n"
+                  "kordinel-report --batch; дата отчета — день, когда респондент закончил тест.");
     const QCommandLineOption outDir("out-dir", QStringLiteral("Папка для отчетов."), "DIR");
     const QCommandLineOption png("png", QStringLiteral("Записать также график и таблицу в PNG."));
     const QCommandLineOption pdf("pdf", QStringLiteral("Записать также отчеты PDF."));
@@ -211,9 +254,9 @@ int backup(const QStringList& arguments)
 int password(const QStringList& arguments)
 {
     Parser parser("kordinel-server password --db FILE",
-                  "Читает пароль специалиста одной строкой со стандартного ввода и сохраняет в базе его отпечаток "
-                  "(Argon2id). Все прежние входы на страницы специалиста при этом завершаются. Пустой пароль не "
-                  "принимается.");
+                  "Читает пароль специалиста одной строкой со стандартного ввода и сохраняет\n"
+                  "в базе его отпечаток (Argon2id). Все прежние входы на страницы специалиста\n"
+                  "при этом завершаются. Пустой пароль не принимается.");
     parser.add(dbOption);
     if (!parser.parse(arguments))
         return Success;

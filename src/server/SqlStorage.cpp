@@ -2,10 +2,13 @@
 
 #include "StorageFaults.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
+#include <QStringList>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -52,6 +55,44 @@ Respondent respondentOf(const QSqlQuery& q)
 
 QVariant blob(const std::string& bytes) { return QByteArray::fromStdString(bytes); }
 
+// What a name is searched by: without case, and "ё" as "е", as a name is often written either way.
+QString nameKey(const std::string& utf8)
+{
+    QString key = QString::fromStdString(utf8).toCaseFolded();
+    key.replace(QChar(0x0451), QChar(0x0435));
+    return key;
+}
+
+// The condition of each state, written as the partial indexes of migration 3 write it, so that
+// the engine finds the index by the query's text.
+const char* stateCondition(ListQuery::State state)
+{
+    switch (state) {
+    case ListQuery::State::NotStarted: return "started = 0";
+    case ListQuery::State::InProgress: return "started <> 0 AND finished_at = 0";
+    case ListQuery::State::Finished: return "finished_at > 0";
+    case ListQuery::State::Any: break;
+    }
+    return "";
+}
+
+// A LIKE pattern that holds the text anywhere, its own "%", "_" and "!" taken as they are.
+QString containing(const QString& text)
+{
+    QString pattern = QStringLiteral("%");
+    for (const QChar c : text) {
+        if (c == '%' || c == '_' || c == '!')
+            pattern += '!';
+        pattern += c;
+    }
+    return pattern + '%';
+}
+
+// Finished respondents are read this many at a time, so that an export or a summary of any size
+// holds no more of them at once.
+constexpr int FinishedChunk = 256;
+constexpr int NameKeyChunk = 1000;
+
 QVariant text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 } // namespace
@@ -85,6 +126,12 @@ const std::vector<const char*>& SqlStorage::migrations()
              address TEXT NOT NULL,
              at INTEGER NOT NULL);
            CREATE INDEX failed_logins_address ON failed_logins (address, at);)",
+        // The list's pages: a name's search key, and an index of ids for each state, so that a
+        // page of one state is found without walking past the others.
+        R"(ALTER TABLE respondents ADD COLUMN name_key TEXT NOT NULL DEFAULT '';
+           CREATE INDEX IF NOT EXISTS respondents_new ON respondents (id) WHERE started = 0;
+           CREATE INDEX IF NOT EXISTS respondents_started ON respondents (id) WHERE started <> 0 AND finished_at = 0;
+           CREATE INDEX IF NOT EXISTS respondents_done ON respondents (id) WHERE finished_at > 0;)",
     };
     return steps;
 }
@@ -208,25 +255,63 @@ void SqlStorage::migrateFrom(int version, const std::function<QString(const char
         throw StorageError("база данных сделана более новой версией программы (схема " + std::to_string(version) + ")");
     for (int step = version; step < int(steps.size()); ++step) {
         for (const QString& statement : translate(steps[std::size_t(step)]).split(';', Qt::SkipEmptyParts)) {
-            if (!statement.trimmed().isEmpty())
+            if (!statement.trimmed().isEmpty() && !addsColumnThatIsThere(statement))
                 exec(statement, "обновление схемы до " + std::to_string(step + 1));
         }
+        if (step + 1 == 3)
+            fillNameKeys();
         setVersion(step + 1);
+    }
+}
+
+bool SqlStorage::addsColumnThatIsThere(const QString& statement)
+{
+    // A file whose version was set back by hand may hold a column of a later step already; no
+    // engine here adds a column "if not exists".
+    static const QRegularExpression addColumn(QStringLiteral("^\\s*ALTER TABLE (\\w+) ADD COLUMN (\\w+)"));
+    const QRegularExpressionMatch match = addColumn.match(statement);
+    if (!match.hasMatch())
+        return false;
+    return value(QString::fromLatin1(m_dialect.ColumnCount).arg(match.captured(1), match.captured(2)), "схема")
+               .toInt() > 0;
+}
+
+void SqlStorage::fillNameKeys()
+{
+    qlonglong last = 0;
+    for (;;) {
+        QSqlQuery names = statement(
+            QStringLiteral("SELECT id, name FROM respondents WHERE id > ? AND name <> '' ORDER BY id LIMIT %1")
+                .arg(NameKeyChunk),
+            {last});
+        run(names, "ключи поиска имен");
+        std::vector<std::pair<qlonglong, QString>> keys;
+        while (names.next())
+            keys.emplace_back(names.value(0).toLongLong(), nameKey(names.value(1).toString().toStdString()));
+        if (keys.empty())
+            return;
+        for (const auto& [id, key] : keys) {
+            QSqlQuery set = statement(QStringLiteral("UPDATE respondents SET name_key = ? WHERE id = ?"), {key, id});
+            run(set, "ключи поиска имен");
+        }
+        last = keys.back().first;
     }
 }
 
 std::int64_t SqlStorage::add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt)
 {
-    QSqlQuery& q = prepared(
-        m_add, m_dialect.ReturningId ? "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
-                                       "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, 1, 1, 2, 0) "
-                                       "RETURNING id"
-                                     : "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
-                                       "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, 1, 1, 2, 0)");
+    QSqlQuery& q =
+        prepared(m_add, m_dialect.ReturningId
+                            ? "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
+                              "max_question, cur_block, intro_shown, name_key) VALUES (?, ?, ?, ?, 1, 1, 2, 0, ?) "
+                              "RETURNING id"
+                            : "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
+                              "max_question, cur_block, intro_shown, name_key) VALUES (?, ?, ?, ?, 1, 1, 2, 0, ?)");
     q.bindValue(0, QByteArray::fromStdString(tokenHash));
     q.bindValue(1, QString::fromStdString(name));
     q.bindValue(2, qlonglong(createdAt));
     q.bindValue(3, answerDigits(TAnswers{}));
+    q.bindValue(4, nameKey(name));
     run(q, "новое приглашение");
     std::int64_t id = 0;
     if (!m_dialect.ReturningId)
@@ -316,18 +401,39 @@ int SqlStorage::finishedCount()
 
 std::function<std::optional<Respondent>()> SqlStorage::finished()
 {
-    auto q = std::make_shared<QSqlQuery>(db());
-    q->setForwardOnly(true);
-    if (!q->exec(QStringLiteral("SELECT %1 FROM respondents WHERE finished_at > 0 ORDER BY finished_at, id")
-                     .arg(QLatin1String(columns))))
-        fail("список завершивших", q->lastError());
-    return [this, q]() -> std::optional<Respondent> {
-        if (!q->next()) {
-            if (q->lastError().isValid())
-                fail("список завершивших", q->lastError());
-            return std::nullopt;
+    // A chunk at a time from where the last one ended: no statement stays open between calls, and
+    // no engine holds more than a chunk of rows for it.
+    struct Walk {
+        std::vector<Respondent> Chunk;
+        std::size_t Next = 0;
+        qlonglong FinishedAt = 0;
+        qlonglong Id = 0;
+        bool Ended = false;
+    };
+    return [this, walk = std::make_shared<Walk>()]() -> std::optional<Respondent> {
+        if (walk->Next == walk->Chunk.size() && !walk->Ended) {
+            walk->Chunk = reading([&] {
+                QSqlQuery q = statement(QStringLiteral("SELECT %1 FROM respondents WHERE finished_at > 0 AND "
+                                                       "(finished_at, id) > (?, ?) ORDER BY finished_at, id LIMIT %2")
+                                            .arg(QLatin1String(columns))
+                                            .arg(FinishedChunk),
+                                        {walk->FinishedAt, walk->Id});
+                run(q, "список завершивших");
+                std::vector<Respondent> chunk;
+                while (q.next())
+                    chunk.push_back(respondentOf(q));
+                return chunk;
+            });
+            walk->Next = 0;
+            walk->Ended = walk->Chunk.size() < std::size_t(FinishedChunk);
+            if (!walk->Chunk.empty()) {
+                walk->FinishedAt = walk->Chunk.back().FinishedAt;
+                walk->Id = walk->Chunk.back().Id;
+            }
         }
-        return respondentOf(*q);
+        if (walk->Next == walk->Chunk.size())
+            return std::nullopt;
+        return std::move(walk->Chunk[walk->Next++]);
     };
 }
 
@@ -340,6 +446,45 @@ std::vector<Respondent> SqlStorage::all()
         std::vector<Respondent> respondents;
         while (q.next())
             respondents.push_back(respondentOf(q));
+        return respondents;
+    });
+}
+
+std::vector<Respondent> SqlStorage::listed(const ListQuery& query)
+{
+    QStringList conditions;
+    QVariantList values;
+    if (query.Shown != ListQuery::State::Any)
+        conditions << QLatin1String(stateCondition(query.Shown));
+    if (!query.NameHas.empty()) {
+        conditions << QStringLiteral("name_key LIKE ? ESCAPE '!'");
+        values << containing(nameKey(query.NameHas));
+    }
+    if (query.Before > 0) {
+        conditions << QStringLiteral("id < ?");
+        values << qlonglong(query.Before);
+    }
+    if (query.After > 0) {
+        conditions << QStringLiteral("id > ?");
+        values << qlonglong(query.After);
+    }
+    // A page back is the nearest ids above, taken upwards and then turned round.
+    const bool upwards = query.After > 0;
+    const QString text =
+        QStringLiteral("SELECT %1 FROM respondents%2%3 ORDER BY id %4 LIMIT %5")
+            .arg(QLatin1String(columns), conditions.isEmpty() ? QString() : QStringLiteral(" WHERE "),
+                 conditions.join(QStringLiteral(" AND ")), upwards ? QStringLiteral("ASC") : QStringLiteral("DESC"))
+            .arg(std::max(query.Limit, 0));
+    return reading([&]() -> std::vector<Respondent> {
+        QSqlQuery q = statement(text, {});
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        run(q, "список приглашений");
+        std::vector<Respondent> respondents;
+        while (q.next())
+            respondents.push_back(respondentOf(q));
+        if (upwards)
+            std::reverse(respondents.begin(), respondents.end());
         return respondents;
     });
 }

@@ -18,6 +18,8 @@ struct SqlDialect {
     // opened again before the next one; a read, or a transaction that could not begin, is tried once
     // more on the new connection, so that a restart costs nobody but those whose write it cut off.
     bool ReopenAfterError = false;
+    // How many columns of the name %2 the table %1 has.
+    const char* ColumnCount = "SELECT count(*) FROM pragma_table_info('%1') WHERE name = '%2'";
 };
 
 // Respondents in a database through Qt SQL, the statements shared by every engine; a subclass
@@ -29,7 +31,7 @@ public:
     SqlStorage(const SqlStorage&) = delete;
     SqlStorage& operator=(const SqlStorage&) = delete;
 
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     std::int64_t add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt) override;
     // Several new respondents of one name in one transaction (one flush for all); returns their ids.
@@ -45,6 +47,7 @@ public:
     std::function<std::optional<Respondent>()> finished() override;
 
     std::vector<Respondent> all() override;
+    std::vector<Respondent> listed(const ListQuery& query) override;
     std::optional<Respondent> findById(std::int64_t id) override;
     bool remove(std::int64_t id) override;
     std::string passwordHash() override;
@@ -89,6 +92,9 @@ private:
     QSqlQuery statement(const QString& text, std::initializer_list<QVariant> values);
     void run(QSqlQuery& q, const std::string& what);
     void forgetStatements();
+    // Gives every stored name its search key; a step of the migration to version 3.
+    void fillNameKeys();
+    bool addsColumnThatIsThere(const QString& statement);
 
     SqlDialect m_dialect;
     QString m_connection;

@@ -15,5 +15,6 @@ public:
     explicit SqliteStorage(const std::filesystem::path& file, Creation creation = Creation::Allowed);
 
 private:
+    void openFile(const std::filesystem::path& file);
     void migrate();
 };

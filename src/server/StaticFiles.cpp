@@ -4,7 +4,7 @@ std::string_view baseStyleSheet()
 {
     return R"(*{box-sizing:border-box}
 html{font-family:"Liberation Sans",Arial,Helvetica,sans-serif;line-height:1.4;color:#1a1a1a;background:#fff}
-body{margin:0 auto;max-width:40rem;padding:1rem;overflow-wrap:anywhere}
+body{margin:0 auto;max-width:40rem;padding:1rem;overflow-wrap:break-word}
 h1{font-size:1.4rem;margin:.5rem 0 1rem}
 img{max-width:100%;height:auto}
 fieldset{border:0;margin:0;padding:0;min-width:0}
@@ -22,9 +22,11 @@ a{color:#1d4f91}
 .help .blank{height:1em}
 figure{margin:1rem 0}
 table{border-collapse:collapse}
+.wide{overflow-x:auto}
 td,th{border:1px solid #8a8a8a;padding:.2rem .4rem;text-align:left}
+caption{text-align:left;font-weight:bold;margin:.5rem 0}
 .marked{color:#b00000;font-weight:bold}
-input,textarea{font:inherit;max-width:100%;padding:.4rem;border:1px solid #595959;border-radius:4px}
+input,select,textarea{font:inherit;max-width:100%;padding:.4rem;border:1px solid #595959;border-radius:4px}
 textarea{width:100%}
 nav form{display:inline}
 )";

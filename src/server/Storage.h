@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListQuery.h"
 #include "PlatformError.h"
 #include "Respondent.h"
 
@@ -59,6 +60,8 @@ public:
     // The practitioner's side.
     // Every respondent, the latest invitation first.
     virtual std::vector<Respondent> all() = 0;
+    // A page of the list as the query asks, the latest invitation first.
+    virtual std::vector<Respondent> listed(const ListQuery& query) = 0;
     virtual std::optional<Respondent> findById(std::int64_t id) = 0;
     // Removes the respondent with everything kept of it; false when there was none.
     virtual bool remove(std::int64_t id) = 0;

@@ -122,6 +122,17 @@ TEST(ContentCheck, EveryProblemWithItsFileAndLine)
          {"help.txt:2: W неизвестная команда «#Q»: строка ничего не делает",
           "help.txt:3: E '1x' is not a valid integer value",
           "help.txt:4: E рисунок «nope.bmp» не загружается: файла нет"}},
+        {"the server's welcome in the same mark-up",
+         "welcome.txt",
+         "#W\r\nЗдравствуйте.\r\n\r\n#S=1x\r\n#I=nope.bmp\r\n#Q\r\n\r\n",
+         {"welcome.txt:4: E '1x' is not a valid integer value",
+          "welcome.txt:5: E рисунок «nope.bmp» не загружается: файла нет",
+          "welcome.txt:6: W неизвестная команда «#Q»: строка ничего не делает"}},
+        {"a welcome in neither encoding",
+         "welcome.txt",
+         "ab\x98"
+         "c\r\n\r\n",
+         {"welcome.txt:0: W файл ни в UTF-8, ни в Windows-1251: часть символов будет показана неверно"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ShippedContent, FilesAreWindows1251LinesEndedByCrLf)
 {
-    for (const char* name : {"questions.txt", "blocks.txt", "keys.txt"}) {
+    for (const char* name : {"questions.txt", "blocks.txt", "keys.txt", "welcome.txt"}) {
         SCOPED_TRACE(name);
         const std::string bytes = fileBytes(shippedData() / name);
         ASSERT_FALSE(bytes.empty());

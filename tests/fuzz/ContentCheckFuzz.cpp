@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <string_view>
 
-// The input is the four content files one after the other, each ended by a line "%%"; a file
-// the input does not reach is missing. The check lists problems and never fails, and it finds an
-// error exactly when the program's own loading stops on one.
+// The input is the five content files (the server's welcome last) one after the other, each ended by a line "%%"; a
+// file the input does not reach is missing. The check lists problems and never fails, and it finds an error exactly
+// when the program's own loading stops on one.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const ScratchFolder folder;
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    for (const char* name : {"questions.txt", "blocks.txt", "keys.txt", "help.txt"}) {
+    for (const char* name : {"questions.txt", "blocks.txt", "keys.txt", "help.txt", "welcome.txt"}) {
         std::filesystem::remove(folder.path() / name);
         if (input.empty())
             continue;
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(problem.Line >= 0);
         FUZZ_CHECK(problem.File.parent_path() == folder.path());
         FUZZ_CHECK(Cp1251::isValidUtf8(problem.Message));
-        const bool programFile = problem.File.filename() != "help.txt";
+        const bool programFile = problem.File.filename() != "help.txt" && problem.File.filename() != "welcome.txt";
         const bool missing = problem.Message.starts_with("файла нет");
         errors = errors || (problem.Level == ContentProblem::Severity::Error && programFile && !missing);
     }

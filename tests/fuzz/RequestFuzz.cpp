@@ -13,7 +13,7 @@
 #include <string_view>
 
 // A request from the fuzzer's bytes: method, path, content type and body separated by newlines;
-// a tab in the path's line starts the Cookie header. In the path, "@N" (N from 0 to 3) stands for
+// a "?" in the path's line starts the query, a tab the Cookie header. In the path, "@N" (N from 0 to 3) stands for
 // the token of respondent N: one new, one before its first block, one in the middle of the test,
 // one finished. In the cookie and the body, "@S" stands for the token of the practitioner's
 // session, "@F" for its form token, "@L" for a login form's token and "@P" for the password.
@@ -63,6 +63,25 @@ public:
         for (const auto& [hash, row] : m_rows)
             rows.push_back(row);
         std::sort(rows.begin(), rows.end(), [](const Respondent& a, const Respondent& b) { return a.Id > b.Id; });
+        return rows;
+    }
+    std::vector<Respondent> listed(const ListQuery& query) override
+    {
+        FUZZ_CHECK(query.Limit >= 1 && query.Limit <= ListQuery::PageSize);
+        FUZZ_CHECK(query.Before == 0 || query.After == 0);
+        std::vector<Respondent> rows;
+        for (const Respondent& row : all()) {
+            const bool state = query.Shown == ListQuery::State::Any ||
+                               (query.Shown == ListQuery::State::NotStarted && !row.Started) ||
+                               (query.Shown == ListQuery::State::InProgress && row.Started && !row.finished()) ||
+                               (query.Shown == ListQuery::State::Finished && row.finished());
+            const bool place = (query.Before == 0 || row.Id < query.Before) && row.Id > query.After;
+            if (state && place && row.Name.find(query.NameHas) != std::string::npos)
+                rows.push_back(row);
+        }
+        if (query.After > 0 && rows.size() > std::size_t(query.Limit))
+            rows.erase(rows.begin(), rows.end() - query.Limit);
+        rows.resize(std::min(rows.size(), std::size_t(query.Limit)));
         return rows;
     }
     std::optional<Respondent> findById(std::int64_t id) override
@@ -265,6 +284,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view pathLine = nextLine(text);
     const std::size_t tab = pathLine.find('\t');
     request.Path = withTokens(pathLine.substr(0, tab));
+    if (const std::size_t mark = request.Path.find('?'); mark != std::string::npos) {
+        request.Query = request.Path.substr(mark + 1);
+        request.Path.resize(mark);
+    }
     if (tab != std::string_view::npos)
         request.Cookie = withTokens(pathLine.substr(tab + 1));
     request.ContentType = std::string(nextLine(text));

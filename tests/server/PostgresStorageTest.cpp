@@ -1,5 +1,6 @@
 #include "PostgresStorage.h"
 #include "GroupCommit.h"
+#include "ListedCases.h"
 #include "OpenStorage.h"
 #include "Token.h"
 
@@ -292,3 +293,5 @@ TEST_F(PostgresStorageTest, ARestartCutsOffOnlyTheWritesUnderWayAndConnectionsAr
     EXPECT_TRUE(storage.update(r));
     EXPECT_EQ(storage.findByTokenHash(Token::hash(token))->Answers[2], 1);
 }
+
+TEST_F(PostgresStorageTest, ListsAPageByStateAndNameFromAnId) { expectListedPages(*m_storage); }

@@ -4,6 +4,7 @@
 #include "ReportToolError.h"
 #include "ServerCommands.h"
 #include "ServerFixture.h"
+#include "Token.h"
 
 #include <QUrl>
 #include <map>
@@ -314,6 +315,138 @@ TEST_F(Practitioner, TheListTellsEveryInvitationsStateAndEscapesNames)
     EXPECT_TRUE(contains(rowOf(finished), "Результат</a>"));
     // The latest invitation first.
     EXPECT_LT(list.find(rowOf(finished)), list.find(rowOf(fresh)));
+}
+
+// The ids of the rows of a list page, in their order.
+std::vector<std::int64_t> rowIds(const std::string& page)
+{
+    std::vector<std::int64_t> ids;
+    const std::string marker = "<tr data-id=\"";
+    for (std::size_t at = page.find(marker); at != std::string::npos; at = page.find(marker, at + 1))
+        ids.push_back(std::stoll(page.substr(at + marker.size())));
+    return ids;
+}
+
+// The address of the link with that text, as the page gives it (relative to /admin/).
+std::string linkOf(const std::string& page, const std::string& text)
+{
+    const std::size_t end = page.find("\">" + text + "</a>");
+    if (end == std::string::npos)
+        return "";
+    const std::size_t start = page.rfind("href=\"", end) + 6;
+    std::string link = page.substr(start, end - start);
+    for (std::size_t at = link.find("&amp;"); at != std::string::npos; at = link.find("&amp;"))
+        link.replace(at, 5, "&");
+    return link;
+}
+
+TEST_F(Practitioner, TheListIsPagedByFiftyTheLatestFirst)
+{
+    std::vector<std::string> hashes;
+    for (int i = 0; i < 120; ++i)
+        hashes.push_back(Token::hash(Token::generate()));
+    const std::vector<std::int64_t> ids = m_storage->addAll(hashes, "Участник", m_now);
+    signIn();
+    const auto expected = [&](int newest, int count) {
+        std::vector<std::int64_t> wanted;
+        for (int i = newest; i > newest - count; --i)
+            wanted.push_back(ids[std::size_t(i - 1)]);
+        return wanted;
+    };
+    const auto page = [&](const std::string& link) {
+        const std::size_t mark = link.find('?');
+        HttpRequest r;
+        r.Method = "GET";
+        r.Path = "/admin/";
+        r.Query = mark == std::string::npos ? "" : link.substr(mark + 1);
+        r.Now = m_now;
+        r.Address = m_address;
+        for (const auto& [name, value] : m_cookies)
+            r.Cookie += (r.Cookie.empty() ? "" : "; ") + name + "=" + value;
+        return dispatcher().dispatch(r, *m_storage).Response;
+    };
+    const HttpResponse first = page("./");
+    ASSERT_EQ(first.Status, 200);
+    EXPECT_EQ(rowIds(first.Body), expected(120, 50));
+    EXPECT_LT(first.Body.size(), 100u * 1024);
+    EXPECT_EQ(linkOf(first.Body, "‹ Более новые"), "");
+    const std::string older = linkOf(first.Body, "Более ранние ›");
+    EXPECT_EQ(older, "./?before=" + std::to_string(ids[70]));
+    const HttpResponse second = page(older);
+    EXPECT_EQ(rowIds(second.Body), expected(70, 50));
+    const HttpResponse third = page(linkOf(second.Body, "Более ранние ›"));
+    EXPECT_EQ(rowIds(third.Body), expected(20, 20));
+    EXPECT_EQ(linkOf(third.Body, "Более ранние ›"), "");
+    // Back from the last page: the fifty just above it.
+    EXPECT_EQ(rowIds(page(linkOf(third.Body, "‹ Более новые")).Body), expected(70, 50));
+    EXPECT_EQ(rowIds(page(linkOf(third.Body, "В начало")).Body), expected(120, 50));
+}
+
+TEST_F(Practitioner, TheListFindsByNameWithoutCaseAndByState)
+{
+    const std::string fresh = invite("Иванов Пётр");
+    const std::string started = invite("ИВАНОВА Анна");
+    post(started, "start", "about");
+    const std::string finished = invite("Петров_100%");
+    answerAll(finished, std::string(QuestionCount, '1'));
+    const std::string other = invite("Сидоров");
+    signIn();
+    struct Case {
+        const char* name;
+        std::string query;
+        std::vector<std::string> expected; // tokens, the latest first
+    };
+    const Case cases[] = {
+        {"every one", "", {other, finished, started, fresh}},
+        {"a name in any case", "q=%D0%B8%D0%B2%D0%B0%D0%BD", {started, fresh}}, // "иван"
+        {"ё as е", "q=%D0%BF%D1%91%D1%82%D1%80", {finished, fresh}}, // "пётр"
+        {"the form's spaces", "q=+%D0%B8%D0%B2%D0%B0%D0%BD%D0%BE%D0%B2%D0%B0", {started}},
+        {"% and _ as they are", "q=_100%25", {finished}},
+        {"% matches no other text", "q=%25", {finished}},
+        {"not started", "state=new", {other, fresh}},
+        {"in progress", "state=started", {started}},
+        {"finished", "state=finished", {finished}},
+        {"a name and a state", "q=%D0%B8%D0%B2%D0%B0%D0%BD&state=new", {fresh}},
+        {"nothing found", "q=zzz", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpRequest r;
+        r.Method = "GET";
+        r.Path = "/admin/";
+        r.Query = c.query;
+        r.Now = m_now;
+        r.Address = m_address;
+        r.Cookie = std::string(PractitionerDesk::SessionCookie) + "=" + m_cookies[PractitionerDesk::SessionCookie];
+        const HttpResponse page = dispatcher().dispatch(r, *m_storage).Response;
+        ASSERT_EQ(page.Status, 200);
+        std::vector<std::int64_t> wanted;
+        for (const std::string& token : c.expected)
+            wanted.push_back(idOf(token));
+        EXPECT_EQ(rowIds(page.Body), wanted);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(contains(page.Body, "Таких приглашений нет."));
+        }
+    }
+    for (const char* bad : {"state=lost", "before=0x10", "before=1&after=2", "q=%ZZ", "before=01", "q=%FF"}) {
+        SCOPED_TRACE(bad);
+        HttpRequest r;
+        r.Method = "GET";
+        r.Path = "/admin/";
+        r.Query = bad;
+        r.Cookie = std::string(PractitionerDesk::SessionCookie) + "=" + m_cookies[PractitionerDesk::SessionCookie];
+        r.Now = m_now;
+        EXPECT_EQ(dispatcher().dispatch(r, *m_storage).Response.Status, 400);
+    }
+}
+
+TEST_F(Practitioner, DatesAreInRussianWhateverTheLocale)
+{
+    const std::string finished = invite("Завершивший");
+    answerAll(finished, std::string(QuestionCount, '0')); // on 2025-12-15
+    signIn();
+    EXPECT_TRUE(contains(open("/admin/").Body, "<td>завершен 15 декабря 2025</td>"));
+    EXPECT_TRUE(contains(open("/admin/r/" + std::to_string(idOf(finished))).Body, "завершен 15 декабря 2025"));
 }
 
 TEST_F(Practitioner, NewInvitationsGiveWorkingLinksOnce)

@@ -1,6 +1,10 @@
 #include "ServerFixture.h"
 
+#include "Cp1251.h"
+#include "RespondentPages.h"
+
 #include <QImage>
+#include <fstream>
 
 namespace {
 
@@ -248,9 +252,10 @@ TEST_F(RespondentFlow, NamesWithMarkupAndSqlAreKeptAsTheyAreAndShownEscaped)
 TEST_F(RespondentFlow, TheHelpPageAndItsPictures)
 {
     const std::string token = invite();
-    const std::string about = get(token).Body;
+    // Before the test begins the help is a link away from the first page.
+    const std::string about = get(token, "about").Body;
     EXPECT_TRUE(contains(about, "<h1>О программе</h1>"));
-    EXPECT_TRUE(contains(about, "src=\"../static/help-1.png\""));
+    EXPECT_TRUE(contains(about, "src=\"../../static/help-1.png\""));
     const HttpResponse picture = request("GET", "/static/help-1.png");
     EXPECT_EQ(picture.ContentType, "image/png");
     QImage image;
@@ -263,6 +268,73 @@ TEST_F(RespondentFlow, TheHelpPageAndItsPictures)
     EXPECT_TRUE(contains(again, "src=\"../../static/help-1.png\""));
     EXPECT_TRUE(contains(again, "href=\"../" + token + "\""));
     EXPECT_EQ(pageName(token), "intro");
+}
+
+TEST_F(RespondentFlow, TheFirstPageIsAShortWelcomeWithTheButtonAndTheHelpALinkAway)
+{
+    const std::string token = invite();
+    const std::string first = get(token).Body;
+    EXPECT_EQ(pageName(token), "about");
+    EXPECT_TRUE(contains(first, "99 коротких утверждений"));
+    EXPECT_TRUE(contains(first, "специалист, который прислал вам ссылку"));
+    EXPECT_TRUE(contains(first, "value=\"start\""));
+    EXPECT_TRUE(contains(first, "<a href=\"" + token + "/about\">О программе</a>"));
+    // What the window's manual tells of the desktop program stays out of it.
+    for (const char* windowOnly : {"progress.txt", "devmode", "Ctrl", "Сохранить"})
+        EXPECT_FALSE(contains(first, windowOnly)) << windowOnly;
+    EXPECT_LT(first.size(), 4000u);
+    EXPECT_LT(first.find("id=\"welcome\""), first.find("value=\"start\""));
+}
+
+TEST(RespondentWelcome, APracticesOwnTextWithItsPicturesOrNoneAtAll)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path data = std::filesystem::path(dir.path().toStdString()) / "Data";
+    std::filesystem::copy(std::filesystem::path(KORDINEL_SOURCE_DIR) / "data" / "Data", data);
+    const auto write = [&](const std::string& utf8) {
+        std::ofstream(data / "welcome.txt", std::ios::binary) << Cp1251::fromUtf8(utf8);
+    };
+    write("#B+\r\nДобро пожаловать в «Практику».\r\n#B-\r\n#I=graph.bmp\r\n\r\n");
+    const ServerSite own = ServerSite::load(data, ResultsShown::Yes, "");
+    const RespondentPages pages(own);
+    const std::string page = pages.welcome("TOKEN");
+    EXPECT_TRUE(contains(page, "Добро пожаловать в «Практику».")) << page;
+    EXPECT_TRUE(contains(page, "src=\"../static/welcome-1.png\""));
+    EXPECT_TRUE(contains(own.StyleSheet, ".welcome-1{")) << "its own classes, apart from the help's";
+    const Dispatcher dispatcher(own);
+    SqliteStorage storage(std::filesystem::path(dir.path().toStdString()) / "k.db");
+    HttpRequest r;
+    r.Method = "GET";
+    r.Path = "/static/welcome-1.png";
+    const Dispatcher::Outcome picture = dispatcher.dispatch(r, storage);
+    EXPECT_EQ(picture.Response.ContentType, "image/png");
+    EXPECT_EQ(picture.Label, "/static/welcome-1.png");
+    r.Path = "/static/welcome-2.png";
+    EXPECT_EQ(dispatcher.dispatch(r, storage).Response.Status, 404);
+
+    std::filesystem::remove(data / "welcome.txt");
+    const ServerSite bare = ServerSite::load(data, ResultsShown::Yes, "");
+    const std::string button = RespondentPages(bare).welcome("TOKEN");
+    EXPECT_TRUE(contains(button, "value=\"start\""));
+    EXPECT_TRUE(contains(button, "О программе</a>"));
+}
+
+TEST_F(RespondentFlow, TheResultTellsItsIndicatorsAsTextFirstAndThePicturesALinkAway)
+{
+    const std::string token = invite();
+    answerAll(token, pattern(2));
+    const std::string result = get(token).Body;
+    const std::size_t table = result.find("<table id=\"indicators\">");
+    ASSERT_NE(table, std::string::npos);
+    EXPECT_LT(table, result.find("<img"));
+    for (const char* picture : {"table.png", "graph.png"}) {
+        const std::string link = "<a href=\"" + token + "/" + picture + "\"><img src=\"" + token + "/" + picture + "\"";
+        EXPECT_TRUE(contains(result, link)) << picture;
+    }
+    // Text breaks between words only; nothing but a run longer than its box may break.
+    const std::string css = request("GET", "/static/kordinel.css").Body;
+    EXPECT_FALSE(contains(css, "anywhere")) << css;
+    EXPECT_TRUE(contains(css, "overflow-wrap:break-word"));
 }
 
 class HiddenResults : public ServerFixture {

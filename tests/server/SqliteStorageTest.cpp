@@ -1,4 +1,5 @@
 #include "GroupCommit.h"
+#include "ListedCases.h"
 #include "ServerFixture.h"
 
 #include <atomic>
@@ -187,4 +188,62 @@ TEST_F(SqliteStorageTest, AFileOfTheFirstSchemaKeepsItsRespondents)
     EXPECT_EQ(stored(token).Name, "Старая запись");
     m_storage->setPasswordHash("$argon2id$v=19$x");
     EXPECT_EQ(m_storage->passwordHash(), "$argon2id$v=19$x");
+}
+
+TEST_F(SqliteStorageTest, ListsAPageByStateAndNameFromAnId) { expectListedPages(*m_storage); }
+
+TEST_F(SqliteStorageTest, AFileOfTheSecondSchemaGetsItsNamesSearchKeys)
+{
+    const std::string token = invite("Ёлкина Анна");
+    m_storage.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "second");
+        db.setDatabaseName(QString::fromStdString(dbPath().string()));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char* undo :
+             {"DROP INDEX respondents_new", "DROP INDEX respondents_started", "DROP INDEX respondents_done",
+              "ALTER TABLE respondents DROP COLUMN name_key", "PRAGMA user_version = 2"})
+            ASSERT_TRUE(q.exec(undo)) << undo;
+    }
+    QSqlDatabase::removeDatabase("second");
+    m_storage = std::make_unique<SqliteStorage>(dbPath());
+    ListQuery query;
+    query.NameHas = "елкина";
+    const std::vector<Respondent> found = m_storage->listed(query);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], stored(token));
+}
+
+TEST_F(SqliteStorageTest, FinishedRespondentsComeInTheOrderTheyFinishedAcrossChunks)
+{
+    // More than one chunk of them, two finishing in the same second.
+    std::vector<std::string> hashes;
+    for (int i = 0; i < 600; ++i)
+        hashes.push_back(Token::hash(Token::generate()));
+    const std::vector<std::int64_t> ids = m_storage->addAll(hashes, "", 1700000000);
+    std::vector<Respondent> finished;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        Respondent r = *m_storage->findById(ids[i]);
+        r.Started = true;
+        r.MaxQuestion = QuestionCount + 1;
+        r.CurQuestion = QuestionCount;
+        r.CurBlock = BlockCount;
+        r.FinishedAt = 1700000000 + std::int64_t((ids.size() - i) / 2);
+        r.FinishedDate = "2023-11-14";
+        finished.push_back(r);
+    }
+    std::vector<const Respondent*> writes;
+    for (const Respondent& r : finished)
+        writes.push_back(&r);
+    m_storage->updateAll(writes);
+    std::vector<std::int64_t> found;
+    auto next = m_storage->finished();
+    while (const std::optional<Respondent> r = next())
+        found.push_back(r->Id);
+    EXPECT_EQ(found.size(), ids.size());
+    EXPECT_TRUE(std::is_sorted(found.begin(), found.end(), [&](std::int64_t a, std::int64_t b) {
+        const Respondent ra = *m_storage->findById(a), rb = *m_storage->findById(b);
+        return std::pair(ra.FinishedAt, ra.Id) < std::pair(rb.FinishedAt, rb.Id);
+    }));
 }

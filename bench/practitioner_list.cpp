@@ -1,0 +1,128 @@
+// The practitioner's list at 1,000 and 100,000 invitations: a page must cost the same however many
+// there are. Each benchmark asks the server's own dispatcher for /admin/ with a live session over
+// an SQLite file of N invitations, a third of them started and a fifth finished, spread over the
+// list as people answer them: the first page, the first page of the finished, a page from the middle
+// (by its id) and a search by name that holds for one invitation in ten. The page's bytes are a
+// counter. Compare each at 1,000 with the same at 100,000.
+// Usage: bench_practitioner_list [benchmark options]
+#include "Dispatcher.h"
+#include "ServerSite.h"
+#include "SqliteStorage.h"
+#include "Token.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr std::int64_t Now = 1765800000;
+
+struct Listing {
+    QTemporaryDir Dir;
+    std::unique_ptr<SqliteStorage> Storage;
+    std::string Cookie;
+};
+
+const ServerSite& site()
+{
+    static const ServerSite made =
+        ServerSite::load(std::filesystem::path(KORDINEL_SOURCE_DIR) / "data" / "Data", ResultsShown::Yes, "");
+    return made;
+}
+
+// The databases made, closed before the application ends, as Qt SQL needs.
+std::map<std::int64_t, std::unique_ptr<Listing>>& listings()
+{
+    static std::map<std::int64_t, std::unique_ptr<Listing>> made;
+    return made;
+}
+
+Listing& listing(std::int64_t count)
+{
+    std::unique_ptr<Listing>& kept = listings()[count];
+    if (kept)
+        return *kept;
+    kept = std::make_unique<Listing>();
+    const std::filesystem::path file = std::filesystem::path(kept->Dir.path().toStdString()) / "k.db";
+    kept->Storage = std::make_unique<SqliteStorage>(file);
+    {
+        // One transaction for all, as `invite --count` makes them; a tenth of the names hold "Ивано".
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "states");
+        db.setDatabaseName(QString::fromStdString(file.string()));
+        db.open();
+        QSqlQuery q(db);
+        q.exec("BEGIN");
+        q.prepare("INSERT INTO respondents (token_hash, name, name_key, created_at, answers, cur_question, "
+                  "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, ?, 1, 1, 2, 0)");
+        for (std::int64_t i = 0; i < count; ++i) {
+            const QString name = QString::fromUtf8(i % 10 == 7 ? "Иванова Анна " : "Петров Петр ") + QString::number(i);
+            q.bindValue(0, QByteArray::fromStdString(Token::hash(Token::generate())));
+            q.bindValue(1, name);
+            q.bindValue(2, name.toCaseFolded());
+            q.bindValue(3, qlonglong(Now - count + i));
+            q.bindValue(4, QString(99, '0'));
+            q.exec();
+        }
+        q.exec("COMMIT");
+        q.exec("UPDATE respondents SET started = 1, cur_question = 40, max_question = 40 WHERE id % 3 = 0");
+        q.exec("UPDATE respondents SET started = 1, cur_question = 99, max_question = 100, cur_block = 4, "
+               "finished_at = created_at + 600, finished_date = '2025-12-15' WHERE id % 5 = 0");
+    }
+    QSqlDatabase::removeDatabase("states");
+    const std::string token = Token::generate();
+    kept->Storage->addSession({Token::hash(token), Token::generate(), Now + 3600});
+    kept->Cookie = "kordinel-session=" + token;
+    return *kept;
+}
+
+void listPage(benchmark::State& state, const std::string& query)
+{
+    const std::int64_t count = state.range(0);
+    Listing& list = listing(count);
+    static const Dispatcher dispatcher(site());
+    HttpRequest request;
+    request.Method = "GET";
+    request.Path = "/admin/";
+    request.Query = query == "middle" ? "before=" + std::to_string(count / 2) : query;
+    request.Cookie = list.Cookie;
+    request.Now = Now;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const HttpResponse page = dispatcher.dispatch(request, *list.Storage).Response;
+        if (page.Status != 200)
+            state.SkipWithError("the list was not given");
+        bytes = page.Body.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["page_bytes"] = double(bytes);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(listPage, first, std::string())->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(listPage, finished, std::string("state=finished"))
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(listPage, middle, std::string("middle"))->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(listPage, name, std::string("q=%D0%B8%D0%B2%D0%B0%D0%BD%D0%BE"))
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    listings().clear();
+    return 0;
+}
