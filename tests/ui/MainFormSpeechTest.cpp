@@ -74,7 +74,9 @@ TEST_F(MainFormSpeechTest, TheAnswerGivenIsSaidOnceBeforeWhatFollows)
         {"a key that changes nothing", Qt::Key_Space, " ", {}},
         {"answered again", Qt::Key_N, "n", {R"~(Filler "Нет. Вопрос 25 из 99. Вопрос 25.")~"}},
         {"a key that changes nothing after an answer", Qt::Key_Space, " ", {}},
-        {"the button, before an introduction", Qt::Key_unknown, "",
+        {"the button, before an introduction",
+         Qt::Key_unknown,
+         "",
          {R"~(Filler "Да. Блок 2: Вина. Второй блок. Пробел — продолжить.")~"}},
         {"Space", Qt::Key_Space, " ", {R"~(Filler "Вопрос 26 из 99. Вопрос 26.")~"}},
     };
@@ -100,8 +102,8 @@ TEST_F(MainFormSpeechTest, TheAnswerGivenIsSaidOnceBeforeWhatFollows)
     key(Qt::Key_N, "n");
     const std::vector<std::string> taken = focused();
     ASSERT_FALSE(taken.empty());
-    EXPECT_EQ(taken.back(),
-              "Filler \"Нет. " + reportSpeech(ReportIndicators(form->Content.Keys, form->Results)).toStdString() + "\"");
+    EXPECT_EQ(taken.back(), "Filler \"Нет. " +
+                                reportSpeech(ReportIndicators(form->Content.Keys, form->Results)).toStdString() + "\"");
 }
 
 TEST_F(MainFormSpeechTest, YOrNOnAnIntroductionSaysHowToGoOnAtEveryPress)

@@ -164,7 +164,8 @@ QAccessible::State AccessibleGraphic::state() const
     return state;
 }
 
-QList<QPair<QAccessibleInterface*, QAccessible::Relation>> AccessibleGraphic::relations(QAccessible::Relation match) const
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+AccessibleGraphic::relations(QAccessible::Relation match) const
 {
     QAccessibleInterface* speaker = match & QAccessible::Labelled ? SpokenPlace::speakerOf(this) : nullptr;
     if (!speaker)

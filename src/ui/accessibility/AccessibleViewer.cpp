@@ -54,7 +54,8 @@ QAccessible::State AccessibleViewer::state() const
     return state;
 }
 
-QList<QPair<QAccessibleInterface*, QAccessible::Relation>> AccessibleViewer::relations(QAccessible::Relation match) const
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+AccessibleViewer::relations(QAccessible::Relation match) const
 {
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> related = QAccessibleWidget::relations(match);
     if (QAccessibleInterface* speaker = match & QAccessible::Labelled ? SpokenPlace::speakerOf(this) : nullptr)

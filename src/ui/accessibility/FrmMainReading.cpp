@@ -24,7 +24,7 @@ std::optional<ReaderKey> readerKeyOf(const QKeyEvent& event)
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     if (event.key() == Qt::Key_Backtab || event.key() == Qt::Key_Tab)
         return modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier ? std::optional(ReaderKey::Tab)
-                                                                              : std::nullopt;
+                                                                             : std::nullopt;
     // Ctrl+Home and Ctrl+End, the ends of a text elsewhere, are the same as Home and End here.
     if (modifiers != Qt::NoModifier &&
         !(modifiers == Qt::ControlModifier && (event.key() == Qt::Key_Home || event.key() == Qt::Key_End)))
