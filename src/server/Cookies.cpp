@@ -1,15 +1,8 @@
 #include "Cookies.h"
 
-namespace {
+#include "HttpMessage.h"
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
+namespace {
 
 std::string attributes(std::string_view path, CookieTransport transport)
 {
@@ -23,11 +16,11 @@ std::string cookieValue(std::string_view header, std::string_view name)
 {
     while (!header.empty()) {
         const std::size_t end = header.find(';');
-        const std::string_view pair = trimmed(header.substr(0, end));
+        const std::string_view pair = withoutOptionalSpace(header.substr(0, end));
         header = end == std::string_view::npos ? std::string_view() : header.substr(end + 1);
         const std::size_t equals = pair.find('=');
-        if (equals != std::string_view::npos && trimmed(pair.substr(0, equals)) == name)
-            return std::string(trimmed(pair.substr(equals + 1)));
+        if (equals != std::string_view::npos && withoutOptionalSpace(pair.substr(0, equals)) == name)
+            return std::string(withoutOptionalSpace(pair.substr(equals + 1)));
     }
     return "";
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,16 @@ inline constexpr int TooManyRequests = 429;
 inline constexpr int NotImplemented = 501;
 inline constexpr int ServiceUnavailable = 503;
 } // namespace HttpStatus
+
+// A header value without the spaces and tabs HTTP allows around it.
+inline std::string_view withoutOptionalSpace(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
 
 // A request as the handlers see it, whatever carried it.
 struct HttpRequest {

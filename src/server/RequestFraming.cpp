@@ -30,15 +30,6 @@ bool isToken(std::string_view name)
     return true;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 FramingFault badRequest(const char* message) { return {HttpStatus::BadRequest, message}; }
 
 } // namespace
@@ -57,12 +48,12 @@ std::optional<FramingFault> framingFault(std::string_view version, const HeaderL
             ++hosts;
         } else if (sameName(name, "Content-Length")) {
             // One length, however often it is repeated; the library refuses one that is no number.
-            const std::string_view given = trimmed(value);
+            const std::string_view given = withoutOptionalSpace(value);
             differentLengths = differentLengths || (length && *length != given);
             length = given;
         } else if (sameName(name, "Transfer-Encoding")) {
             // Only chunked, alone, is read here; gzip or anything else the server cannot undo.
-            unknownCoding = unknownCoding || transferCoding || !sameName(trimmed(value), "chunked");
+            unknownCoding = unknownCoding || transferCoding || !sameName(withoutOptionalSpace(value), "chunked");
             transferCoding = true;
         }
     }
