@@ -1,5 +1,6 @@
 #include "Dispatcher.h"
 #include "FuzzCheck.h"
+#include "FuzzedSite.h"
 #include "HttpServer.h"
 #include "QtFuzzApp.h"
 #include "RequestHandler.h"
@@ -16,7 +17,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sodium.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,64 +37,13 @@
 
 namespace {
 
-const std::string& token(int n)
-{
-    static const std::string tokens[] = {Token::generate(), Token::generate(), Token::generate(), Token::generate()};
-    return tokens[n];
-}
-
-struct Secrets {
-    std::string Session = Token::generate();
-    std::string Form = Token::generate();
-    std::string Login = Token::generate();
-    std::string Password = "пароль";
-};
-
-const Secrets& secrets()
-{
-    static const Secrets made;
-    return made;
-}
-
-std::string cheapHash(const std::string& password)
-{
-    if (sodium_init() < 0)
-        std::abort();
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
-        std::abort();
-    return hash;
-}
-
 constexpr std::int64_t Now = 1765800000;
 
 // The four respondents in their states, made by the server's own steps, a password and a session.
 void fillTemplate(const std::filesystem::path& file, const Dispatcher& dispatcher)
 {
     SqliteStorage storage(file);
-    for (int n = 0; n < 4; ++n)
-        storage.add(Token::hash(token(n)), "Имя <" + std::to_string(n) + ">", Now);
-    const auto step = [&](int n, const std::string& body) {
-        HttpRequest r;
-        r.Method = "POST";
-        r.Path = "/t/" + token(n);
-        r.ContentType = "application/x-www-form-urlencoded";
-        r.Body = body;
-        r.Now = Now;
-        dispatcher.dispatch(r, storage);
-    };
-    for (int n = 1; n < 4; ++n)
-        step(n, "action=start&at=about");
-    for (int n = 2; n < 4; ++n) {
-        const int last = n == 2 ? 40 : 99;
-        for (int k = 1; k <= last; ++k) {
-            if (storage.findByTokenHash(Token::hash(token(n)))->IntroShown)
-                step(n, "action=continue&at=intro");
-            step(n, "action=" + std::string(k % 3 ? "yes" : "no") + "&at=q" + std::to_string(k));
-        }
-    }
-    storage.setPasswordHash(cheapHash(secrets().Password));
-    storage.addSession({Token::hash(secrets().Session), secrets().Form, std::int64_t(1) << 40});
+    FuzzedSite::fill(storage, dispatcher, Now, std::int64_t(1) << 40);
 }
 
 struct Running {
@@ -147,36 +96,6 @@ struct Running {
         run("DETACH DATABASE kept");
     }
 };
-
-std::string withTokens(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (text[i] != '@') {
-            out += text[i];
-            continue;
-        }
-        if (next >= '0' && next <= '3')
-            out += token(next - '0');
-        else if (next == 'S')
-            out += secrets().Session;
-        else if (next == 'F')
-            out += secrets().Form;
-        else if (next == 'L')
-            out += secrets().Login;
-        else if (next == 'P')
-            out += secrets().Password;
-        else if (next == 'Z')
-            out += std::string(64 * 1024, 'a');
-        else {
-            out += text[i];
-            continue;
-        }
-        ++i;
-    }
-    return out;
-}
 
 // Everything the server sends until it closes; false if it did not close in time.
 bool converse(std::uint16_t port, const std::string& bytes, std::string& answers)
@@ -269,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string answers;
     // The connection ends with a request that asks to close it, so that the server need not wait
     // for the client's silence after the input's last whole request.
-    const std::string bytes = withTokens(std::string_view(reinterpret_cast<const char*>(data), size)) +
+    const std::string bytes = FuzzedSite::withTokens(std::string_view(reinterpret_cast<const char*>(data), size)) +
                               "GET /static/keys.js HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
     // A connection the server leaves open is not a finding of this target: under libFuzzer, with
     // one thread of the library, a connection of several requests is now and then not served for

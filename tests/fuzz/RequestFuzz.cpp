@@ -1,6 +1,7 @@
 #include "Dispatcher.h"
 #include "FormData.h"
 #include "FuzzCheck.h"
+#include "FuzzedSite.h"
 #include "QtFuzzApp.h"
 #include "ServerSite.h"
 #include "Token.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <sodium.h>
 #include <string>
 #include <string_view>
 
@@ -21,6 +21,10 @@
 // in memory and every write must keep them consistent.
 
 namespace {
+
+using FuzzedSite::secrets;
+using FuzzedSite::token;
+using FuzzedSite::withTokens;
 
 class MemoryStorage : public Storage {
 public:
@@ -149,37 +153,6 @@ const ServerSite& site()
     return made;
 }
 
-const std::string& token(int n)
-{
-    static const std::string tokens[] = {Token::generate(), Token::generate(), Token::generate(), Token::generate()};
-    return tokens[n];
-}
-
-// The practitioner's secrets the input may name.
-struct Secrets {
-    std::string Session = Token::generate();
-    std::string Form = Token::generate();
-    std::string Login = Token::generate();
-    std::string Password = "пароль";
-};
-
-const Secrets& secrets()
-{
-    static const Secrets made;
-    return made;
-}
-
-// The cheapest hash libsodium makes, so that a login takes no longer than a page.
-std::string cheapHash(const std::string& password)
-{
-    if (sodium_init() < 0)
-        std::abort();
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
-        std::abort();
-    return hash;
-}
-
 constexpr std::int64_t Now = 1765800000;
 
 // The four respondents in their states, made once by the server's own steps, a password and one
@@ -192,59 +165,9 @@ MemoryStorage& freshStorage(const Dispatcher& dispatcher)
         storage = *initial;
         return storage;
     }
-    for (int n = 0; n < 4; ++n)
-        storage.add(Token::hash(token(n)), "Имя <" + std::to_string(n) + ">", 0);
-    const auto step = [&](int n, const std::string& body) {
-        HttpRequest r;
-        r.Method = "POST";
-        r.Path = "/t/" + token(n);
-        r.ContentType = "application/x-www-form-urlencoded";
-        r.Body = body;
-        r.Now = 1;
-        dispatcher.dispatch(r, storage);
-    };
-    for (int n = 1; n < 4; ++n)
-        step(n, "action=start&at=about");
-    for (int n = 2; n < 4; ++n) {
-        const int last = n == 2 ? 40 : 99;
-        for (int k = 1; k <= last; ++k) {
-            if (storage.findByTokenHash(Token::hash(token(n)))->IntroShown)
-                step(n, "action=continue&at=intro");
-            step(n, "action=" + std::string(k % 3 ? "yes" : "no") + "&at=q" + std::to_string(k));
-        }
-    }
-    storage.setPasswordHash(cheapHash(secrets().Password));
-    storage.addSession({Token::hash(secrets().Session), secrets().Form, Now + 3600});
+    FuzzedSite::fill(storage, dispatcher, 1, Now + 3600);
     initial = storage;
     return storage;
-}
-
-std::string withTokens(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (text[i] != '@') {
-            out += text[i];
-            continue;
-        }
-        if (next >= '0' && next <= '3')
-            out += token(next - '0');
-        else if (next == 'S')
-            out += secrets().Session;
-        else if (next == 'F')
-            out += secrets().Form;
-        else if (next == 'L')
-            out += secrets().Login;
-        else if (next == 'P')
-            out += secrets().Password;
-        else {
-            out += text[i];
-            continue;
-        }
-        ++i;
-    }
-    return out;
 }
 
 std::string_view nextLine(std::string_view& text)
