@@ -101,6 +101,7 @@ struct HttpServer::Pending {
     std::mutex TurnLock; // over Place and Suspended while the request waits its turn
     Turn Place = Turn::None;
     bool Suspended = false;
+    bool Answered = false;
     std::optional<HttpRequest> Request; // set while its write is committed
     Dispatcher::Outcome Answer;
     std::atomic<bool> Committed = false;
@@ -266,6 +267,11 @@ bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* u
         pending->TooLarge = !length.empty() && std::strtoull(length.c_str(), nullptr, 10) > RequestHandler::MaxBody;
         if (!pending->TooLarge)
             return true;
+    } else if (pending->Answered) {
+        // Refused before its body: whatever of it the library still reads is dropped, and the
+        // request is never handled.
+        *uploadSize = 0;
+        return true;
     } else if (*uploadSize != 0) {
         if (!pending->TooLarge && pending->Body.size() + *uploadSize <= RequestHandler::MaxBody) {
             pending->Body.append(upload, *uploadSize);
@@ -328,9 +334,10 @@ bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* u
     return server.answer(connection, method, *pending, outcome);
 }
 
-bool HttpServer::answer(MHD_Connection* connection, const char* method, const Pending& pending,
+bool HttpServer::answer(MHD_Connection* connection, const char* method, Pending& pending,
                         const Dispatcher::Outcome& outcome)
 {
+    pending.Answered = true;
     const HttpResponse& reply = outcome.Response;
     MHD_Response* response =
         MHD_create_response_from_buffer(reply.Body.size(), const_cast<char*>(reply.Body.data()), MHD_RESPMEM_MUST_COPY);
@@ -355,7 +362,7 @@ bool HttpServer::answer(MHD_Connection* connection, const char* method, const Pe
     return queued == MHD_YES;
 }
 
-bool HttpServer::refuse(MHD_Connection* connection, const Pending& pending, const char* url, const char* method,
+bool HttpServer::refuse(MHD_Connection* connection, Pending& pending, const char* url, const char* method,
                         int status, const std::string& message)
 {
     const Route route = Route::of(url);

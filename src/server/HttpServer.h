@@ -76,9 +76,9 @@ private:
     static void* onFirstLine(void* self, const char* uri, MHD_Connection* connection);
     static void onCompleted(void* self, MHD_Connection* connection, void** state, int code);
     // Refuses a request before its body: a framing fault or a body announced as too large.
-    bool refuse(MHD_Connection* connection, const Pending& pending, const char* url, const char* method, int status,
+    bool refuse(MHD_Connection* connection, Pending& pending, const char* url, const char* method, int status,
                 const std::string& message);
-    bool answer(MHD_Connection* connection, const char* method, const Pending& pending,
+    bool answer(MHD_Connection* connection, const char* method, Pending& pending,
                 const Dispatcher::Outcome& outcome);
     void watch(MHD_Connection* connection, bool waiting);
     void dropLate();

@@ -181,7 +181,6 @@ TEST_F(RespondentFlow, UnknownAndMalformedTokensGetTheSameNotFoundPage)
         {"traversal", "GET", "/t/../../etc/passwd"},
         {"percent", "GET", "/t/%00"},
         {"nothing", "GET", "/t/"},
-        {"root", "GET", "/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,7 +228,9 @@ TEST_F(RespondentFlow, EveryAnswerCarriesTheSecurityHeaders)
     const std::string token = invite();
     for (const HttpResponse& response : {get(token), get(Token::generate()), request("GET", "/static/keys.js"),
                                          request("GET", "/static/kordinel.css"), post(token, "start", "about")}) {
-        EXPECT_EQ(header(response, "Content-Security-Policy"), "default-src 'self'");
+        EXPECT_EQ(header(response, "Content-Security-Policy"),
+                  "default-src 'self'; frame-ancestors 'none'; form-action 'self'; base-uri 'none'");
+        EXPECT_EQ(header(response, "X-Frame-Options"), "DENY");
         EXPECT_EQ(header(response, "X-Content-Type-Options"), "nosniff");
         EXPECT_EQ(header(response, "Referrer-Policy"), "no-referrer");
     }

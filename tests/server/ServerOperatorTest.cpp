@@ -139,6 +139,7 @@ TEST_F(ServerOperatorTest, A503TellsItsCauseInTheLog)
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 503");
         EXPECT_TRUE(contains(answer, "\r\nRetry-After: "));
+        EXPECT_TRUE(contains(answer, "<link rel=\"stylesheet\" href=\"../static/kordinel.css\">"));
         EXPECT_TRUE(contains(log, "kordinel-server: POST /t/* 503 ")) << log;
         EXPECT_TRUE(contains(log, c.Cause)) << log;
         EXPECT_FALSE(contains(log, token.substr(0, 10)));

@@ -71,7 +71,10 @@ TEST(Route, PathsAndTheirLogLabelsWithoutTokens)
         {"trailing slash", "/t/" + token + "/", Route::Kind::NotFound, "?", "../../"},
         {"other piece", "/t/" + token + "/x", Route::Kind::NotFound, "?", "../../"},
         {"malformed token", "/t/abc", Route::Kind::NotFound, "?", "../"},
-        {"root", "/", Route::Kind::NotFound, "?", "./"},
+        {"root", "/", Route::Kind::Home, "/", "./"},
+        {"icon", "/favicon.ico", Route::Kind::Static, "/static/favicon.ico", "./"},
+        {"icon among the static files", "/static/favicon.ico", Route::Kind::Static, "/static/favicon.ico", "../"},
+        {"icon below a folder", "/t/favicon.ico", Route::Kind::NotFound, "?", "../"},
         {"style", "/static/kordinel.css", Route::Kind::Static, "/static/kordinel.css", "../"},
         {"unknown static with a token", "/static/" + token, Route::Kind::Static, "?", "../"},
     };
