@@ -76,9 +76,59 @@ TKyViewer::~TKyViewer() { SetScrollBar(nullptr); }
 void TKyViewer::SetLines(std::vector<std::string> lines)
 {
     dropPending();
+    m_waiting.reset();
     m_Source = std::move(lines);
     m_sourceText.reset();
+    if (linesCanWait()) {
+        // Nobody sees a hidden viewer's lines: they are laid out when it is first shown or drawn,
+        // or when anything asks for them, at the size and in the font of now.
+        m_waiting = WaitingLines{size(), font()};
+        m_Lines.clear();
+        m_scroll.setDataLen(0);
+        showValue(0);
+        return;
+    }
     layOut([this](MarkupLayout& layout) { layout.run(m_Source); });
+}
+
+// A list may wait while the viewer is hidden, has no bar that shows its length, no assistive
+// technology may read it, and its layout can raise no error (the errors stay SetLines'). A picture
+// is read when the list is laid out, so a list with one is laid out at once.
+bool TKyViewer::linesCanWait() const
+{
+    if (isVisible() || m_ScrollBar || QAccessible::isActive())
+        return false;
+    std::string text;
+    for (const std::string& line : m_Source) {
+        if (line.find_first_of("\r\n") != std::string::npos || line.starts_with("#I"))
+            return false;
+        text += line;
+        text += '\n';
+    }
+    TLines lines;
+    MarkupLayout layout(lines, font(), width(), m_FileName.parent_path(), *m_widths);
+    try {
+        layout.checkRest(text, 0);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+void TKyViewer::layOutWaiting()
+{
+    const WaitingLines waiting = *m_waiting;
+    m_waiting.reset();
+    const std::string before = QAccessible::isActive() ? linesText() : std::string();
+    m_Lines.clear();
+    update();
+    MarkupLayout layout(m_Lines, waiting.font, waiting.size.width(), m_FileName.parent_path(), *m_widths);
+    layout.run(m_Source);
+    m_scroll.setDataLen(dataLenOf(layout.CurY(), waiting.size.height()));
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(this, 0, toQString(before), toQString(linesText()));
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 const std::vector<std::string>& TKyViewer::Source() const
@@ -159,6 +209,8 @@ bool TKyViewer::layOutFirstScreen(PendingLayout& pending)
 void TKyViewer::ensureLaidOut() const
 {
     // Laying the rest out changes no answer the viewer gives, only when it is found.
+    if (m_waiting)
+        const_cast<TKyViewer*>(this)->layOutWaiting();
     if (m_pending)
         const_cast<TKyViewer*>(this)->layOutRest(Slice::Rest);
 }
@@ -200,6 +252,13 @@ void TKyViewer::dropPending()
     if (m_sliceTimer != 0)
         killTimer(m_sliceTimer);
     m_sliceTimer = 0;
+}
+
+void TKyViewer::showEvent(QShowEvent* event)
+{
+    if (m_waiting)
+        layOutWaiting();
+    TCustomControl::showEvent(event);
 }
 
 void TKyViewer::paintEvent(QPaintEvent* event)
@@ -260,6 +319,7 @@ void TKyViewer::LoadFromFile(const std::filesystem::path& path)
     if (const int reason = readWholeFile(path, text))
         throw EFOpenError(fileMessage("Не удалось открыть файл", path, systemErrorText(reason)));
     dropPending();
+    m_waiting.reset();
     m_FileName = path;
     // The text is kept whole, and its lines are laid out as views into it: a long help is not
     // copied line by line into strings that only the layout reads.
@@ -315,6 +375,9 @@ void TKyViewer::SetScrollBar(TKyScrollBar* bar)
 {
     if (bar == m_ScrollBar.data())
         return;
+    // A bar shows the length of the whole list.
+    if (bar && m_waiting)
+        layOutWaiting();
     if (m_ScrollBar)
         m_ScrollBar->SetOnChange(nullptr);
     m_ScrollBar = bar;
@@ -346,6 +409,9 @@ TColor TKyViewer::background() const { return m_Color; }
 
 void TKyViewer::draw(Canvas& canvas) const
 {
+    // A file's rest is not needed for the first screen; a waiting list is.
+    if (m_waiting)
+        const_cast<TKyViewer*>(this)->layOutWaiting();
     const int h = height();
     if (m_Lines.empty())
         return;

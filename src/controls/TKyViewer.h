@@ -7,7 +7,9 @@
 #include "TKyScrollBar.h"
 #include "TTextLine.h"
 
+#include <QFont>
 #include <QPointer>
+#include <QSize>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,7 +35,9 @@ public:
 
     // Lays the text out and resets Value to 0; repaints only when Value changed. A bad integer
     // argument raises EConvertError, a missing or invalid picture EFOpenError or EInvalidGraphic;
-    // the lines laid out so far then stay, DataLen, Value and the bar keep their values.
+    // the lines laid out so far then stay, DataLen, Value and the bar keep their values. A list
+    // given to a hidden viewer without a bar waits until it is shown, drawn or asked about, when no
+    // assistive technology is active and its layout can raise no error.
     void SetLines(std::vector<std::string> lines);
     // Reads the file's lines (CR LF, CR or LF ends) and lays them out; nothing when there is no file.
     void LoadFromFile(const std::filesystem::path& path);
@@ -64,12 +68,13 @@ public:
     std::string plainText() const;
 
     // A file's text is laid out up to its first screen when it is loaded, and its rest in slices
-    // from the event loop once the viewer has been painted; this lays out what is left at once.
+    // from the event loop once the viewer has been painted; a list given while hidden waits
+    // whole (see SetLines). This lays out what is left at once.
     // Every answer of the viewer that depends on the rest (DataLen, Lines, plainText, Source,
     // SetValue) and every key, click and wheel turn given to the program while the viewer is
     // shown call it first. It changes nothing a caller sees, only when the work is done.
     void ensureLaidOut() const;
-    bool laidOut() const { return !m_pending; }
+    bool laidOut() const { return !m_pending && !m_waiting; }
 
     // A justified line of more words than this is drawn left-aligned.
     static constexpr int MaxJustifiedWords = 257;
@@ -79,12 +84,18 @@ protected:
     TColor background() const override;
     void draw(Canvas& canvas) const override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct PendingLayout;
+    // What a list given to a hidden viewer is laid out for when it is needed.
+    struct WaitingLines {
+        QSize size;
+        QFont font;
+    };
     enum class Slice { Rest, Short };
 
     // Lays out the text that `run` gives the layout.
@@ -94,6 +105,8 @@ private:
     bool layOutFirstScreen(PendingLayout& pending);
     void layOutRest(Slice slice);
     void dropPending();
+    bool linesCanWait() const;
+    void layOutWaiting();
     void showValue(std::int32_t value);
     std::string linesText() const;
     void SyncScrollBar();
@@ -116,4 +129,6 @@ private:
     // The layout of the file's text past its first screen, while it is not finished.
     std::unique_ptr<PendingLayout> m_pending;
     int m_sliceTimer = 0;
+    // Set while a list given to the hidden viewer waits to be laid out.
+    std::optional<WaitingLines> m_waiting;
 };
