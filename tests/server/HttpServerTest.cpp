@@ -1,3 +1,4 @@
+#include "HeldWrites.h"
 #include "HttpServer.h"
 #include "RawClient.h"
 #include "ServerFixture.h"
@@ -131,25 +132,6 @@ TEST_F(HttpServerTest, TheCookieTheHostAndTheClientsAddressReachTheHandlers)
     EXPECT_EQ(m_storage->failedLogins("2001:db8::1", 0), 1);
     EXPECT_EQ(m_storage->failedLogins("127.0.0.1", 0), 2);
 }
-
-// A committer that keeps every write until the test lets it go.
-struct HeldWrites {
-    std::mutex Lock;
-    std::vector<std::pair<Respondent, HttpServer::CommitDone>> Writes;
-
-    HttpServer::Committer committer()
-    {
-        return [this](const Respondent& write, HttpServer::CommitDone done) {
-            const std::lock_guard lock(Lock);
-            Writes.emplace_back(write, std::move(done));
-        };
-    }
-    std::size_t count()
-    {
-        const std::lock_guard lock(Lock);
-        return Writes.size();
-    }
-};
 
 TEST_F(HttpServerTest, AnAnswerWaitsForItsCommitWithoutHoldingTheOnlyThread)
 {
