@@ -2,6 +2,7 @@
 // a fresh paint of the same page gives, so no repaint leaves a trace of what was there before. Qt
 // reads QT_SCALE_FACTOR only when the application starts, so each density runs as a program of its
 // own, started by the test at the classic density.
+#include "AtDensities.h"
 #include "MainFormFixture.h"
 
 #include <QBackingStore>
@@ -74,16 +75,5 @@ TEST_F(FractionalTest, RepaintsLeaveNoTraceAtFractionalDensities)
 {
     if (!qEnvironmentVariableIsEmpty(ScaleVariable))
         GTEST_SKIP();
-    for (const char* factor : {"1.25", "1.5", "2"}) {
-        SCOPED_TRACE(factor);
-        QProcess second;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_SCALE_FACTOR", factor);
-        environment.insert(ScaleVariable, factor);
-        second.setProcessEnvironment(environment);
-        second.setProcessChannelMode(QProcess::MergedChannels);
-        second.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FractionalTest.PagesShowWhatAFreshPaintShows"});
-        ASSERT_TRUE(second.waitForFinished(300000));
-        EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
-    }
+    expectPassesAtDensities(ScaleVariable, QStringLiteral("FractionalTest.PagesShowWhatAFreshPaintShows"));
 }

@@ -1,6 +1,7 @@
 // The help and the result table as a screen reader goes through them by the keyboard: Tab sends the
 // reader into them and back to the page tags, the help's caret moves by lines and pages with the
 // view following it, and the table's rows are walked one by one.
+#include "AtDensities.h"
 #include "AccessibleEvents.h"
 #include "AccessibleFactory.h"
 #include "MainFormFixture.h"
@@ -277,21 +278,7 @@ TEST_F(MainFormReadingTest, ReadingWorksAtFractionalDensities)
 {
     if (!qEnvironmentVariableIsEmpty(ScaleVariable))
         GTEST_SKIP();
-    for (const char* factor : {"1.25", "1.5", "2"}) {
-        SCOPED_TRACE(factor);
-        QProcess second;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_SCALE_FACTOR", factor);
-        environment.insert(ScaleVariable, factor);
-        second.setProcessEnvironment(environment);
-        second.setProcessChannelMode(QProcess::MergedChannels);
-        second.start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_filter=MainFormReadingTest.AtThisDensityTheReaderIsToldWhereThingsShow"});
-        ASSERT_TRUE(second.waitForFinished(300000));
-        const QString output = QString::fromUtf8(second.readAll());
-        EXPECT_EQ(second.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    }
+    expectPassesAtDensities(ScaleVariable, QStringLiteral("MainFormReadingTest.AtThisDensityTheReaderIsToldWhereThingsShow"));
 }
 
 // Without a screen reader the keys do what they always did: Tab goes nowhere and Down scrolls.
