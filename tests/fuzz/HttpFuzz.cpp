@@ -155,6 +155,11 @@ void checkAnswers(std::string_view answers)
             return;
         const std::string head(answers.substr(0, end + 2));
         const int status = std::atoi(head.c_str() + 9);
+        // A client that asked to be told before sending its body hears "100 Continue" first.
+        if (status == 100) {
+            answers.remove_prefix(end + 4);
+            continue;
+        }
         FUZZ_CHECK(isKnownStatus(status));
         const bool ours = head.find("\r\nContent-Type: ") != std::string::npos;
         if (ours) {
