@@ -1,7 +1,10 @@
 #include "AnswerText.h"
 
 #include "Cp1251.h"
+#include "ErrorText.h"
 #include "EscapeControls.h"
+#include "ReportToolError.h"
+#include "WholeFile.h"
 
 #include <string>
 
@@ -39,4 +42,22 @@ std::optional<int> parseAnswerWord(std::string_view utf8)
     if (word == U"0" || word == U"n" || word == U"н" || word == U"нет")
         return 0;
     return std::nullopt;
+}
+
+std::string answerFileText(const std::filesystem::path& file)
+{
+    const WholeFile read = readWholeFile(file);
+    if (read.Error != 0)
+        throw ToolError("не удалось прочитать файл ответов «" + escapeControls(file.string()) +
+                        "»: " + systemErrorText(read.Error));
+    return trimmedAnswerText(read.Bytes);
+}
+
+std::string trimmedAnswerText(std::string text)
+{
+    const std::string_view rest = withoutByteOrderMark(text);
+    const auto first = rest.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(rest.substr(first, rest.find_last_not_of(" \t\r\n") - first + 1));
 }

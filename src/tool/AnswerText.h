@@ -3,6 +3,7 @@
 #include "PlatformError.h"
 #include "TestTypes.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,3 +24,9 @@ TAnswers parseAnswers(std::string_view utf8);
 // One answer written on its own, as a spreadsheet column holds it: "1", "y", "д" or "да" for
 // yes (1), "0", "n", "н" or "нет" for no (0), in any case; nothing for any other text.
 std::optional<int> parseAnswerWord(std::string_view utf8);
+
+// The answers held in a file, without a byte-order mark and the white space around them. Throws
+// ToolError when the file cannot be read.
+std::string answerFileText(const std::filesystem::path& file);
+// The same for text already read, such as standard input.
+std::string trimmedAnswerText(std::string text);

@@ -9,11 +9,11 @@
 #include "Cp1251.h"
 #include "ErrorText.h"
 #include "EscapeControls.h"
+#include "ProgramExit.h"
 #include "ReportDate.h"
 #include "ReportToolError.h"
 #include "StandardOutput.h"
 #include "ToolReport.h"
-#include "ToolRun.h"
 
 #include <QCommandLineParser>
 #include <algorithm>
@@ -85,7 +85,7 @@ struct Options {
 
 fs::path pathOf(const QString& text) { return fs::path(argumentBytes(text)); }
 
-void print(const std::string& message) { printToolMessage(ProgramName, message); }
+void print(const std::string& message) { printProgramMessage(ProgramName, message); }
 
 // Every option of the tool with its line of help.
 struct OptionTable {
@@ -257,7 +257,7 @@ int runBatch(const ReportRequest& request, BatchReader& batch, const Options& op
 
 int runReportTool(const QStringList& arguments)
 {
-    return runTool(ProgramName, [&]() -> int {
+    return runProgram(ProgramName, [&]() -> int {
         const std::optional<Options> options = parseOptions(arguments);
         if (!options)
             return Success;

@@ -3,7 +3,6 @@
 #include "FuzzCheck.h"
 #include "ReportToolError.h"
 #include "ScratchFolder.h"
-#include "ToolReport.h"
 
 #include <cstdint>
 #include <optional>

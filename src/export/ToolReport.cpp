@@ -2,16 +2,15 @@
 
 #include "ErrorText.h"
 #include "EscapeControls.h"
+#include "ExportError.h"
 #include "FileMessage.h"
 #include "PlatformError.h"
 #include "ReplacingFile.h"
 #include "ReportFiles.h"
 #include "ReportPdf.h"
-#include "ReportToolError.h"
 #include "ResultGraph.h"
 #include "ResultTable.h"
 #include "Scoring.h"
-#include "WholeFile.h"
 
 #include <QBuffer>
 
@@ -39,34 +38,17 @@ TestContent loadReportContent(const fs::path& dataDir)
     std::error_code error;
     const auto why = [&error] { return error ? ": " + systemErrorText(error) : std::string(); };
     if (!fs::is_directory(dataDir, error))
-        throw ToolError("нет папки с содержимым теста " + quoted(dataDir) + why());
+        throw ExportError("нет папки с содержимым теста " + quoted(dataDir) + why());
     const fs::path keys = fs::path(TestContent::KeysFile).filename();
     if (!fs::is_regular_file(dataDir / keys, error))
-        throw ToolError("в папке " + quoted(dataDir) + " нет файла " + keys.string() + why());
+        throw ExportError("в папке " + quoted(dataDir) + " нет файла " + keys.string() + why());
     TestContent content;
     try {
         content.loadData(dataDir);
     } catch (const PlatformError& error) {
-        throw ToolError("ошибка в содержимом теста " + quoted(dataDir) + ": " + error.what());
+        throw ExportError("ошибка в содержимом теста " + quoted(dataDir) + ": " + error.what());
     }
     return content;
-}
-
-std::string answerFileText(const fs::path& file)
-{
-    const WholeFile read = readWholeFile(file);
-    if (read.Error != 0)
-        throw ToolError("не удалось прочитать файл ответов " + quoted(file) + ": " + systemErrorText(read.Error));
-    return trimmedAnswerText(read.Bytes);
-}
-
-std::string trimmedAnswerText(std::string text)
-{
-    const std::string_view rest = withoutByteOrderMark(text);
-    const auto first = rest.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(rest.substr(first, rest.find_last_not_of(" \t\r\n") - first + 1));
 }
 
 fs::path pdfPathBeside(const fs::path& page)
@@ -129,6 +111,6 @@ ReportIndicators writeToolReport(const ReportRequest& request, const TAnswers& a
         writeReplacingFiles(toolReportFiles(report, request.Png, request.Pdf, page));
         return report.Indicators;
     } catch (const PlatformError& error) {
-        throw ToolError(error.what());
+        throw ExportError(error.what());
     }
 }

@@ -5,10 +5,10 @@
 #include "CsvText.h"
 #include "ErrorText.h"
 #include "EscapeControls.h"
+#include "ExportError.h"
 #include "InOrderWindow.h"
 #include "PlatformError.h"
 #include "ReportFileNamer.h"
-#include "ReportToolError.h"
 #include "TakenNames.h"
 #include "WholeFile.h"
 
@@ -229,16 +229,16 @@ BatchOutcome writeReportBatch(const TestContent& content, const ReportBatchRows&
 {
     // Files are named by these bytes as given, which the summary's name shows as UTF-8.
     if (!Cp1251::isValidUtf8(outDir.string()))
-        throw ToolError("не удалось создать папку «" + escapeControls(outDir.string()) + "»: путь не в кодировке UTF-8");
+        throw ExportError("не удалось создать папку «" + escapeControls(outDir.string()) + "»: путь не в кодировке UTF-8");
     std::error_code error;
     fs::create_directories(outDir, error);
     if (error || !fs::is_directory(outDir))
-        throw ToolError("не удалось создать папку «" + escapeControls(outDir.string()) + "»: " + systemErrorText(error));
+        throw ExportError("не удалось создать папку «" + escapeControls(outDir.string()) + "»: " + systemErrorText(error));
     try {
         const ReportFolder folder(outDir);
         return BatchWriter(content, folder, options, told).run(rows);
     } catch (const PlatformError& failure) {
-        throw ToolError(failure.what());
+        throw ExportError(failure.what());
     }
 }
 

@@ -51,7 +51,7 @@ using ReportBatchTold = std::function<void(const ReportBatchRow& row, const std:
 // then counts as written and gets only the files it lacks. With Replace the files of the names
 // are replaced, never through a link. A report's files are written whole and take their places
 // together; they reach the disk together with the summary at the end. `Jobs` reports are made
-// at a time; the files are the same for any number. Throws ToolError when the folder cannot be
+// at a time; the files are the same for any number. Throws ExportError when the folder cannot be
 // made (its path must be UTF-8), read or flushed to the disk, or the summary cannot be written.
 BatchOutcome writeReportBatch(const TestContent& content, const ReportBatchRows& rows,
                               const std::filesystem::path& outDir, const ReportBatchOptions& options,

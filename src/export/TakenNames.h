@@ -10,7 +10,7 @@
 // open-addressing table of their 64-bit hashes and places in another, both read and written in
 // place, so that the system's page cache keeps them and not this process. A name is found by its
 // hash and then compared whole, so that two names of one hash are still told apart. The table is
-// sized for the names expected and doubles when more come. Failures throw ToolError.
+// sized for the names expected and doubles when more come. Failures throw ExportError.
 class TakenNames {
 public:
     using Hash = std::uint64_t (*)(std::string_view);

@@ -1,7 +1,7 @@
 #include "TakenNames.h"
 
 #include "ErrorText.h"
-#include "ReportToolError.h"
+#include "ExportError.h"
 
 #include <bit>
 #include <cstring>
@@ -19,7 +19,7 @@ template <class Work> auto onTemporaryFile(Work work)
     try {
         return work();
     } catch (const std::system_error& error) {
-        throw ToolError("временный файл для имен отчетов: " + systemErrorText(error.code()));
+        throw ExportError("временный файл для имен отчетов: " + systemErrorText(error.code()));
     }
 }
 

@@ -12,7 +12,7 @@
 enum class PngPictures { No, Yes };
 enum class PdfPage { No, Yes };
 
-// What every report of one run of the tool shares.
+// What every report of one run of the report tool shares.
 struct ReportRequest {
     TestContent Content;
     std::string Date; // UTF-8
@@ -20,13 +20,8 @@ struct ReportRequest {
     PdfPage Pdf = PdfPage::No;
 };
 
-// Reads the content files from the folder; throws ToolError when it has no keys or a file is bad.
+// Reads the content files from the folder; throws ExportError when it has no keys or a file is bad.
 TestContent loadReportContent(const std::filesystem::path& dataDir);
-
-// The answers held in a file, without a byte-order mark and the white space around them.
-std::string answerFileText(const std::filesystem::path& file);
-// The same for text already read, such as standard input.
-std::string trimmedAnswerText(std::string text);
 
 // The PDF page's path beside the page: BASE.pdf, or the page's whole name with ".pdf" added
 // when the page itself ends in ".pdf".
@@ -46,6 +41,6 @@ std::vector<FileBytes> toolReportFiles(ReportContent report, PngPictures png, Pd
 
 // Scores the answers and writes the report at `page` as the window does, then, when asked, the
 // graph and the table as PNG files and the PDF page beside it, all of them taking their places
-// together once all are written. Throws ToolError.
+// together once all are written. Throws ExportError.
 ReportIndicators writeToolReport(const ReportRequest& request, const TAnswers& answers, const std::string& name,
                                  const std::filesystem::path& page);
