@@ -6,9 +6,9 @@
 // counter. Compare each at 1,000 with the same at 100,000.
 // Usage: bench_practitioner_list [benchmark options]
 #include "Dispatcher.h"
+#include "SecretToken.h"
 #include "ServerSite.h"
 #include "SqliteStorage.h"
-#include "Token.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +63,7 @@ Listing& listing(std::int64_t count)
                   "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, ?, 1, 1, 2, 0)");
         for (std::int64_t i = 0; i < count; ++i) {
             const QString name = QString::fromUtf8(i % 10 == 7 ? "Иванова Анна " : "Петров Петр ") + QString::number(i);
-            q.bindValue(0, QByteArray::fromStdString(Token::hash(Token::generate())));
+            q.bindValue(0, QByteArray::fromStdString(SecretToken::hash(SecretToken::generate())));
             q.bindValue(1, name);
             q.bindValue(2, name.toCaseFolded());
             q.bindValue(3, qlonglong(Now - count + i));
@@ -76,8 +76,8 @@ Listing& listing(std::int64_t count)
                "finished_at = created_at + 600, finished_date = '2025-12-15' WHERE id % 5 = 0");
     }
     QSqlDatabase::removeDatabase("states");
-    const std::string token = Token::generate();
-    kept->Storage->addSession({Token::hash(token), Token::generate(), Now + 3600});
+    const std::string token = SecretToken::generate();
+    kept->Storage->addSession({SecretToken::hash(token), SecretToken::generate(), Now + 3600});
     kept->Cookie = "kordinel-session=" + token;
     return *kept;
 }

@@ -1,8 +1,8 @@
 #include "FuzzedSite.h"
 
 #include "Dispatcher.h"
+#include "SecretToken.h"
 #include "Storage.h"
-#include "Token.h"
 
 #include <sodium.h>
 
@@ -25,20 +25,20 @@ std::string cheapHash(const std::string& password)
 
 const FuzzedSite::Secrets& FuzzedSite::secrets()
 {
-    static const Secrets made{Token::generate(), Token::generate(), Token::generate(), "пароль"};
+    static const Secrets made{SecretToken::generate(), SecretToken::generate(), SecretToken::generate(), "пароль"};
     return made;
 }
 
 const std::string& FuzzedSite::token(int n)
 {
-    static const std::string tokens[] = {Token::generate(), Token::generate(), Token::generate(), Token::generate()};
+    static const std::string tokens[] = {SecretToken::generate(), SecretToken::generate(), SecretToken::generate(), SecretToken::generate()};
     return tokens[n];
 }
 
 void FuzzedSite::fill(Storage& storage, const Dispatcher& dispatcher, std::int64_t at, std::int64_t sessionEnd)
 {
     for (int n = 0; n < 4; ++n)
-        storage.add(Token::hash(token(n)), "Имя <" + std::to_string(n) + ">", at);
+        storage.add(SecretToken::hash(token(n)), "Имя <" + std::to_string(n) + ">", at);
     const auto step = [&](int n, const std::string& body) {
         HttpRequest r;
         r.Method = "POST";
@@ -53,13 +53,13 @@ void FuzzedSite::fill(Storage& storage, const Dispatcher& dispatcher, std::int64
     for (int n = 2; n < 4; ++n) {
         const int last = n == 2 ? 40 : 99;
         for (int k = 1; k <= last; ++k) {
-            if (storage.findByTokenHash(Token::hash(token(n)))->IntroShown)
+            if (storage.findByTokenHash(SecretToken::hash(token(n)))->IntroShown)
                 step(n, "action=continue&at=intro");
             step(n, "action=" + std::string(k % 3 ? "yes" : "no") + "&at=q" + std::to_string(k));
         }
     }
     storage.setPasswordHash(cheapHash(secrets().Password));
-    storage.addSession({Token::hash(secrets().Session), secrets().Form, sessionEnd});
+    storage.addSession({SecretToken::hash(secrets().Session), secrets().Form, sessionEnd});
 }
 
 std::string FuzzedSite::withTokens(std::string_view text)

@@ -5,9 +5,9 @@
 #include "QtFuzzApp.h"
 #include "RequestHandler.h"
 #include "ScratchFolder.h"
+#include "SecretToken.h"
 #include "ServerSite.h"
 #include "SqliteStorage.h"
-#include "Token.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -3,8 +3,8 @@
 #include "FuzzCheck.h"
 #include "FuzzedSite.h"
 #include "QtFuzzApp.h"
+#include "SecretToken.h"
 #include "ServerSite.h"
-#include "Token.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
+#include "SecretToken.h"
 #include "SqliteStorage.h"
-#include "Token.h"
 
 #include "Files.h"
 
@@ -91,13 +91,13 @@ TEST_F(Backup, HoldsEveryAnswerAcknowledgedBeforeItStartedWhileAnswersGoOn)
         SqliteStorage storage(path("k.db"));
         std::vector<std::string> hashes;
         for (int i = 0; i < respondents; ++i) {
-            tokens.push_back(Token::generate());
-            hashes.push_back(Token::hash(tokens.back()));
+            tokens.push_back(SecretToken::generate());
+            hashes.push_back(SecretToken::hash(tokens.back()));
         }
         storage.addAll(hashes, "Иванов", 1700000000);
         std::vector<std::string> more;
         for (int i = 0; i < padding; ++i)
-            more.push_back(Token::hash(Token::generate()));
+            more.push_back(SecretToken::hash(SecretToken::generate()));
         storage.addAll(more, "", 1700000000);
     }
 
@@ -111,7 +111,7 @@ TEST_F(Backup, HoldsEveryAnswerAcknowledgedBeforeItStartedWhileAnswersGoOn)
             SqliteStorage storage(path("k.db"));
             std::vector<Respondent> current;
             for (const std::string& token : tokens)
-                current.push_back(*storage.findByTokenHash(Token::hash(token)));
+                current.push_back(*storage.findByTokenHash(SecretToken::hash(token)));
             for (int n = 0; !stop; ++n) {
                 Respondent& r = current[n % respondents];
                 r.Answers = answersAt(r.Revision + 1);
@@ -145,10 +145,10 @@ TEST_F(Backup, HoldsEveryAnswerAcknowledgedBeforeItStartedWhileAnswersGoOn)
     EXPECT_EQ(names(), (std::set<std::string>{"copy.db", "k.db"}));
 
     EXPECT_EQ(integrityOf(path("copy.db")), "ok");
-    SqliteStorage copy(path("copy.db"), SqliteStorage::Creation::Refused);
+    SqliteStorage copy(path("copy.db"), DatabaseCreation::Refused);
     for (int i = 0; i < respondents; ++i) {
         SCOPED_TRACE("respondent " + std::to_string(i));
-        const std::optional<Respondent> r = copy.findByTokenHash(Token::hash(tokens[i]));
+        const std::optional<Respondent> r = copy.findByTokenHash(SecretToken::hash(tokens[i]));
         ASSERT_TRUE(r);
         EXPECT_GE(r->Revision, before[i]);
         EXPECT_EQ(r->Answers, answersAt(r->Revision));
@@ -160,7 +160,7 @@ TEST_F(Backup, RefusesWhatItMustNotWriteAndLeavesNothingBehind)
 {
     {
         SqliteStorage storage(path("k.db"));
-        storage.add(Token::hash(Token::generate()), "Петров", 1700000000);
+        storage.add(SecretToken::hash(SecretToken::generate()), "Петров", 1700000000);
     }
     writeFile(path("taken.db"), "keep me");
     const std::string db = readFile(path("k.db"));
@@ -196,5 +196,5 @@ TEST_F(Backup, RefusesWhatItMustNotWriteAndLeavesNothingBehind)
     const ProgramRun replaced = backup({"--db", k, "--to", q(path("taken.db")), "--replace"});
     ASSERT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_EQ(integrityOf(path("taken.db")), "ok");
-    EXPECT_EQ(SqliteStorage(path("taken.db"), SqliteStorage::Creation::Refused).finishedCount(), 0);
+    EXPECT_EQ(SqliteStorage(path("taken.db"), DatabaseCreation::Refused).finishedCount(), 0);
 }

@@ -111,7 +111,7 @@ TEST_F(HttpServerTest, TheCookieTheHostAndTheClientsAddressReachTheHandlers)
     const std::string form = exchange(m_server->port(), "GET /admin/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     const std::string marker = "Set-Cookie: kordinel-login=";
     ASSERT_TRUE(contains(form, marker)) << form;
-    const std::string token = form.substr(form.find(marker) + marker.size(), Token::Length);
+    const std::string token = form.substr(form.find(marker) + marker.size(), SecretToken::Length);
     const std::string body = "csrf=" + token + "&password=x";
     const std::string refused =
         exchange(m_server->port(), "POST /admin/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\nCookie: other=1; "

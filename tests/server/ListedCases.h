@@ -1,7 +1,7 @@
 #pragma once
 
+#include "SecretToken.h"
 #include "SqlStorage.h"
-#include "Token.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ inline void expectListedPages(SqlStorage& storage)
 {
     std::vector<std::int64_t> ids;
     for (const char* name : {"Алексеев", "ёлкина", "Борисов", "Елкин", "Громов"})
-        ids.push_back(storage.addAll({Token::hash(Token::generate())}, name, 1700000000).front());
+        ids.push_back(storage.addAll({SecretToken::hash(SecretToken::generate())}, name, 1700000000).front());
     const auto change = [&](std::size_t index, bool finished) {
         Respondent r = *storage.findById(ids[index]);
         r.Started = true;

@@ -2,7 +2,7 @@
 #include "GroupCommit.h"
 #include "ListedCases.h"
 #include "OpenStorage.h"
-#include "Token.h"
+#include "SecretToken.h"
 
 #include <gtest/gtest.h>
 
@@ -95,11 +95,11 @@ protected:
 
     std::string invite(const std::string& name = "")
     {
-        const std::string token = Token::generate();
-        m_storage->add(Token::hash(token), name, 1700000000);
+        const std::string token = SecretToken::generate();
+        m_storage->add(SecretToken::hash(token), name, 1700000000);
         return token;
     }
-    Respondent stored(const std::string& token) { return *m_storage->findByTokenHash(Token::hash(token)); }
+    Respondent stored(const std::string& token) { return *m_storage->findByTokenHash(SecretToken::hash(token)); }
 
     std::string m_folder;
     std::string m_name;
@@ -110,12 +110,12 @@ protected:
 TEST_F(PostgresStorageTest, KeepsRespondentsAsTheSqliteFileDoes)
 {
     const std::string first = invite("О'Брайен; DROP TABLE respondents;--");
-    const std::vector<std::int64_t> ids = m_storage->addAll({Token::hash("a"), Token::hash("b")}, "Группа", 1700000001);
+    const std::vector<std::int64_t> ids = m_storage->addAll({SecretToken::hash("a"), SecretToken::hash("b")}, "Группа", 1700000001);
     ASSERT_EQ(ids.size(), 2u);
     EXPECT_LT(stored(first).Id, ids[0]);
     EXPECT_LT(ids[0], ids[1]);
     EXPECT_EQ(stored(first).Name, "О'Брайен; DROP TABLE respondents;--");
-    EXPECT_EQ(stored(first).TokenHash, Token::hash(first)) << "the hash's bytes come back as they went";
+    EXPECT_EQ(stored(first).TokenHash, SecretToken::hash(first)) << "the hash's bytes come back as they went";
 
     Respondent r = stored(first);
     r.Started = true;
@@ -144,7 +144,7 @@ TEST_F(PostgresStorageTest, KeepsRespondentsAsTheSqliteFileDoes)
     EXPECT_EQ(m_storage->findById(r.Id), r);
     EXPECT_TRUE(m_storage->remove(r.Id));
     EXPECT_FALSE(m_storage->remove(r.Id));
-    EXPECT_FALSE(m_storage->findByTokenHash(Token::hash(first)));
+    EXPECT_FALSE(m_storage->findByTokenHash(SecretToken::hash(first)));
 }
 
 TEST_F(PostgresStorageTest, KeepsThePractitionersPasswordSessionsAndFailedLogins)
@@ -217,7 +217,7 @@ TEST_F(PostgresStorageTest, TwoServersRacingOneAnswerStoreItOnce)
     for (int i = 0; i < 2 * Respondents; ++i) {
         threads.emplace_back([&, i] {
             GroupCommitStorage storage(openStorage(url), i % 2 ? one : other);
-            Respondent r = *storage.findByTokenHash(Token::hash(tokens[std::size_t(i / 2)]));
+            Respondent r = *storage.findByTokenHash(SecretToken::hash(tokens[std::size_t(i / 2)]));
             r.Answers[1 + i % 2] = 1;
             allRead.arrive_and_wait();
             if (storage.update(r))
@@ -240,7 +240,7 @@ TEST_F(PostgresStorageTest, ARestartCutsOffOnlyTheWritesUnderWayAndConnectionsAr
     const std::string url = m_url;
     GroupCommit writer([url] { return openStorage(url); });
     GroupCommitStorage storage(openStorage(url), writer);
-    Respondent r = *storage.findByTokenHash(Token::hash(token));
+    Respondent r = *storage.findByTokenHash(SecretToken::hash(token));
     r.Started = true;
     ASSERT_TRUE(storage.update(r));
     ++r.Revision;
@@ -250,7 +250,7 @@ TEST_F(PostgresStorageTest, ARestartCutsOffOnlyTheWritesUnderWayAndConnectionsAr
                                                   "WHERE pid <> pg_backend_pid() AND datname = '" +
                                                   m_name + "'");
     admin(others.toStdString());
-    EXPECT_EQ(storage.findByTokenHash(Token::hash(token)), r);
+    EXPECT_EQ(storage.findByTokenHash(SecretToken::hash(token)), r);
     r.Answers[1] = 1;
     ASSERT_TRUE(storage.update(r));
     ++r.Revision;
@@ -289,9 +289,9 @@ TEST_F(PostgresStorageTest, ARestartCutsOffOnlyTheWritesUnderWayAndConnectionsAr
     holder.close();
     holder = QSqlDatabase();
     QSqlDatabase::removeDatabase("holder");
-    EXPECT_EQ(storage.findByTokenHash(Token::hash(token))->Answers[2], 0);
+    EXPECT_EQ(storage.findByTokenHash(SecretToken::hash(token))->Answers[2], 0);
     EXPECT_TRUE(storage.update(r));
-    EXPECT_EQ(storage.findByTokenHash(Token::hash(token))->Answers[2], 1);
+    EXPECT_EQ(storage.findByTokenHash(SecretToken::hash(token))->Answers[2], 1);
 }
 
 TEST_F(PostgresStorageTest, ListsAPageByStateAndNameFromAnId) { expectListedPages(*m_storage); }

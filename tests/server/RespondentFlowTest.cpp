@@ -163,7 +163,7 @@ TEST_F(RespondentFlow, ATokenOpensOnlyItsOwnRespondent)
 TEST_F(RespondentFlow, UnknownAndMalformedTokensGetTheSameNotFoundPage)
 {
     const std::string known = invite();
-    const std::string unknown = Token::generate();
+    const std::string unknown = SecretToken::generate();
     const std::string notFound = get(unknown).Body;
     EXPECT_TRUE(contains(notFound, "data-page=\"notfound\""));
     struct Case {
@@ -226,7 +226,7 @@ TEST_F(RespondentFlow, RefusedRequests)
 TEST_F(RespondentFlow, EveryAnswerCarriesTheSecurityHeaders)
 {
     const std::string token = invite();
-    for (const HttpResponse& response : {get(token), get(Token::generate()), request("GET", "/static/keys.js"),
+    for (const HttpResponse& response : {get(token), get(SecretToken::generate()), request("GET", "/static/keys.js"),
                                          request("GET", "/static/kordinel.css"), post(token, "start", "about")}) {
         EXPECT_EQ(header(response, "Content-Security-Policy"),
                   "default-src 'self'; frame-ancestors 'none'; form-action 'self'; base-uri 'none'");

@@ -1,24 +1,25 @@
 #include "Route.h"
-#include "Token.h"
+#include "SameSecret.h"
+#include "SecretToken.h"
 
 #include <gtest/gtest.h>
 #include <set>
 
-TEST(Token, GeneratedTokensAreWellFormedAndDistinct)
+TEST(SecretToken, GeneratedTokensAreWellFormedAndDistinct)
 {
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) {
-        const std::string token = Token::generate();
-        EXPECT_TRUE(Token::isWellFormed(token)) << token;
-        EXPECT_EQ(token.size(), Token::Length);
+        const std::string token = SecretToken::generate();
+        EXPECT_TRUE(SecretToken::isWellFormed(token)) << token;
+        EXPECT_EQ(token.size(), SecretToken::Length);
         seen.insert(token);
     }
     EXPECT_EQ(seen.size(), 200u);
 }
 
-TEST(Token, OnlyTheExactShapeIsWellFormed)
+TEST(SecretToken, OnlyTheExactShapeIsWellFormed)
 {
-    const std::string good = Token::generate();
+    const std::string good = SecretToken::generate();
     struct Case {
         const char* name;
         std::string token;
@@ -38,25 +39,50 @@ TEST(Token, OnlyTheExactShapeIsWellFormed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Token::isWellFormed(c.token), c.expected);
+        EXPECT_EQ(SecretToken::isWellFormed(c.token), c.expected);
     }
 }
 
-TEST(Token, HashIsSha256AndComparedWhole)
+TEST(SecretToken, HashIsSha256AndComparedWhole)
 {
     // SHA-256 of "abc".
-    const std::string abc = Token::hash("abc");
+    const std::string abc = SecretToken::hash("abc");
     ASSERT_EQ(abc.size(), 32u);
     EXPECT_EQ(static_cast<unsigned char>(abc[0]), 0xBA);
     EXPECT_EQ(static_cast<unsigned char>(abc[31]), 0xAD);
-    EXPECT_TRUE(Token::sameHash(abc, Token::hash("abc")));
-    EXPECT_FALSE(Token::sameHash(abc, Token::hash("abd")));
-    EXPECT_FALSE(Token::sameHash(abc, abc.substr(0, 31)));
+    EXPECT_TRUE(sameSecret(abc, SecretToken::hash("abc")));
+    EXPECT_FALSE(sameSecret(abc, SecretToken::hash("abd")));
+    EXPECT_FALSE(sameSecret(abc, abc.substr(0, 31)));
+}
+
+TEST(SameSecret, MatchesOnlyTheWholeExpectedSecret)
+{
+    const std::string token = SecretToken::generate();
+    struct Case {
+        const char* name;
+        std::string expected;
+        std::string given;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same", token, token, true},
+        {"last character", token, token.substr(0, 42) + (token.back() == 'A' ? "E" : "A"), false},
+        {"a prefix", token, token.substr(0, 42), false},
+        {"longer", token, token + "A", false},
+        {"nothing given", token, "", false},
+        // A session without a form token, or no login cookie: an empty form field must not pass.
+        {"nothing expected", "", "", false},
+        {"nothing expected, something given", "", token, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sameSecret(c.expected, c.given), c.same);
+    }
 }
 
 TEST(Route, PathsAndTheirLogLabelsWithoutTokens)
 {
-    const std::string token = Token::generate();
+    const std::string token = SecretToken::generate();
     struct Case {
         const char* name;
         std::string path;

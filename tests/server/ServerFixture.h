@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Dispatcher.h"
+#include "SecretToken.h"
 #include "ServerSite.h"
 #include "SqliteStorage.h"
-#include "Token.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,8 @@ protected:
 
     std::string invite(const std::string& name = "")
     {
-        const std::string token = Token::generate();
-        m_storage->add(Token::hash(token), name, 1700000000);
+        const std::string token = SecretToken::generate();
+        m_storage->add(SecretToken::hash(token), name, 1700000000);
         return token;
     }
 
@@ -69,7 +69,7 @@ protected:
         const std::size_t start = at + marker.size();
         return body.substr(start, body.find('"', start) - start);
     }
-    Respondent stored(const std::string& token) { return *m_storage->findByTokenHash(Token::hash(token)); }
+    Respondent stored(const std::string& token) { return *m_storage->findByTokenHash(SecretToken::hash(token)); }
 
     // Starts the test and answers every question with answers[k - 1] ('1' yes), continuing past
     // every block's introduction.

@@ -1,16 +1,10 @@
-#include "Token.h"
+#include "SecretToken.h"
+
+#include "Sodium.h"
 
 #include <sodium.h>
-#include <stdexcept>
 
 namespace {
-
-void initSodium()
-{
-    static const bool ready = sodium_init() >= 0;
-    if (!ready)
-        throw std::runtime_error("libsodium не запустилась");
-}
 
 bool isBase64UrlCharacter(char c)
 {
@@ -19,9 +13,9 @@ bool isBase64UrlCharacter(char c)
 
 } // namespace
 
-std::string Token::generate()
+std::string SecretToken::generate()
 {
-    initSodium();
+    startSodium();
     unsigned char bytes[Bytes];
     randombytes_buf(bytes, sizeof bytes);
     char text[sodium_base64_ENCODED_LEN(Bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING)];
@@ -30,7 +24,7 @@ std::string Token::generate()
     return text;
 }
 
-bool Token::isWellFormed(std::string_view token)
+bool SecretToken::isWellFormed(std::string_view token)
 {
     if (token.size() != Length)
         return false;
@@ -43,15 +37,10 @@ bool Token::isWellFormed(std::string_view token)
     return alphabet.find(token.back()) % 4 == 0;
 }
 
-std::string Token::hash(std::string_view token)
+std::string SecretToken::hash(std::string_view token)
 {
-    initSodium();
+    startSodium();
     unsigned char digest[crypto_hash_sha256_BYTES];
     crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(token.data()), token.size());
     return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
-}
-
-bool Token::sameHash(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }

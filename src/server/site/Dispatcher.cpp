@@ -1,8 +1,9 @@
 #include "Dispatcher.h"
 
 #include "HttpReplies.h"
+#include "SameSecret.h"
+#include "SecretToken.h"
 #include "StorageFaults.h"
-#include "Token.h"
 
 namespace {
 
@@ -37,10 +38,10 @@ Dispatcher::Outcome Dispatcher::dispatch(const HttpRequest& request, Storage& st
 
 HttpResponse Dispatcher::respondent(const HttpRequest& request, const Route& route, Storage& storage) const
 {
-    const std::string hash = Token::hash(route.Token);
+    const std::string hash = SecretToken::hash(route.Token);
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         std::optional<Respondent> stored = storage.findByTokenHash(hash);
-        if (stored && !Token::sameHash(stored->TokenHash, hash))
+        if (stored && !sameSecret(stored->TokenHash, hash))
             stored.reset();
         HandlerResult result = m_handler.withRespondent(request, route, stored);
         if (!result.Write || storage.update(*result.Write))

@@ -1,6 +1,6 @@
 #include "Route.h"
 
-#include "Token.h"
+#include "SecretToken.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ Route Route::of(std::string_view path)
     const std::size_t slash = rest.find('/');
     const std::string_view token = rest.substr(0, slash);
     const std::string_view piece = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-    if (!Token::isWellFormed(token))
+    if (!SecretToken::isWellFormed(token))
         return route;
     if (slash == std::string_view::npos)
         route.Piece = Part::Page;
