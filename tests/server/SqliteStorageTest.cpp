@@ -1,6 +1,7 @@
 #include "GroupCommit.h"
 #include "ListedCases.h"
 #include "ServerFixture.h"
+#include "SqlSchema.h"
 
 #include <atomic>
 #include <latch>
@@ -11,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ServerCommands.h"
+#include "InviteCommand.h"
 
 using SqliteStorageTest = ServerFixture;
 
@@ -41,7 +42,7 @@ TEST_F(SqliteStorageTest, TheFileIsInWalModeAndCarriesItsSchemaVersion)
         ASSERT_TRUE(q.exec("PRAGMA journal_mode") && q.next());
         EXPECT_EQ(q.value(0).toString(), "wal");
         ASSERT_TRUE(q.exec("PRAGMA user_version") && q.next());
-        EXPECT_EQ(q.value(0).toInt(), SqliteStorage::SchemaVersion);
+        EXPECT_EQ(q.value(0).toInt(), SqlSchema::Version);
         // A file from a newer program is refused, not changed.
         ASSERT_TRUE(q.exec("PRAGMA user_version = 99"));
     }
@@ -60,7 +61,7 @@ TEST_F(SqliteStorageTest, ACopyOfTheDatabaseHoldsNoLink)
     }
     EXPECT_NE(bytes.find("Иванов"), std::string::npos);
     EXPECT_EQ(bytes.find(token), std::string::npos);
-    EXPECT_NE(bytes.find(Token::hash(token)), std::string::npos);
+    EXPECT_NE(bytes.find(SecretToken::hash(token)), std::string::npos);
 }
 
 TEST_F(SqliteStorageTest, AGroupCommitStoresEveryWriteOfManyThreadsAndOneOfARace)
@@ -78,7 +79,7 @@ TEST_F(SqliteStorageTest, AGroupCommitStoresEveryWriteOfManyThreadsAndOneOfARace
     for (int i = 0; i < 2 * Respondents; ++i) {
         threads.emplace_back([&, i] {
             GroupCommitStorage storage(std::make_unique<SqliteStorage>(db), writer);
-            Respondent r = *storage.findByTokenHash(Token::hash(tokens[std::size_t(i / 2)]));
+            Respondent r = *storage.findByTokenHash(SecretToken::hash(tokens[std::size_t(i / 2)]));
             r.Answers[1 + i % 2] = 1;
             r.Started = true;
             allRead.arrive_and_wait();
@@ -117,7 +118,7 @@ TEST_F(SqliteStorageTest, InviteStoresAllItsLinksInOneTransaction)
     int count = 0;
     for (std::string line; std::getline(printed, line); ++count) {
         ASSERT_EQ(line.rfind("http://x/t/", 0), 0u) << line;
-        const std::optional<Respondent> respondent = m_storage->findByTokenHash(Token::hash(line.substr(11)));
+        const std::optional<Respondent> respondent = m_storage->findByTokenHash(SecretToken::hash(line.substr(11)));
         ASSERT_TRUE(respondent);
         EXPECT_EQ(respondent->Name, "Группа");
     }
@@ -166,8 +167,8 @@ TEST_F(SqliteStorageTest, ListsFindsAndRemovesRespondents)
     EXPECT_TRUE(m_storage->remove(all[1].Id));
     EXPECT_FALSE(m_storage->remove(all[1].Id));
     EXPECT_FALSE(m_storage->findById(all[1].Id));
-    EXPECT_FALSE(m_storage->findByTokenHash(Token::hash(first)));
-    EXPECT_TRUE(m_storage->findByTokenHash(Token::hash(second)));
+    EXPECT_FALSE(m_storage->findByTokenHash(SecretToken::hash(first)));
+    EXPECT_TRUE(m_storage->findByTokenHash(SecretToken::hash(second)));
 }
 
 TEST_F(SqliteStorageTest, AFileOfTheFirstSchemaKeepsItsRespondents)
@@ -220,7 +221,7 @@ TEST_F(SqliteStorageTest, FinishedRespondentsComeInTheOrderTheyFinishedAcrossChu
     // More than one chunk of them, two finishing in the same second.
     std::vector<std::string> hashes;
     for (int i = 0; i < 600; ++i)
-        hashes.push_back(Token::hash(Token::generate()));
+        hashes.push_back(SecretToken::hash(SecretToken::generate()));
     const std::vector<std::int64_t> ids = m_storage->addAll(hashes, "", 1700000000);
     std::vector<Respondent> finished;
     for (std::size_t i = 0; i < ids.size(); ++i) {

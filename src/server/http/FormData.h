@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PercentEncoding.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -8,5 +10,3 @@
 // The fields of an application/x-www-form-urlencoded body. Nothing when the body is no such
 // form: a bad percent escape, a field without "=", a name given twice.
 std::optional<std::map<std::string, std::string>> parseFormData(std::string_view body);
-// Text as a field of such a form or a query: every byte but letters, digits and "-._~" as %XX.
-std::string percentEncoded(std::string_view text);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,13 +18,10 @@ struct ListQuery {
     std::int64_t After = 0; // only ids above this one, the nearest of them (a page back); 0: none
     int Limit = PageSize;
 
-    // The query of the list's address: q (the name), state (new, started, finished), before and
-    // after (ids). Nothing when it is no such query.
-    static std::optional<ListQuery> fromQuery(std::string_view query);
     // A state as the query names it: "", "new", "started", "finished".
     static std::string_view nameOf(State state);
     // The address's query for the same state and name and another start; "" for the first page
-    // of every invitation.
+    // of every invitation. The site reads it back (listQueryOf).
     std::string query(std::int64_t before, std::int64_t after) const;
 
     bool operator==(const ListQuery&) const = default;

@@ -7,7 +7,5 @@ std::unique_ptr<SqlStorage> openStorage(const std::string& db, DatabaseCreation 
 {
     if (PostgresStorage::isAddress(db))
         return std::make_unique<PostgresStorage>(PostgresStorage::parse(db));
-    return std::make_unique<SqliteStorage>(db, creation == DatabaseCreation::Refused
-                                                   ? SqliteStorage::Creation::Refused
-                                                   : SqliteStorage::Creation::Allowed);
+    return std::make_unique<SqliteStorage>(db, creation);
 }

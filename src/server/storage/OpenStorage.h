@@ -1,11 +1,9 @@
 #pragma once
 
-#include "SqlStorage.h"
+#include "SqliteStorage.h"
 
 #include <memory>
 #include <string>
-
-enum class DatabaseCreation { Allowed, Refused };
 
 // The database that --db names: postgresql://… (or postgres://…) a PostgreSQL database, anything
 // else an SQLite file (with Refused, one that must exist already). Throws StorageError.

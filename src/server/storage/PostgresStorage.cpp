@@ -1,6 +1,6 @@
 #include "PostgresStorage.h"
 
-#include "StrToInt.h"
+#include "PercentEncoding.h"
 
 #include <QVariant>
 #include <algorithm>
@@ -37,22 +37,14 @@ SqlDialect postgresDialect()
 // A piece of the address with its %XX escapes decoded; a control character is refused.
 std::string decoded(const std::string& piece)
 {
-    std::string out;
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-        char c = piece[i];
-        if (c == '%') {
-            const int high = i + 2 < piece.size() ? hexDigit(piece[i + 1]) : -1;
-            const int low = high >= 0 ? hexDigit(piece[i + 2]) : -1;
-            if (low < 0)
-                wrong("неверная последовательность «%»");
-            c = char(high * 16 + low);
-            i += 2;
-        }
+    const std::optional<std::string> text = percentDecoded(piece, PlusSign::Plus);
+    if (!text)
+        wrong("неверная последовательность «%»");
+    for (const char c : *text) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             wrong("управляющий символ в адресе");
-        out += c;
     }
-    return out;
+    return *text;
 }
 
 int portOf(const std::string& text)
@@ -172,43 +164,51 @@ PostgresStorage::Address PostgresStorage::parse(const std::string& url)
     return address;
 }
 
-PostgresStorage::PostgresStorage(const Address& address)
-    : SqlStorage(postgresDialect(), QStringLiteral("QPSQL"),
-                 "нет драйвера PostgreSQL для Qt (установите пакет libqt6sql6-psql)")
+std::unique_ptr<SqlConnection> PostgresStorage::connect(const Address& address)
 {
-    m_db.setDatabaseName(QString::fromStdString(address.Database));
-    m_db.setUserName(QString::fromStdString(address.User));
-    m_db.setHostName(QString::fromStdString(address.Host));
-    m_db.setPort(address.Port);
+    auto sql = std::make_unique<SqlConnection>(postgresDialect(), QStringLiteral("QPSQL"),
+                                               "нет драйвера PostgreSQL для Qt (установите пакет libqt6sql6-psql)");
+    QSqlDatabase& db = sql->database();
+    db.setDatabaseName(QString::fromStdString(address.Database));
+    db.setUserName(QString::fromStdString(address.User));
+    db.setHostName(QString::fromStdString(address.Host));
+    db.setPort(address.Port);
     // No password is set: libpq then takes PGPASSWORD, ~/.pgpass or the server's trust in the user.
     QString options = QStringLiteral("connect_timeout=%1;application_name=kordinel-server").arg(connectTimeoutS);
     if (!address.SslMode.empty())
         options += QStringLiteral(";sslmode=") + QString::fromStdString(address.SslMode);
-    m_db.setConnectOptions(options);
-    open("не удалось подключиться к серверу PostgreSQL (" + shown(address) + ")");
+    db.setConnectOptions(options);
+    sql->open("не удалось подключиться к серверу PostgreSQL (" + shown(address) + ")");
+    return sql;
+}
+
+PostgresStorage::PostgresStorage(const Address& address)
+    : SqlStorage(connect(address))
+{
     migrate();
 }
 
 void PostgresStorage::migrate()
 {
-    exec(QStringLiteral("BEGIN"), "начало обновления схемы");
+    SqlConnection& sql = this->sql();
+    sql.exec(QStringLiteral("BEGIN"), "начало обновления схемы");
     try {
         // Held to the end of the transaction: a second server starting now waits here and then
         // finds the schema up to date.
-        exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(migrationLock), "блокировка схемы");
+        sql.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(migrationLock), "блокировка схемы");
         int version = 0;
-        if (value(QStringLiteral("SELECT to_regclass('schema_version') IS NOT NULL"), "версия схемы").toBool()) {
-            version = value(QStringLiteral("SELECT version FROM schema_version"), "версия схемы").toInt();
+        if (sql.value(QStringLiteral("SELECT to_regclass('schema_version') IS NOT NULL"), "версия схемы").toBool()) {
+            version = sql.value(QStringLiteral("SELECT version FROM schema_version"), "версия схемы").toInt();
         } else {
-            exec(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"), "версия схемы");
-            exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"), "версия схемы");
+            sql.exec(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"), "версия схемы");
+            sql.exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"), "версия схемы");
         }
-        migrateFrom(version, postgresTypes, [this](int done) {
-            exec(QStringLiteral("UPDATE schema_version SET version = %1").arg(done), "версия схемы");
+        migrateFrom(version, postgresTypes, [&sql](int done) {
+            sql.exec(QStringLiteral("UPDATE schema_version SET version = %1").arg(done), "версия схемы");
         });
-        exec(QStringLiteral("COMMIT"), "обновление схемы");
+        sql.exec(QStringLiteral("COMMIT"), "обновление схемы");
     } catch (...) {
-        rollback();
+        sql.rollback();
         throw;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "SqlStorage.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,5 +35,6 @@ public:
     explicit PostgresStorage(const Address& address);
 
 private:
+    static std::unique_ptr<SqlConnection> connect(const Address& address);
     void migrate();
 };

@@ -1,14 +1,12 @@
 #include "SqlStorage.h"
 
-#include "StorageFaults.h"
+#include "SqlSchema.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
-#include <atomic>
-#include <memory>
 #include <numeric>
 
 namespace {
@@ -97,168 +95,23 @@ QVariant text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 } // namespace
 
-const std::vector<const char*>& SqlStorage::migrations()
+SqlStorage::SqlStorage(std::unique_ptr<SqlConnection> sql)
+    : m_sql(std::move(sql))
 {
-    static const std::vector<const char*> steps = {
-        R"(CREATE TABLE respondents (
-             id INTEGER PRIMARY KEY,
-             token_hash BLOB NOT NULL UNIQUE,
-             name TEXT NOT NULL,
-             created_at INTEGER NOT NULL,
-             started INTEGER NOT NULL DEFAULT 0,
-             answers TEXT NOT NULL,
-             cur_question INTEGER NOT NULL,
-             max_question INTEGER NOT NULL,
-             cur_block INTEGER NOT NULL,
-             intro_shown INTEGER NOT NULL,
-             finished_at INTEGER NOT NULL DEFAULT 0,
-             finished_date TEXT NOT NULL DEFAULT '',
-             revision INTEGER NOT NULL DEFAULT 0);
-           CREATE INDEX respondents_finished ON respondents (finished_at, id) WHERE finished_at > 0;)",
-        R"(CREATE TABLE settings (
-             name TEXT PRIMARY KEY,
-             value TEXT NOT NULL);
-           CREATE TABLE sessions (
-             token_hash BLOB PRIMARY KEY,
-             form_token TEXT NOT NULL,
-             expires_at INTEGER NOT NULL);
-           CREATE TABLE failed_logins (
-             address TEXT NOT NULL,
-             at INTEGER NOT NULL);
-           CREATE INDEX failed_logins_address ON failed_logins (address, at);)",
-        // The list's pages: a name's search key, and an index of ids for each state, so that a
-        // page of one state is found without walking past the others.
-        R"(ALTER TABLE respondents ADD COLUMN name_key TEXT NOT NULL DEFAULT '';
-           CREATE INDEX IF NOT EXISTS respondents_new ON respondents (id) WHERE started = 0;
-           CREATE INDEX IF NOT EXISTS respondents_started ON respondents (id) WHERE started <> 0 AND finished_at = 0;
-           CREATE INDEX IF NOT EXISTS respondents_done ON respondents (id) WHERE finished_at > 0;)",
-    };
-    return steps;
-}
-
-SqlStorage::SqlStorage(const SqlDialect& dialect, const QString& driver, const std::string& missingDriver)
-    : m_dialect(dialect)
-{
-    static std::atomic<int> connections{0};
-    m_connection = QStringLiteral("kordinel-%1").arg(++connections);
-    m_db = QSqlDatabase::addDatabase(driver, m_connection);
-    if (!m_db.isValid()) {
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connection);
-        throw StorageError(missingDriver);
-    }
-}
-
-SqlStorage::~SqlStorage()
-{
-    forgetStatements();
-    m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connection);
-}
-
-void SqlStorage::forgetStatements()
-{
-    m_add.reset();
-    m_find.reset();
-    m_update.reset();
-}
-
-void SqlStorage::open(const std::string& failure)
-{
-    m_failure = failure;
-    if (!m_db.open())
-        throw StorageError("база данных: " + failure + ": " + m_db.lastError().text().simplified().toStdString(),
-                           storageFaultOf(m_db.driverName(), m_db.lastError()));
-}
-
-QSqlDatabase& SqlStorage::db()
-{
-    if (m_broken) {
-        forgetStatements();
-        m_db.close();
-        open(m_failure);
-        m_broken = false;
-    }
-    return m_db;
-}
-
-void SqlStorage::fail(const std::string& what, const QSqlError& error)
-{
-    if (m_dialect.ReopenAfterError)
-        m_broken = true;
-    throw StorageError("база данных: " + what + ": " + error.text().simplified().toStdString(),
-                       storageFaultOf(m_db.driverName(), error));
-}
-
-void SqlStorage::rollback()
-{
-    if (m_broken)
-        return;
-    QSqlQuery rollback(m_db);
-    rollback.exec(QStringLiteral("ROLLBACK"));
-}
-
-void SqlStorage::exec(const QString& text, const std::string& what)
-{
-    QSqlQuery q(db());
-    if (!q.exec(text))
-        fail(what, q.lastError());
-}
-
-QVariant SqlStorage::value(const QString& text, const std::string& what)
-{
-    QSqlQuery q(db());
-    if (!q.exec(text) || !q.next())
-        fail(what, q.lastError());
-    return q.value(0);
-}
-
-void SqlStorage::run(QSqlQuery& q, const std::string& what)
-{
-    if (!q.exec())
-        fail(what, q.lastError());
-}
-
-QSqlQuery& SqlStorage::prepared(std::unique_ptr<QSqlQuery>& query, const char* text)
-{
-    QSqlDatabase& connection = db();
-    // Statements are parsed once per connection: parsing costs more than running them.
-    if (!query) {
-        auto made = std::make_unique<QSqlQuery>(connection);
-        made->setForwardOnly(true);
-        if (!made->prepare(QString::fromUtf8(text)))
-            fail("запрос", made->lastError());
-        query = std::move(made);
-    }
-    return *query;
-}
-
-// A statement made for one call, with its values bound in order.
-QSqlQuery SqlStorage::statement(const QString& text, std::initializer_list<QVariant> values)
-{
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    if (!q.prepare(text))
-        fail("запрос", q.lastError());
-    int i = 0;
-    for (const QVariant& value : values)
-        q.bindValue(i++, value);
-    return q;
 }
 
 void SqlStorage::migrateFrom(int version, const std::function<QString(const char*)>& translate,
                              const std::function<void(int)>& setVersion)
 {
-    const auto& steps = migrations();
-    if (version > SchemaVersion)
+    const auto& steps = SqlSchema::Steps;
+    if (version > SqlSchema::Version)
         throw StorageError("база данных сделана более новой версией программы (схема " + std::to_string(version) + ")");
     for (int step = version; step < int(steps.size()); ++step) {
         for (const QString& statement : translate(steps[std::size_t(step)]).split(';', Qt::SkipEmptyParts)) {
             if (!statement.trimmed().isEmpty() && !addsColumnThatIsThere(statement))
-                exec(statement, "обновление схемы до " + std::to_string(step + 1));
+                m_sql->exec(statement, "обновление схемы до " + std::to_string(step + 1));
         }
-        if (step + 1 == 3)
+        if (step + 1 == SqlSchema::NameKeysVersion)
             fillNameKeys();
         setVersion(step + 1);
     }
@@ -272,7 +125,7 @@ bool SqlStorage::addsColumnThatIsThere(const QString& statement)
     const QRegularExpressionMatch match = addColumn.match(statement);
     if (!match.hasMatch())
         return false;
-    return value(QString::fromLatin1(m_dialect.ColumnCount).arg(match.captured(1), match.captured(2)), "схема")
+    return m_sql->value(QString::fromLatin1(m_sql->dialect().ColumnCount).arg(match.captured(1), match.captured(2)), "схема")
                .toInt() > 0;
 }
 
@@ -280,19 +133,19 @@ void SqlStorage::fillNameKeys()
 {
     qlonglong last = 0;
     for (;;) {
-        QSqlQuery names = statement(
+        QSqlQuery names = m_sql->statement(
             QStringLiteral("SELECT id, name FROM respondents WHERE id > ? AND name <> '' ORDER BY id LIMIT %1")
                 .arg(NameKeyChunk),
             {last});
-        run(names, "ключи поиска имен");
+        m_sql->run(names, "ключи поиска имен");
         std::vector<std::pair<qlonglong, QString>> keys;
         while (names.next())
             keys.emplace_back(names.value(0).toLongLong(), nameKey(names.value(1).toString().toStdString()));
         if (keys.empty())
             return;
         for (const auto& [id, key] : keys) {
-            QSqlQuery set = statement(QStringLiteral("UPDATE respondents SET name_key = ? WHERE id = ?"), {key, id});
-            run(set, "ключи поиска имен");
+            QSqlQuery set = m_sql->statement(QStringLiteral("UPDATE respondents SET name_key = ? WHERE id = ?"), {key, id});
+            m_sql->run(set, "ключи поиска имен");
         }
         last = keys.back().first;
     }
@@ -301,7 +154,7 @@ void SqlStorage::fillNameKeys()
 std::int64_t SqlStorage::add(const std::string& tokenHash, const std::string& name, std::int64_t createdAt)
 {
     QSqlQuery& q =
-        prepared(m_add, m_dialect.ReturningId
+        m_sql->prepared(m_sql->dialect().ReturningId
                             ? "INSERT INTO respondents (token_hash, name, created_at, answers, cur_question, "
                               "max_question, cur_block, intro_shown, name_key) VALUES (?, ?, ?, ?, 1, 1, 2, 0, ?) "
                               "RETURNING id"
@@ -312,14 +165,14 @@ std::int64_t SqlStorage::add(const std::string& tokenHash, const std::string& na
     q.bindValue(2, qlonglong(createdAt));
     q.bindValue(3, answerDigits(TAnswers{}));
     q.bindValue(4, nameKey(name));
-    run(q, "новое приглашение");
+    m_sql->run(q, "новое приглашение");
     std::int64_t id = 0;
-    if (!m_dialect.ReturningId)
+    if (!m_sql->dialect().ReturningId)
         id = q.lastInsertId().toLongLong();
     else if (q.next())
         id = q.value(0).toLongLong();
     else
-        fail("новое приглашение", q.lastError());
+        m_sql->fail("новое приглашение", q.lastError());
     q.finish();
     return id;
 }
@@ -327,7 +180,7 @@ std::int64_t SqlStorage::add(const std::string& tokenHash, const std::string& na
 std::vector<std::int64_t> SqlStorage::addAll(const std::vector<std::string>& tokenHashes, const std::string& name,
                                              std::int64_t createdAt)
 {
-    return inTransaction("приглашений", [&] {
+    return m_sql->inTransaction("приглашений", [&] {
         std::vector<std::int64_t> ids;
         for (const std::string& tokenHash : tokenHashes)
             ids.push_back(add(tokenHash, name, createdAt));
@@ -337,11 +190,11 @@ std::vector<std::int64_t> SqlStorage::addAll(const std::vector<std::string>& tok
 
 std::optional<Respondent> SqlStorage::findByTokenHash(const std::string& tokenHash)
 {
-    return reading([&]() -> std::optional<Respondent> {
+    return m_sql->reading([&]() -> std::optional<Respondent> {
         static const std::string text = std::string("SELECT ") + columns + " FROM respondents WHERE token_hash = ?";
-        QSqlQuery& q = prepared(m_find, text.c_str());
+        QSqlQuery& q = m_sql->prepared(text.c_str());
         q.bindValue(0, QByteArray::fromStdString(tokenHash));
-        run(q, "поиск по ссылке");
+        m_sql->run(q, "поиск по ссылке");
         std::optional<Respondent> found;
         if (q.next())
             found = respondentOf(q);
@@ -352,7 +205,7 @@ std::optional<Respondent> SqlStorage::findByTokenHash(const std::string& tokenHa
 
 bool SqlStorage::update(const Respondent& r)
 {
-    QSqlQuery& q = prepared(m_update, "UPDATE respondents SET started = ?, answers = ?, cur_question = ?, "
+    QSqlQuery& q = m_sql->prepared("UPDATE respondents SET started = ?, answers = ?, cur_question = ?, "
                                       "max_question = ?, cur_block = ?, intro_shown = ?, finished_at = ?, "
                                       "finished_date = ?, revision = revision + 1 WHERE id = ? AND revision = ?");
     q.bindValue(0, r.Started ? 1 : 0);
@@ -365,7 +218,7 @@ bool SqlStorage::update(const Respondent& r)
     q.bindValue(7, QString::fromStdString(r.FinishedDate));
     q.bindValue(8, qlonglong(r.Id));
     q.bindValue(9, qlonglong(r.Revision));
-    run(q, "запись ответа");
+    m_sql->run(q, "запись ответа");
     const bool stored = q.numRowsAffected() == 1;
     q.finish();
     return stored;
@@ -375,7 +228,7 @@ std::vector<bool> SqlStorage::updateAll(const std::vector<const Respondent*>& re
 {
     // Alone, an UPDATE cut off by a dropped connection may or may not have been stored; in a
     // transaction the write is retried only when BEGIN failed, before anything was sent.
-    if (respondents.size() == 1 && !m_dialect.ReopenAfterError)
+    if (respondents.size() == 1 && !m_sql->dialect().ReopenAfterError)
         return {update(*respondents.front())};
     // Rows are written in the order of their ids, so that two servers' transactions over the same
     // respondents wait for each other instead of deadlocking.
@@ -383,7 +236,7 @@ std::vector<bool> SqlStorage::updateAll(const std::vector<const Respondent*>& re
     std::iota(order.begin(), order.end(), std::size_t(0));
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return respondents[a]->Id < respondents[b]->Id; });
-    return inTransaction("ответов", [&] {
+    return m_sql->inTransaction("ответов", [&] {
         std::vector<bool> stored(respondents.size());
         for (const std::size_t i : order)
             stored[i] = update(*respondents[i]);
@@ -393,8 +246,8 @@ std::vector<bool> SqlStorage::updateAll(const std::vector<const Respondent*>& re
 
 int SqlStorage::finishedCount()
 {
-    return reading([&]() -> int {
-        return value(QStringLiteral("SELECT count(*) FROM respondents WHERE finished_at > 0"), "число завершивших")
+    return m_sql->reading([&]() -> int {
+        return m_sql->value(QStringLiteral("SELECT count(*) FROM respondents WHERE finished_at > 0"), "число завершивших")
             .toInt();
     });
 }
@@ -412,13 +265,13 @@ std::function<std::optional<Respondent>()> SqlStorage::finished()
     };
     return [this, walk = std::make_shared<Walk>()]() -> std::optional<Respondent> {
         if (walk->Next == walk->Chunk.size() && !walk->Ended) {
-            walk->Chunk = reading([&] {
-                QSqlQuery q = statement(QStringLiteral("SELECT %1 FROM respondents WHERE finished_at > 0 AND "
+            walk->Chunk = m_sql->reading([&] {
+                QSqlQuery q = m_sql->statement(QStringLiteral("SELECT %1 FROM respondents WHERE finished_at > 0 AND "
                                                        "(finished_at, id) > (?, ?) ORDER BY finished_at, id LIMIT %2")
                                             .arg(QLatin1String(columns))
                                             .arg(FinishedChunk),
                                         {walk->FinishedAt, walk->Id});
-                run(q, "список завершивших");
+                m_sql->run(q, "список завершивших");
                 std::vector<Respondent> chunk;
                 while (q.next())
                     chunk.push_back(respondentOf(q));
@@ -439,10 +292,10 @@ std::function<std::optional<Respondent>()> SqlStorage::finished()
 
 std::vector<Respondent> SqlStorage::all()
 {
-    return reading([&]() -> std::vector<Respondent> {
+    return m_sql->reading([&]() -> std::vector<Respondent> {
         QSqlQuery q =
-            statement(QStringLiteral("SELECT %1 FROM respondents ORDER BY id DESC").arg(QLatin1String(columns)), {});
-        run(q, "список приглашений");
+            m_sql->statement(QStringLiteral("SELECT %1 FROM respondents ORDER BY id DESC").arg(QLatin1String(columns)), {});
+        m_sql->run(q, "список приглашений");
         std::vector<Respondent> respondents;
         while (q.next())
             respondents.push_back(respondentOf(q));
@@ -475,11 +328,11 @@ std::vector<Respondent> SqlStorage::listed(const ListQuery& query)
             .arg(QLatin1String(columns), conditions.isEmpty() ? QString() : QStringLiteral(" WHERE "),
                  conditions.join(QStringLiteral(" AND ")), upwards ? QStringLiteral("ASC") : QStringLiteral("DESC"))
             .arg(std::max(query.Limit, 0));
-    return reading([&]() -> std::vector<Respondent> {
-        QSqlQuery q = statement(text, {});
+    return m_sql->reading([&]() -> std::vector<Respondent> {
+        QSqlQuery q = m_sql->statement(text, {});
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
-        run(q, "список приглашений");
+        m_sql->run(q, "список приглашений");
         std::vector<Respondent> respondents;
         while (q.next())
             respondents.push_back(respondentOf(q));
@@ -491,10 +344,10 @@ std::vector<Respondent> SqlStorage::listed(const ListQuery& query)
 
 std::optional<Respondent> SqlStorage::findById(std::int64_t id)
 {
-    return reading([&]() -> std::optional<Respondent> {
-        QSqlQuery q = statement(QStringLiteral("SELECT %1 FROM respondents WHERE id = ?").arg(QLatin1String(columns)),
+    return m_sql->reading([&]() -> std::optional<Respondent> {
+        QSqlQuery q = m_sql->statement(QStringLiteral("SELECT %1 FROM respondents WHERE id = ?").arg(QLatin1String(columns)),
                                 {qlonglong(id)});
-        run(q, "поиск респондента");
+        m_sql->run(q, "поиск респондента");
         if (!q.next())
             return std::nullopt;
         return respondentOf(q);
@@ -503,29 +356,29 @@ std::optional<Respondent> SqlStorage::findById(std::int64_t id)
 
 bool SqlStorage::remove(std::int64_t id)
 {
-    QSqlQuery q = statement(QStringLiteral("DELETE FROM respondents WHERE id = ?"), {qlonglong(id)});
-    run(q, "удаление респондента");
+    QSqlQuery q = m_sql->statement(QStringLiteral("DELETE FROM respondents WHERE id = ?"), {qlonglong(id)});
+    m_sql->run(q, "удаление респондента");
     return q.numRowsAffected() == 1;
 }
 
 std::string SqlStorage::passwordHash()
 {
-    return reading([&]() -> std::string {
-        QSqlQuery q = statement(QStringLiteral("SELECT value FROM settings WHERE name = 'password'"), {});
-        run(q, "пароль");
+    return m_sql->reading([&]() -> std::string {
+        QSqlQuery q = m_sql->statement(QStringLiteral("SELECT value FROM settings WHERE name = 'password'"), {});
+        m_sql->run(q, "пароль");
         return q.next() ? q.value(0).toString().toStdString() : std::string();
     });
 }
 
 void SqlStorage::setPasswordHash(const std::string& hash)
 {
-    inTransaction("пароля", [&] {
-        QSqlQuery set = statement(QStringLiteral("INSERT INTO settings (name, value) VALUES ('password', ?) "
+    m_sql->inTransaction("пароля", [&] {
+        QSqlQuery set = m_sql->statement(QStringLiteral("INSERT INTO settings (name, value) VALUES ('password', ?) "
                                                  "ON CONFLICT (name) DO UPDATE SET value = excluded.value"),
                                   {text(hash)});
-        run(set, "пароль");
-        QSqlQuery ends = statement(QStringLiteral("DELETE FROM sessions"), {});
-        run(ends, "завершение сеансов");
+        m_sql->run(set, "пароль");
+        QSqlQuery ends = m_sql->statement(QStringLiteral("DELETE FROM sessions"), {});
+        m_sql->run(ends, "завершение сеансов");
         return 0;
     });
 }
@@ -533,18 +386,18 @@ void SqlStorage::setPasswordHash(const std::string& hash)
 void SqlStorage::addSession(const PractitionerSession& session)
 {
     QSqlQuery q =
-        statement(QStringLiteral("INSERT INTO sessions (token_hash, form_token, expires_at) VALUES (?, ?, ?)"),
+        m_sql->statement(QStringLiteral("INSERT INTO sessions (token_hash, form_token, expires_at) VALUES (?, ?, ?)"),
                   {blob(session.TokenHash), text(session.FormToken), qlonglong(session.ExpiresAt)});
-    run(q, "новый сеанс");
+    m_sql->run(q, "новый сеанс");
 }
 
 std::optional<PractitionerSession> SqlStorage::findSession(const std::string& tokenHash, std::int64_t now)
 {
-    return reading([&]() -> std::optional<PractitionerSession> {
-        QSqlQuery q = statement(
+    return m_sql->reading([&]() -> std::optional<PractitionerSession> {
+        QSqlQuery q = m_sql->statement(
             QStringLiteral("SELECT form_token, expires_at FROM sessions WHERE token_hash = ? AND expires_at > ?"),
             {blob(tokenHash), qlonglong(now)});
-        run(q, "поиск сеанса");
+        m_sql->run(q, "поиск сеанса");
         if (!q.next())
             return std::nullopt;
         return PractitionerSession{tokenHash, q.value(0).toString().toStdString(), q.value(1).toLongLong()};
@@ -553,30 +406,30 @@ std::optional<PractitionerSession> SqlStorage::findSession(const std::string& to
 
 void SqlStorage::removeSession(const std::string& tokenHash, std::int64_t now)
 {
-    QSqlQuery q = statement(QStringLiteral("DELETE FROM sessions WHERE token_hash = ? OR expires_at <= ?"),
+    QSqlQuery q = m_sql->statement(QStringLiteral("DELETE FROM sessions WHERE token_hash = ? OR expires_at <= ?"),
                             {blob(tokenHash), qlonglong(now)});
-    run(q, "завершение сеанса");
+    m_sql->run(q, "завершение сеанса");
 }
 
 int SqlStorage::failedLogins(const std::string& address, std::int64_t since)
 {
-    return reading([&]() -> int {
-        QSqlQuery q = statement(QStringLiteral("SELECT count(*) FROM failed_logins WHERE address = ? AND at >= ?"),
+    return m_sql->reading([&]() -> int {
+        QSqlQuery q = m_sql->statement(QStringLiteral("SELECT count(*) FROM failed_logins WHERE address = ? AND at >= ?"),
                                 {text(address), qlonglong(since)});
-        run(q, "неудачные входы");
+        m_sql->run(q, "неудачные входы");
         return q.next() ? q.value(0).toInt() : 0;
     });
 }
 
 void SqlStorage::addFailedLogin(const std::string& address, std::int64_t at, std::int64_t forgetBefore)
 {
-    inTransaction("неудачного входа", [&] {
+    m_sql->inTransaction("неудачного входа", [&] {
         QSqlQuery forget =
-            statement(QStringLiteral("DELETE FROM failed_logins WHERE at < ?"), {qlonglong(forgetBefore)});
-        run(forget, "неудачные входы");
-        QSqlQuery add = statement(QStringLiteral("INSERT INTO failed_logins (address, at) VALUES (?, ?)"),
+            m_sql->statement(QStringLiteral("DELETE FROM failed_logins WHERE at < ?"), {qlonglong(forgetBefore)});
+        m_sql->run(forget, "неудачные входы");
+        QSqlQuery add = m_sql->statement(QStringLiteral("INSERT INTO failed_logins (address, at) VALUES (?, ?)"),
                                   {text(address), qlonglong(at)});
-        run(add, "неудачный вход");
+        m_sql->run(add, "неудачный вход");
         return 0;
     });
 }

@@ -1,6 +1,7 @@
 #include "SqliteStorage.h"
 
 #include "ErrorText.h"
+#include "SqlSchema.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -45,17 +46,10 @@ bool diskFull(const std::filesystem::path& file)
     return ::statvfs(folder.c_str(), &space) == 0 && (space.f_bavail == 0 || space.f_favail == 0);
 }
 
-} // namespace
-
-SqliteStorage::SqliteStorage(const std::filesystem::path& file, Creation creation)
-    : SqlStorage(sqliteDialect(), QStringLiteral("QSQLITE"), "нет драйвера SQLite для Qt (пакет libqt6sql6-sqlite)")
+template <typename Work> auto tellingDiskFull(const std::filesystem::path& file, Work work)
 {
-    std::error_code error;
-    if (creation == Creation::Refused && !std::filesystem::is_regular_file(file, error))
-        throw StorageError("нет файла базы данных «" + file.string() + "»");
-    checkWritable(file);
     try {
-        openFile(file);
+        return work();
     } catch (const StorageError&) {
         if (diskFull(file))
             throw StorageError("база данных «" + file.string() + "»: на диске нет места");
@@ -63,37 +57,62 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, Creation creatio
     }
 }
 
-void SqliteStorage::openFile(const std::filesystem::path& file)
+} // namespace
+
+std::unique_ptr<SqlConnection> SqliteStorage::connect(const std::filesystem::path& file)
 {
-    m_db.setDatabaseName(QString::fromStdString(file.string()));
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
-    SqlStorage::open("не удалось открыть «" + file.string() + "»");
-    exec(QStringLiteral("PRAGMA journal_mode=WAL"), "журнал WAL");
-    exec(QStringLiteral("PRAGMA synchronous=FULL"), "synchronous=FULL");
-    // Every thread of the server has a connection: a small page cache for each keeps their sum
-    // small however many respondents the file holds.
-    exec(QStringLiteral("PRAGMA cache_size=-%1").arg(cacheKiB), "размер кэша");
-    migrate();
+    auto sql = std::make_unique<SqlConnection>(sqliteDialect(), QStringLiteral("QSQLITE"),
+                                               "нет драйвера SQLite для Qt (пакет libqt6sql6-sqlite)");
+    sql->database().setDatabaseName(QString::fromStdString(file.string()));
+    sql->database().setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    sql->open("не удалось открыть «" + file.string() + "»");
+    return sql;
+}
+
+std::unique_ptr<SqlConnection> SqliteStorage::opened(const std::filesystem::path& file, DatabaseCreation creation)
+{
+    std::error_code error;
+    if (creation == DatabaseCreation::Refused && !std::filesystem::is_regular_file(file, error))
+        throw StorageError("нет файла базы данных «" + file.string() + "»");
+    checkWritable(file);
+    return tellingDiskFull(file, [&] {
+        std::unique_ptr<SqlConnection> sql = connect(file);
+        sql->exec(QStringLiteral("PRAGMA journal_mode=WAL"), "журнал WAL");
+        sql->exec(QStringLiteral("PRAGMA synchronous=FULL"), "synchronous=FULL");
+        // Every thread of the server has a connection: a small page cache for each keeps their sum
+        // small however many respondents the file holds.
+        sql->exec(QStringLiteral("PRAGMA cache_size=-%1").arg(cacheKiB), "размер кэша");
+        return sql;
+    });
+}
+
+SqliteStorage::SqliteStorage(const std::filesystem::path& file, DatabaseCreation creation)
+    : SqlStorage(opened(file, creation))
+{
+    tellingDiskFull(file, [this] {
+        migrate();
+        return 0;
+    });
 }
 
 void SqliteStorage::migrate()
 {
     // BEGIN IMMEDIATE: two processes opening a new file together migrate it once.
-    exec(QStringLiteral("BEGIN IMMEDIATE"), "начало обновления схемы");
+    sql().exec(QStringLiteral("BEGIN IMMEDIATE"), "начало обновления схемы");
     bool migrated = false;
     try {
-        const int version = value(QStringLiteral("PRAGMA user_version"), "версия схемы").toInt();
-        migrated = version < SchemaVersion;
+        const int version = sql().value(QStringLiteral("PRAGMA user_version"), "версия схемы").toInt();
+        migrated = version < SqlSchema::Version;
         migrateFrom(
             version, [](const char* step) { return QString::fromUtf8(step); },
-            [this](int done) { exec(QStringLiteral("PRAGMA user_version=%1").arg(done), "версия схемы"); });
-        exec(QStringLiteral("COMMIT"), "обновление схемы");
+            [this](int done) { sql().exec(QStringLiteral("PRAGMA user_version=%1").arg(done), "версия схемы"); });
+        sql().exec(QStringLiteral("COMMIT"), "обновление схемы");
     } catch (...) {
-        rollback();
+        sql().rollback();
         throw;
     }
     // The schema's pages go into the file at once rather than wait in the journal for the first
     // checkpoint: the journal then holds the answers alone. A reader elsewhere only makes it wait.
     if (migrated)
-        value(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"), "перенос схемы в файл");
+        sql().value(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"), "перенос схемы в файл");
 }

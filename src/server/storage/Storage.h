@@ -40,7 +40,9 @@ struct PractitionerSession {
     bool operator==(const PractitionerSession&) const = default;
 };
 
-// Where respondents are kept. Every write is one transaction, durable when the call returns.
+// Where respondents are kept. A write is stored whole or not at all, and is durable once the call
+// returns; writes made together (addAll, updateAll, a group commit) share one transaction and are
+// stored or refused together.
 class Storage {
 public:
     virtual ~Storage() = default;
