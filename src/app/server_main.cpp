@@ -1,5 +1,5 @@
 #include "HeadlessMain.h"
-#include "ServerTool.h"
+#include "ServerCommandLine.h"
 
 #include <csignal>
 
@@ -7,5 +7,5 @@ int main(int argc, char** argv)
 {
     // A client that goes away mid-answer must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
-    return runHeadless(argc, argv, "kordinel-server", runServerTool);
+    return runHeadless(argc, argv, "kordinel-server", runServerCommandLine);
 }

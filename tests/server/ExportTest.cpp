@@ -1,4 +1,4 @@
-#include "ServerCommands.h"
+#include "ExportCommand.h"
 #include "ServerFixture.h"
 
 #include "Files.h"

@@ -1,10 +1,13 @@
+#include "CommandError.h"
 #include "Cookies.h"
+#include "ExportCommand.h"
 #include "Files.h"
+#include "LoginThrottle.h"
+#include "PasswordCommand.h"
+#include "PasswordHash.h"
 #include "PractitionerDesk.h"
-#include "ReportToolError.h"
-#include "ServerCommands.h"
+#include "SecretToken.h"
 #include "ServerFixture.h"
-#include "Token.h"
 
 #include <QUrl>
 #include <map>
@@ -51,7 +54,7 @@ std::string formTokenOf(const std::string& page)
 // The hash is made once: Argon2id takes a while on purpose.
 const std::string& passwordHash()
 {
-    static const std::string hash = practitionerPasswordHash(Password);
+    static const std::string hash = PasswordHash::of(Password);
     return hash;
 }
 
@@ -136,8 +139,8 @@ TEST_F(Practitioner, TheRightPasswordOpensASessionInAStrictCookie)
     EXPECT_FALSE(contains(set[0], "Secure"));
     // Only the hash of the cookie's token is kept.
     const std::string token = m_cookies.at(PractitionerDesk::SessionCookie);
-    EXPECT_TRUE(Token::isWellFormed(token));
-    EXPECT_TRUE(m_storage->findSession(Token::hash(token), m_now));
+    EXPECT_TRUE(SecretToken::isWellFormed(token));
+    EXPECT_TRUE(m_storage->findSession(SecretToken::hash(token), m_now));
     EXPECT_FALSE(m_storage->findSession(token, m_now));
 
     const HttpResponse list = open("/admin/");
@@ -165,7 +168,7 @@ TEST_F(Practitioner, AWrongPasswordOpensNothingAndIsCounted)
 TEST_F(Practitioner, FiveFailuresInAMinuteMakeTheAddressWaitEvenWithTheRightPassword)
 {
     const std::int64_t start = m_now;
-    for (int i = 0; i < PractitionerDesk::FailuresAllowed; ++i) {
+    for (int i = 0; i < LoginThrottle::FailuresAllowed; ++i) {
         EXPECT_EQ(login("неверный").Status, 401);
         ++m_now;
     }
@@ -179,7 +182,7 @@ TEST_F(Practitioner, FiveFailuresInAMinuteMakeTheAddressWaitEvenWithTheRightPass
     // Refused attempts are not counted, so waiting is enough.
     m_now = start + 59;
     EXPECT_EQ(login(Password).Status, 429);
-    EXPECT_EQ(m_storage->failedLogins(m_address, 0), PractitionerDesk::FailuresAllowed);
+    EXPECT_EQ(m_storage->failedLogins(m_address, 0), LoginThrottle::FailuresAllowed);
 
     m_address = "198.51.100.1"; // another address is not held up
     EXPECT_EQ(login(Password).Status, 303);
@@ -218,7 +221,7 @@ TEST_F(Practitioner, EveryPageWithoutASessionLeadsToTheLogin)
         }
     };
     allRefused("no cookie");
-    m_cookies[PractitionerDesk::SessionCookie] = Token::generate();
+    m_cookies[PractitionerDesk::SessionCookie] = SecretToken::generate();
     allRefused("a made-up token");
     m_cookies[PractitionerDesk::SessionCookie] = "../../etc";
     allRefused("no token at all");
@@ -237,7 +240,7 @@ TEST_F(Practitioner, EveryPageWithoutASessionLeadsToTheLogin)
     allRefused("after logging out");
 
     signIn();
-    m_storage->setPasswordHash(practitionerPasswordHash("новый"));
+    m_storage->setPasswordHash(PasswordHash::of("новый"));
     allRefused("after a new password");
     EXPECT_EQ(m_storage->findById(idOf(token))->Name, "Иванов");
 }
@@ -260,7 +263,7 @@ TEST_F(Practitioner, AFormWithoutItsTokenIsRefusedAndChangesNothing)
     };
     const Case cases[] = {{"invite without", "/admin/invite", "count=3"},
                           {"invite, empty", "/admin/invite", "csrf=&count=3"},
-                          {"invite, wrong", "/admin/invite", "csrf=" + Token::generate() + "&count=3"},
+                          {"invite, wrong", "/admin/invite", "csrf=" + SecretToken::generate() + "&count=3"},
                           {"invite, another session's", "/admin/invite", "csrf=" + other + "&count=3"},
                           {"invite, cut short", "/admin/invite", "csrf=" + form.substr(1) + "&count=3"},
                           {"delete without", "/admin/r/" + id + "/delete", ""},
@@ -283,9 +286,9 @@ TEST_F(Practitioner, AFormWithoutItsTokenIsRefusedAndChangesNothing)
     m_cookies.clear();
     open("/admin/login");
     EXPECT_EQ(send("POST", "/admin/login", "password=" + encoded(Password)).Status, 403);
-    EXPECT_EQ(send("POST", "/admin/login", "csrf=" + Token::generate() + "&password=" + encoded(Password)).Status, 403);
+    EXPECT_EQ(send("POST", "/admin/login", "csrf=" + SecretToken::generate() + "&password=" + encoded(Password)).Status, 403);
     m_cookies.clear();
-    EXPECT_EQ(send("POST", "/admin/login", "csrf=" + Token::generate() + "&password=" + encoded(Password)).Status, 403);
+    EXPECT_EQ(send("POST", "/admin/login", "csrf=" + SecretToken::generate() + "&password=" + encoded(Password)).Status, 403);
     EXPECT_FALSE(m_cookies.contains(PractitionerDesk::SessionCookie));
 }
 
@@ -344,7 +347,7 @@ TEST_F(Practitioner, TheListIsPagedByFiftyTheLatestFirst)
 {
     std::vector<std::string> hashes;
     for (int i = 0; i < 120; ++i)
-        hashes.push_back(Token::hash(Token::generate()));
+        hashes.push_back(SecretToken::hash(SecretToken::generate()));
     const std::vector<std::int64_t> ids = m_storage->addAll(hashes, "Участник", m_now);
     signIn();
     const auto expected = [&](int newest, int count) {
@@ -460,7 +463,7 @@ TEST_F(Practitioner, NewInvitationsGiveWorkingLinksOnce)
     const std::string prefix = "http://kordinel.test:8080/t/";
     std::vector<std::string> tokens;
     for (std::size_t at = made.Body.find(prefix); at != std::string::npos; at = made.Body.find(prefix, at + 1))
-        tokens.push_back(made.Body.substr(at + prefix.size(), Token::Length));
+        tokens.push_back(made.Body.substr(at + prefix.size(), SecretToken::Length));
     ASSERT_EQ(tokens.size(), 3u);
     for (const std::string& token : tokens) {
         EXPECT_TRUE(contains(get(token).Body, "data-page=\"about\""));
@@ -494,9 +497,9 @@ TEST_F(Practitioner, DeletingAsksFirstThenTheLinkIsAsUnknownAsAnyOther)
     EXPECT_EQ(done.Status, 303);
     EXPECT_EQ(header(done, "Location"), "/admin/");
     EXPECT_FALSE(m_storage->findById(std::stoll(id)));
-    EXPECT_FALSE(m_storage->findByTokenHash(Token::hash(token)));
+    EXPECT_FALSE(m_storage->findByTokenHash(SecretToken::hash(token)));
     const HttpResponse gone = get(token);
-    const HttpResponse unknown = get(Token::generate());
+    const HttpResponse unknown = get(SecretToken::generate());
     EXPECT_EQ(gone.Status, 404);
     EXPECT_EQ(gone.Body, unknown.Body);
     EXPECT_EQ(get(token, "graph.png").Status, 404);
@@ -598,7 +601,7 @@ TEST_F(Practitioner, WithoutAPasswordTheLoginPageSaysHowToSetOne)
     const HttpResponse page = open("/admin/login");
     EXPECT_TRUE(contains(page.Body, "kordinel-server password --db"));
     EXPECT_FALSE(contains(page.Body, "<form"));
-    const std::string token = Token::generate();
+    const std::string token = SecretToken::generate();
     m_cookies[PractitionerDesk::LoginCookie] = token;
     EXPECT_EQ(send("POST", "/admin/login", "csrf=" + token + "&password=").Status, 200);
     EXPECT_FALSE(m_cookies.contains(PractitionerDesk::SessionCookie));
@@ -612,7 +615,7 @@ TEST_F(Practitioner, ThePasswordCommandStoresAHashAndRefusesAnEmptyLine)
     for (const std::string empty : {"", "\n", "\r\n"}) {
         SCOPED_TRACE(empty);
         std::istringstream input(empty);
-        EXPECT_THROW(runPassword(options, input), ToolError);
+        EXPECT_THROW(runPassword(options, input), CommandError);
     }
     EXPECT_EQ(open("/admin/").Status, 200);
     std::istringstream input("новый пароль\r\nвторая строка\n");

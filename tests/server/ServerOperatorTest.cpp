@@ -1,7 +1,6 @@
 #include "ForwardingStorage.h"
 #include "HttpServer.h"
 #include "RawClient.h"
-#include "ReportToolError.h"
 #include "ServerFixture.h"
 #include "StorageFaults.h"
 

@@ -1,11 +1,11 @@
 #include "BackupCommand.h"
 
+#include "CommandError.h"
 #include "ErrorText.h"
 #include "FileMessage.h"
-#include "ReportToolError.h"
-#include "Storage.h"
+#include "PostgresStorage.h"
+#include "SqliteStorage.h"
 
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -19,61 +19,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int busyTimeoutMs = 10000;
-
 // The files SQLite keeps beside a database: a copy laid over one of them would break the
 // database itself.
 const char* const companionSuffixes[] = {"", "-wal", "-shm", "-journal"};
 
-std::string sqlError(const std::string& what, const QSqlError& error)
-{
-    return "база данных: " + what + ": " + error.text().toStdString();
-}
-
 [[noreturn]] void fileFailure(const char* what, const fs::path& path, int error)
 {
-    throw PlatformError(fileMessage(what, path, systemErrorText(error)));
+    throw CommandError(fileMessage(what, path, systemErrorText(error)).Text);
 }
 
 [[noreturn]] void targetTaken(const fs::path& target)
 {
-    throw PlatformError(fileMessage("файл копии", target, "уже есть; копия не записана (--replace заменяет его)"));
+    throw CommandError(fileMessage("файл копии", target, "уже есть; копия не записана (--replace заменяет его)").Text);
 }
-
-bool isServerUrl(const std::string& db)
-{
-    return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0;
-}
-
-// One connection of its own, closed and forgotten on the way out however the work ends.
-class Connection {
-public:
-    Connection(const QString& name, const fs::path& file)
-        : m_name(name)
-    {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        if (!m_db.isValid())
-            throw StorageError("нет драйвера SQLite для Qt (пакет libqt6sql6-sqlite)");
-        m_db.setDatabaseName(QString::fromStdString(file.string()));
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
-        if (!m_db.open())
-            throw StorageError(sqlError("не удалось открыть «" + file.string() + "»", m_db.lastError()));
-    }
-    ~Connection()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    QSqlDatabase& db() { return m_db; }
-
-private:
-    QString m_name;
-    QSqlDatabase m_db;
-};
 
 // An empty file beside the target that receives the copy; removed unless it was published.
 class PartialFile {
@@ -111,7 +69,8 @@ void refuseCompanion(const fs::path& db, const fs::path& target)
     const fs::path copy = fs::weakly_canonical(fs::absolute(target), error);
     for (const char* suffix : companionSuffixes) {
         if (copy == fs::path(source.string() + suffix))
-            throw PlatformError(fileMessage("копия не может лечь на саму базу или ее файл", target, "выберите другое имя"));
+            throw CommandError(
+                fileMessage("копия не может лечь на саму базу или ее файл", target, "выберите другое имя").Text);
     }
 }
 
@@ -120,24 +79,20 @@ void refuseCompanion(const fs::path& db, const fs::path& target)
 // SQLite names it by a bound value, so no path is ever part of the statement's text.
 void copyInto(const fs::path& db, const fs::path& copy)
 {
-    Connection source(QStringLiteral("kordinel-backup-source"), db);
-    QSqlQuery q(source.db());
+    const std::unique_ptr<SqlConnection> source = SqliteStorage::connect(db);
+    QSqlQuery q(source->database());
     if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
-        throw StorageError(sqlError("копия", q.lastError()));
+        source->fail("копия", q.lastError());
     q.addBindValue(QString::fromStdString(copy.string()));
-    if (!q.exec())
-        throw StorageError(sqlError("копия", q.lastError()));
+    source->run(q, "копия");
 }
 
 // The copy is read through once before it is given its name: one that does not open cleanly is
 // no backup.
 void checkCopy(const fs::path& copy)
 {
-    Connection made(QStringLiteral("kordinel-backup-copy"), copy);
-    QSqlQuery q(made.db());
-    if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next())
-        throw StorageError(sqlError("проверка копии", q.lastError()));
-    const QString verdict = q.value(0).toString();
+    const std::unique_ptr<SqlConnection> made = SqliteStorage::connect(copy);
+    const QString verdict = made->value(QStringLiteral("PRAGMA integrity_check"), "проверка копии").toString();
     if (verdict != QLatin1String("ok"))
         throw StorageError("база данных: копия не прошла проверку: " + verdict.toStdString());
 }
@@ -183,9 +138,10 @@ void publish(PartialFile& partial, const fs::path& target, ExistingFiles existin
 
 int runBackup(const BackupOptions& options)
 {
-    if (isServerUrl(options.Db.string()))
-        throw UsageError("копию базы PostgreSQL делает pg_dump, например: pg_dump -Fc -f kordinel.dump "
-                         "postgresql://USER@HOST/DB");
+    if (PostgresStorage::isAddress(options.Db.string()))
+        throw CommandError("копию базы PostgreSQL делает pg_dump, например: pg_dump -Fc -f kordinel.dump "
+                           "postgresql://USER@HOST/DB",
+                           UsageFailure);
     std::error_code error;
     if (!fs::is_regular_file(options.Db, error))
         throw StorageError("нет файла базы данных «" + options.Db.string() + "»");
@@ -197,5 +153,5 @@ int runBackup(const BackupOptions& options)
     checkCopy(partial.path());
     flushFile(partial.path(), O_RDONLY);
     publish(partial, options.To, options.Existing);
-    return 0;
+    return Success;
 }

@@ -1,10 +1,10 @@
-#include "ServerCommands.h"
+#include "ExportCommand.h"
 
+#include "CommandError.h"
 #include "EscapeControls.h"
-#include "ReportBatch.h"
-#include "PractitionerReports.h"
-#include "ReportToolError.h"
 #include "OpenStorage.h"
+#include "PractitionerReports.h"
+#include "ReportBatch.h"
 #include "StandardOutput.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ int runExport(const ExportOptions& options)
     const std::unique_ptr<SqlStorage> storage = openStorage(options.Db.string(), DatabaseCreation::Refused);
     const int count = storage->finishedCount();
     if (count == 0)
-        throw ToolError("в базе нет респондентов, завершивших тест");
+        throw CommandError("в базе нет респондентов, завершивших тест");
     const TestContent content = loadReportContent(options.Data);
     ReportBatchOptions batch;
     batch.Png = options.Png;
@@ -41,12 +41,12 @@ int runExport(const ExportOptions& options)
     if (!outcome.Stopped.empty()) {
         tell(outcome.Stopped + ": выгрузка остановлена, записано отчетов " + std::to_string(outcome.Written) + " из " +
              std::to_string(count));
-        return 1;
+        return Failure;
     }
     if (outcome.Summary && !writeStandardOutput("сводка: " + escapeTerminalControls(outcome.Summary->string()) + "\n"))
-        throw ToolError("не удалось вывести имя сводки");
+        throw CommandError("не удалось вывести имя сводки");
     if (outcome.Unwritten == 0)
-        return 0;
+        return Success;
     tell("без отчета респондентов: " + std::to_string(outcome.Unwritten) + " из " + std::to_string(count));
-    return 1;
+    return Failure;
 }

@@ -1,8 +1,9 @@
-#include "ServerCommands.h"
+#include "InviteCommand.h"
 
+#include "BaseUrl.h"
+#include "CommandError.h"
 #include "OpenStorage.h"
-#include "ReportToolError.h"
-#include "Token.h"
+#include "SecretToken.h"
 
 #include <cstdio>
 #include <ctime>
@@ -12,14 +13,12 @@
 int runInvite(const InviteOptions& options)
 {
     const std::unique_ptr<SqlStorage> storage = openStorage(options.Db.string());
-    std::string base = options.BaseUrl;
-    while (!base.empty() && base.back() == '/')
-        base.pop_back();
+    const std::string base = trimmedBaseUrl(options.BaseUrl);
     std::vector<std::string> tokens;
     std::vector<std::string> hashes;
     for (int i = 0; i < options.Count; ++i) {
-        tokens.push_back(Token::generate());
-        hashes.push_back(Token::hash(tokens.back()));
+        tokens.push_back(SecretToken::generate());
+        hashes.push_back(SecretToken::hash(tokens.back()));
     }
     // One transaction for all: one flush instead of one per link. The links are printed only once
     // their invitations are stored.
@@ -27,6 +26,6 @@ int runInvite(const InviteOptions& options)
     for (const std::string& token : tokens)
         std::printf("%s/t/%s\n", base.c_str(), token.c_str());
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        throw ToolError("не удалось вывести ссылки");
-    return 0;
+        throw CommandError("не удалось вывести ссылки");
+    return Success;
 }

@@ -1,22 +1,13 @@
-#include "ServerCommands.h"
+#include "PasswordCommand.h"
 
-#include "ReportToolError.h"
+#include "CommandError.h"
 #include "OpenStorage.h"
+#include "PasswordHash.h"
 
 #include <cstdio>
 #include <istream>
 #include <sodium.h>
-
-std::string practitionerPasswordHash(const std::string& password)
-{
-    if (sodium_init() < 0)
-        throw ToolError("libsodium не запустилась");
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw ToolError("не хватило памяти, чтобы вычислить отпечаток пароля");
-    return hash;
-}
+#include <string>
 
 int runPassword(const PasswordOptions& options, std::istream& input)
 {
@@ -24,12 +15,11 @@ int runPassword(const PasswordOptions& options, std::istream& input)
     std::getline(input, password);
     if (!password.empty() && password.back() == '\r')
         password.pop_back();
-    if (password.empty()) {
-        throw ToolError("пустой пароль не принимается: передайте пароль одной строкой на стандартный ввод");
-    }
-    const std::string hash = practitionerPasswordHash(password);
+    if (password.empty())
+        throw CommandError("пустой пароль не принимается: передайте пароль одной строкой на стандартный ввод");
+    const std::string hash = PasswordHash::of(password);
     sodium_memzero(password.data(), password.size());
     openStorage(options.Db.string())->setPasswordHash(hash);
     std::fprintf(stderr, "kordinel-server: пароль сохранен; все прежние входы завершены\n");
-    return 0;
+    return Success;
 }

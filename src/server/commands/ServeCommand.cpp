@@ -1,9 +1,10 @@
-#include "ServerCommands.h"
+#include "ServeCommand.h"
 
 #include "Dispatcher.h"
 #include "GroupCommit.h"
 #include "HttpServer.h"
 #include "OpenStorage.h"
+#include "ProgramExit.h"
 #include "ServerSite.h"
 
 #include <csignal>
@@ -56,5 +57,5 @@ int runServe(const ServeOptions& options)
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stops, &signal);
-    return 0;
+    return Success;
 }

@@ -1,15 +1,16 @@
-#include "ServerTool.h"
+#include "ServerCommandLine.h"
 
 #include "ArgumentBytes.h"
 #include "BackupCommand.h"
+#include "CommandError.h"
 #include "ContentDir.h"
+#include "ExportCommand.h"
+#include "InviteCommand.h"
 #include "InvitedName.h"
-#include "ReportToolError.h"
-#include "ServerCommands.h"
-#include "Storage.h"
+#include "PasswordCommand.h"
+#include "ServeCommand.h"
 #include "StrToInt.h"
 #include "TestContent.h"
-#include "ToolRun.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -19,8 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int MaxInvitations = 100000;
 
 // Every line of every help within 80 columns, as a terminal shows it.
 const char* const overview = R"(Сервер программы «Кординель»: респондент проходит тест в браузере по своей
@@ -50,13 +49,16 @@ password — задать пароль специалиста для стран�
 
 fs::path pathOf(const QString& text) { return fs::path(argumentBytes(text)); }
 
+// A command line that the program cannot follow: it ends with status 2 and the way to the help.
+CommandError usage(const std::string& message) { return CommandError(message, UsageFailure); }
+
 // The base of the links: http or https, a host, and nothing that could end a header line or a
 // link; a port, if any, from 1 to 65535.
 std::string baseUrlOf(const QString& text)
 {
     const std::string url = argumentText(text);
     const auto wrong = [] {
-        return UsageError("--base-url: нужен адрес вида http://HOST[:PORT][/PATH] или https://…, без пробелов");
+        return usage("--base-url: нужен адрес вида http://HOST[:PORT][/PATH] или https://…, без пробелов");
     };
     const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     bool printable = true;
@@ -78,7 +80,7 @@ std::string baseUrlOf(const QString& text)
         !hasPort || (!port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos &&
                      std::stoi(port) >= 1 && std::stoi(port) <= 65535);
     if (!hostOk || !portOk)
-        throw UsageError("--base-url: в адресе «" + url + "» нет сервера или порт не от 1 до 65535");
+        throw usage("--base-url: в адресе «" + url + "» нет сервера или порт не от 1 до 65535");
     return url;
 }
 
@@ -95,15 +97,15 @@ public:
     bool parse(QStringList arguments)
     {
         if (!m_parser.parse(arguments))
-            throw UsageError(argumentText(m_parser.errorText()));
+            throw usage(argumentText(m_parser.errorText()));
         if (m_parser.isSet(m_help)) {
             std::printf("%s\n\n%s", m_usage, qPrintable(m_parser.helpText().section('\n', 1)));
             if (std::fflush(stdout) != 0)
-                throw ToolError("не удалось вывести справку");
+                throw CommandError("не удалось вывести справку");
             return false;
         }
         if (!m_parser.positionalArguments().isEmpty())
-            throw UsageError("лишний аргумент «" + argumentText(m_parser.positionalArguments().front()) + "»");
+            throw usage("лишний аргумент «" + argumentText(m_parser.positionalArguments().front()) + "»");
         return true;
     }
     bool isSet(const QCommandLineOption& option) const { return m_parser.isSet(option); }
@@ -111,7 +113,7 @@ public:
     fs::path required(const QCommandLineOption& option) const
     {
         if (!m_parser.isSet(option) || m_parser.value(option).isEmpty())
-            throw UsageError("не указан --" + option.names().front().toStdString());
+            throw usage("не указан --" + option.names().front().toStdString());
         return pathOf(m_parser.value(option));
     }
 
@@ -153,7 +155,7 @@ void parseListen(const QString& text, ServeOptions& options)
     const std::string port = colon == std::string::npos ? std::string() : listen.substr(colon + 1);
     const bool digits = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
     if (host.empty() || !digits || std::stoi(port) > 65535)
-        throw UsageError("--listen: нужен адрес вида HOST:PORT, например 127.0.0.1:8080 или [::1]:8080");
+        throw usage("--listen: нужен адрес вида HOST:PORT, например 127.0.0.1:8080 или [::1]:8080");
     options.Host = host;
     options.Port = std::uint16_t(std::stoi(port));
 }
@@ -195,14 +197,14 @@ int invite(const QStringList& arguments)
     options.Db = parser.required(dbOption);
     const std::optional<std::string> typed = invitedName(argumentText(parser.value(name)));
     if (!typed)
-        throw UsageError("--name: нужен обычный текст без управляющих символов (перевода строки, табуляции…), не "
+        throw usage("--name: нужен обычный текст без управляющих символов (перевода строки, табуляции…), не "
                          "длиннее " +
                          std::to_string(MaxNameBytes / 2) + " букв");
     options.Name = *typed;
     if (parser.isSet(count)) {
         const std::optional<std::int32_t> n = tryStrToInt(argumentText(parser.value(count)));
-        if (!n || *n < 1 || *n > MaxInvitations)
-            throw UsageError("--count: нужно число от 1 до " + std::to_string(MaxInvitations));
+        if (!n || *n < 1 || *n > InviteOptions::MaxCount)
+            throw usage("--count: нужно число от 1 до " + std::to_string(InviteOptions::MaxCount));
         options.Count = *n;
     }
     if (const std::optional<std::string> base = baseUrlGiven(parser))
@@ -284,23 +286,23 @@ int run(const QStringList& arguments)
     if (command == "-h" || command == "--help") {
         std::printf("%s\n", overview);
         if (std::fflush(stdout) != 0)
-            throw ToolError("не удалось вывести справку");
+            throw CommandError("не удалось вывести справку");
         return Success;
     }
     if (command == "--version") {
         std::printf("kordinel-server %s\n", qPrintable(QCoreApplication::applicationVersion()));
         if (std::fflush(stdout) != 0)
-            throw ToolError("не удалось вывести версию");
+            throw CommandError("не удалось вывести версию");
         return Success;
     }
     if (command.isEmpty())
-        throw UsageError("укажите команду: serve, invite, export, backup или password");
-    throw UsageError("неизвестная команда «" + argumentText(command) + "»");
+        throw usage("укажите команду: serve, invite, export, backup или password");
+    throw usage("неизвестная команда «" + argumentText(command) + "»");
 }
 
 } // namespace
 
-int runServerTool(const QStringList& arguments)
+int runServerCommandLine(const QStringList& arguments)
 {
-    return runTool("kordinel-server", [&] { return run(arguments); });
+    return runProgram("kordinel-server", [&] { return run(arguments); });
 }

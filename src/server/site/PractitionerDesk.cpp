@@ -4,13 +4,15 @@
 #include "FormData.h"
 #include "HttpReplies.h"
 #include "InvitedName.h"
+#include "ListAddress.h"
+#include "LoginThrottle.h"
+#include "PasswordHash.h"
 #include "PractitionerReports.h"
 #include "RespondentPages.h"
 #include "ResultPictures.h"
+#include "SameSecret.h"
+#include "SecretToken.h"
 #include "StrToInt.h"
-#include "Token.h"
-
-#include <sodium.h>
 
 namespace {
 
@@ -45,21 +47,6 @@ std::string field(const std::map<std::string, std::string>& form, const char* na
 {
     const auto at = form.find(name);
     return at == form.end() ? std::string() : at->second;
-}
-
-// Compares in time that does not tell where the two differ; an empty expected token matches
-// nothing.
-bool sameToken(const std::string& expected, const std::string& given)
-{
-    return !expected.empty() && expected.size() == given.size() &&
-           sodium_memcmp(expected.data(), given.data(), expected.size()) == 0;
-}
-
-bool passwordMatches(const std::string& hash, const std::string& password)
-{
-    if (hash.empty() || sodium_init() < 0)
-        return false;
-    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
 // A host name, an IPv4 address or a bracketed IPv6 one, with an optional port: nothing that
@@ -125,7 +112,7 @@ HttpResponse PractitionerDesk::handle(const HttpRequest& request, const Route& r
     const auto form = parseFormData(request.Body);
     if (!form)
         return failure(HttpStatus::BadRequest, "Форма страницы испорчена.");
-    if (!sameToken(session->FormToken, field(*form, "csrf")))
+    if (!sameSecret(session->FormToken, field(*form, "csrf")))
         return failure(HttpStatus::Forbidden,
                        "Форма устарела или пришла не со страницы сервера. Откройте страницу заново.");
     return changing(request, route, storage, *session, *form);
@@ -142,8 +129,8 @@ HttpResponse PractitionerDesk::login(const HttpRequest& request, Storage& storag
         // The login form's token lives in a cookie of its own until a session begins; a second
         // tab of the login page keeps the first one's, so that both forms work.
         std::string token = cookieValue(request.Cookie, LoginCookie);
-        if (!Token::isWellFormed(token))
-            token = Token::generate();
+        if (!SecretToken::isWellFormed(token))
+            token = SecretToken::generate();
         HttpResponse response = htmlPage(PractitionerPages::login(token, ""));
         response.Headers.emplace_back("Set-Cookie", cookieSetting(LoginCookie, token, m_cookiePath, m_transport));
         return response;
@@ -154,9 +141,10 @@ HttpResponse PractitionerDesk::login(const HttpRequest& request, Storage& storag
     if (!form)
         return failure(HttpStatus::BadRequest, "Форма страницы испорчена.");
     const std::string loginToken = cookieValue(request.Cookie, LoginCookie);
-    if (!Token::isWellFormed(loginToken) || !sameToken(loginToken, field(*form, "csrf")))
+    if (!SecretToken::isWellFormed(loginToken) || !sameSecret(loginToken, field(*form, "csrf")))
         return failure(HttpStatus::Forbidden, "Страница входа устарела. Откройте ее заново и введите пароль еще раз.");
-    if (const std::int64_t wait = waitOf(request, storage); wait > 0) {
+    const auto failuresSince = [&](std::int64_t since) { return storage.failedLogins(request.Address, since); };
+    if (const std::int64_t wait = LoginThrottle::waitSeconds(request.Now, failuresSince); wait > 0) {
         HttpResponse response =
             htmlPage(PractitionerPages::login(loginToken, "Слишком много неудачных попыток входа. Подождите " +
                                                               std::to_string(wait) + " с и попробуйте снова."),
@@ -164,12 +152,12 @@ HttpResponse PractitionerDesk::login(const HttpRequest& request, Storage& storag
         response.Headers.emplace_back("Retry-After", std::to_string(wait));
         return response;
     }
-    if (!passwordMatches(hash, field(*form, "password"))) {
-        storage.addFailedLogin(request.Address, request.Now, request.Now - FailureWindowSeconds);
+    if (!PasswordHash::matches(hash, field(*form, "password"))) {
+        storage.addFailedLogin(request.Address, request.Now, LoginThrottle::forgottenBefore(request.Now));
         return htmlPage(PractitionerPages::login(loginToken, "Неверный пароль."), HttpStatus::Unauthorized);
     }
-    const std::string token = Token::generate();
-    storage.addSession({Token::hash(token), Token::generate(), request.Now + SessionSeconds});
+    const std::string token = SecretToken::generate();
+    storage.addSession({SecretToken::hash(token), SecretToken::generate(), request.Now + SessionSeconds});
     HttpResponse response = redirect("");
     response.Headers.emplace_back("Set-Cookie", cookieSetting(SessionCookie, token, m_cookiePath, m_transport));
     response.Headers.emplace_back("Set-Cookie", cookieEnding(LoginCookie, m_cookiePath, m_transport));
@@ -202,7 +190,7 @@ HttpResponse PractitionerDesk::signedIn(const HttpRequest& request, const Route&
 HttpResponse PractitionerDesk::list(const HttpRequest& request, Storage& storage,
                                     const PractitionerSession& session) const
 {
-    const std::optional<ListQuery> query = ListQuery::fromQuery(request.Query);
+    const std::optional<ListQuery> query = listQueryOf(request.Query);
     if (!query)
         return failure(HttpStatus::BadRequest, "Адрес списка испорчен. Откройте список приглашений заново.");
     ListPage page;
@@ -286,13 +274,13 @@ HttpResponse PractitionerDesk::invite(const HttpRequest& request, Storage& stora
     const std::string countText = field(form, "count");
     const std::optional<std::int32_t> count =
         countText.empty() ? std::optional<std::int32_t>(1) : tryStrToInt(countText);
-    if (!count || *count < 1 || *count > MaxInvitations)
-        return failure(HttpStatus::BadRequest, "Число ссылок: нужно от 1 до " + std::to_string(MaxInvitations) + ".");
+    if (!count || *count < 1 || *count > MaxInvitationsPerForm)
+        return failure(HttpStatus::BadRequest, "Число ссылок: нужно от 1 до " + std::to_string(MaxInvitationsPerForm) + ".");
     const std::string base = linkBase(request);
     std::vector<std::string> links;
     for (int i = 0; i < *count; ++i) {
-        const std::string token = Token::generate();
-        storage.add(Token::hash(token), *name, request.Now);
+        const std::string token = SecretToken::generate();
+        storage.add(SecretToken::hash(token), *name, request.Now);
         links.push_back(base + "/t/" + token);
     }
     return htmlPage(PractitionerPages::invited(links, *name, session.FormToken));
@@ -308,29 +296,13 @@ HttpResponse PractitionerDesk::redirect(const std::string& below) const
 std::optional<PractitionerSession> PractitionerDesk::sessionOf(const HttpRequest& request, Storage& storage) const
 {
     const std::string token = cookieValue(request.Cookie, SessionCookie);
-    if (!Token::isWellFormed(token))
+    if (!SecretToken::isWellFormed(token))
         return std::nullopt;
-    const std::string hash = Token::hash(token);
+    const std::string hash = SecretToken::hash(token);
     std::optional<PractitionerSession> session = storage.findSession(hash, request.Now);
-    if (session && !Token::sameHash(session->TokenHash, hash))
+    if (session && !sameSecret(session->TokenHash, hash))
         session.reset();
     return session;
-}
-
-std::int64_t PractitionerDesk::waitOf(const HttpRequest& request, Storage& storage)
-{
-    // A failure counts for the minute after it: those at `now - window + 1` and later.
-    const auto failuresAfter = [&](std::int64_t seconds) {
-        return storage.failedLogins(request.Address, request.Now + seconds - FailureWindowSeconds + 1);
-    };
-    if (failuresAfter(0) < FailuresAllowed)
-        return 0;
-    std::int64_t low = 0, high = FailureWindowSeconds; // throttled after `low` seconds, free after `high`
-    while (high - low > 1) {
-        const std::int64_t middle = (low + high) / 2;
-        (failuresAfter(middle) < FailuresAllowed ? high : low) = middle;
-    }
-    return high;
 }
 
 std::string PractitionerDesk::linkBase(const HttpRequest& request) const

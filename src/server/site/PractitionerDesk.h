@@ -17,9 +17,9 @@
 class PractitionerDesk {
 public:
     static constexpr std::int64_t SessionSeconds = 8 * 60 * 60; // a working day
-    static constexpr int FailuresAllowed = 5;
-    static constexpr std::int64_t FailureWindowSeconds = 60;
-    static constexpr int MaxInvitations = 100;
+    // Links one form makes at most, each shown on the page that answers it; the command line makes
+    // more at once (InviteOptions::MaxCount).
+    static constexpr int MaxInvitationsPerForm = 100;
 
     static constexpr const char* SessionCookie = "kordinel-session";
     static constexpr const char* LoginCookie = "kordinel-login";
@@ -40,8 +40,6 @@ private:
     HttpResponse download(const Respondent& respondent, const Route& route) const;
     HttpResponse redirect(const std::string& below) const; // below /admin/
     std::optional<PractitionerSession> sessionOf(const HttpRequest& request, Storage& storage) const;
-    // Seconds until the address may try again; 0 when it may now.
-    static std::int64_t waitOf(const HttpRequest& request, Storage& storage);
     std::string linkBase(const HttpRequest& request) const;
 
     const ServerSite& m_site;

@@ -1,5 +1,6 @@
 #include "ServerSite.h"
 
+#include "BaseUrl.h"
 #include "SiteIcon.h"
 #include "StaticFiles.h"
 #include "ToolReport.h"
@@ -23,8 +24,6 @@ ServerSite ServerSite::of(TestContent content, HelpHtml help, ResultsShown resul
     site.StyleSheet = std::string(baseStyleSheet()) + site.Help.Css + site.Welcome.Css;
     site.Icon = siteIcon();
     site.Results = results;
-    site.BaseUrl = baseUrl;
-    while (!site.BaseUrl.empty() && site.BaseUrl.back() == '/')
-        site.BaseUrl.pop_back();
+    site.BaseUrl = trimmedBaseUrl(baseUrl);
     return site;
 }
