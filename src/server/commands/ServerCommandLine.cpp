@@ -52,6 +52,14 @@ fs::path pathOf(const QString& text) { return fs::path(argumentBytes(text)); }
 // A command line that the program cannot follow: it ends with status 2 and the way to the help.
 CommandError usage(const std::string& message) { return CommandError(message, UsageFailure); }
 
+// The help or the version on the standard output; `what` names it when it cannot be written.
+void printOut(const std::string& text, const char* what)
+{
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) != 0)
+        throw CommandError(std::string("не удалось вывести ") + what);
+}
+
 // The base of the links: http or https, a host, and nothing that could end a header line or a
 // link; a port, if any, from 1 to 65535.
 std::string baseUrlOf(const QString& text)
@@ -99,9 +107,7 @@ public:
         if (!m_parser.parse(arguments))
             throw usage(argumentText(m_parser.errorText()));
         if (m_parser.isSet(m_help)) {
-            std::printf("%s\n\n%s", m_usage, qPrintable(m_parser.helpText().section('\n', 1)));
-            if (std::fflush(stdout) != 0)
-                throw CommandError("не удалось вывести справку");
+            printOut(std::string(m_usage) + "\n\n" + m_parser.helpText().section('\n', 1).toStdString(), "справку");
             return false;
         }
         if (!m_parser.positionalArguments().isEmpty())
@@ -267,32 +273,29 @@ int password(const QStringList& arguments)
     return runPassword(options, std::cin);
 }
 
+struct Command {
+    const char* Name;
+    int (*Run)(const QStringList& arguments);
+};
+constexpr Command commands[] = {
+    {"serve", serve}, {"invite", invite}, {"export", exportReports}, {"backup", backup}, {"password", password}};
+
 int run(const QStringList& arguments)
 {
     const QString command = arguments.size() > 1 ? arguments[1] : QString();
     QStringList rest = arguments;
     if (rest.size() > 1)
         rest.removeAt(1);
-    if (command == "serve")
-        return serve(rest);
-    if (command == "invite")
-        return invite(rest);
-    if (command == "export")
-        return exportReports(rest);
-    if (command == "backup")
-        return backup(rest);
-    if (command == "password")
-        return password(rest);
+    for (const Command& known : commands) {
+        if (command == QLatin1String(known.Name))
+            return known.Run(rest);
+    }
     if (command == "-h" || command == "--help") {
-        std::printf("%s\n", overview);
-        if (std::fflush(stdout) != 0)
-            throw CommandError("не удалось вывести справку");
+        printOut(std::string(overview) + "\n", "справку");
         return Success;
     }
     if (command == "--version") {
-        std::printf("kordinel-server %s\n", qPrintable(QCoreApplication::applicationVersion()));
-        if (std::fflush(stdout) != 0)
-            throw CommandError("не удалось вывести версию");
+        printOut("kordinel-server " + QCoreApplication::applicationVersion().toStdString() + "\n", "версию");
         return Success;
     }
     if (command.isEmpty())

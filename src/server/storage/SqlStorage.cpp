@@ -51,6 +51,15 @@ Respondent respondentOf(const QSqlQuery& q)
     return r;
 }
 
+// Every row of a statement that has run.
+std::vector<Respondent> respondentsOf(QSqlQuery& q)
+{
+    std::vector<Respondent> respondents;
+    while (q.next())
+        respondents.push_back(respondentOf(q));
+    return respondents;
+}
+
 QVariant blob(const std::string& bytes) { return QByteArray::fromStdString(bytes); }
 
 // What a name is searched by: without case, and "ё" as "е", as a name is often written either way.
@@ -272,10 +281,7 @@ std::function<std::optional<Respondent>()> SqlStorage::finished()
                                             .arg(FinishedChunk),
                                         {walk->FinishedAt, walk->Id});
                 m_sql->run(q, "список завершивших");
-                std::vector<Respondent> chunk;
-                while (q.next())
-                    chunk.push_back(respondentOf(q));
-                return chunk;
+                return respondentsOf(q);
             });
             walk->Next = 0;
             walk->Ended = walk->Chunk.size() < std::size_t(FinishedChunk);
@@ -296,10 +302,7 @@ std::vector<Respondent> SqlStorage::all()
         QSqlQuery q =
             m_sql->statement(QStringLiteral("SELECT %1 FROM respondents ORDER BY id DESC").arg(QLatin1String(columns)), {});
         m_sql->run(q, "список приглашений");
-        std::vector<Respondent> respondents;
-        while (q.next())
-            respondents.push_back(respondentOf(q));
-        return respondents;
+        return respondentsOf(q);
     });
 }
 
@@ -333,9 +336,7 @@ std::vector<Respondent> SqlStorage::listed(const ListQuery& query)
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
         m_sql->run(q, "список приглашений");
-        std::vector<Respondent> respondents;
-        while (q.next())
-            respondents.push_back(respondentOf(q));
+        std::vector<Respondent> respondents = respondentsOf(q);
         if (upwards)
             std::reverse(respondents.begin(), respondents.end());
         return respondents;

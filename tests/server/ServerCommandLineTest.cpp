@@ -54,7 +54,7 @@ void expectUsageError(const ProgramRun& run, const std::string& cause)
     EXPECT_EQ(run.out, "");
 }
 
-class ServerTool : public ::testing::Test {
+class ServerCommandLine : public ::testing::Test {
 protected:
     QString db() const { return m_dir.filePath("k.db"); }
     QTemporaryDir m_dir;
@@ -62,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(ServerTool, AnAddressWithoutAHostIsRefusedByEveryCommandAlike)
+TEST_F(ServerCommandLine, AnAddressWithoutAHostIsRefusedByEveryCommandAlike)
 {
     for (const char* url : {"http://", "https://:0", "http://:8080", "http:///kordinel", "http://test.example.org:0",
                             "http://test.example.org:65536", "http://[]:80", "http://user@test.example.org",
@@ -78,14 +78,14 @@ TEST_F(ServerTool, AnAddressWithoutAHostIsRefusedByEveryCommandAlike)
     EXPECT_EQ(fine.out.rfind("https://[::1]:8443/kordinel/t/", 0), 0u) << fine.out;
 }
 
-TEST_F(ServerTool, AnEmptyBaseUrlIsNoneForInviteAsForServe)
+TEST_F(ServerCommandLine, AnEmptyBaseUrlIsNoneForInviteAsForServe)
 {
     const ProgramRun run = runServer({"invite", "--db", db(), "--base-url", ""});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("http://127.0.0.1:8080/t/", 0), 0u) << run.out;
 }
 
-TEST_F(ServerTool, InviteRefusesControlCharactersInANameAsTheFormDoes)
+TEST_F(ServerCommandLine, InviteRefusesControlCharactersInANameAsTheFormDoes)
 {
     for (const char* name : {"Иванов\nИван", "Иванов\rИван", "Иванов\tИван", "\x1B[31mИванов", "Иванов\xC2\x85"}) {
         SCOPED_TRACE(name);
@@ -96,7 +96,7 @@ TEST_F(ServerTool, InviteRefusesControlCharactersInANameAsTheFormDoes)
     EXPECT_EQ(lineCount(fine.out), 1);
 }
 
-TEST_F(ServerTool, EveryHelpFitsEightyColumns)
+TEST_F(ServerCommandLine, EveryHelpFitsEightyColumns)
 {
     for (const QStringList& arguments :
          {QStringList{"--help"}, QStringList{"serve", "--help"}, QStringList{"invite", "--help"},
@@ -110,7 +110,7 @@ TEST_F(ServerTool, EveryHelpFitsEightyColumns)
     }
 }
 
-TEST_F(ServerTool, ADatabaseFileThatCannotBeWrittenIsRefusedAtStart)
+TEST_F(ServerCommandLine, ADatabaseFileThatCannotBeWrittenIsRefusedAtStart)
 {
     SqliteStorage{fs::path(db().toStdString())};
     fs::permissions(m_dir.path().toStdString(), fs::perms::all);
@@ -124,7 +124,7 @@ TEST_F(ServerTool, ADatabaseFileThatCannotBeWrittenIsRefusedAtStart)
     }
 }
 
-TEST_F(ServerTool, AFullDiskAtStartIsNamedAsSuch)
+TEST_F(ServerCommandLine, AFullDiskAtStartIsNamedAsSuch)
 {
     const fs::path mount = fs::path(m_dir.path().toStdString()) / "small";
     fs::create_directory(mount);
