@@ -229,11 +229,13 @@ BatchOutcome writeReportBatch(const TestContent& content, const ReportBatchRows&
 {
     // Files are named by these bytes as given, which the summary's name shows as UTF-8.
     if (!Cp1251::isValidUtf8(outDir.string()))
-        throw ExportError("не удалось создать папку «" + escapeControls(outDir.string()) + "»: путь не в кодировке UTF-8");
+        throw ExportError("не удалось создать папку «" + escapeControls(outDir.string()) +
+                          "»: путь не в кодировке UTF-8");
     std::error_code error;
     fs::create_directories(outDir, error);
     if (error || !fs::is_directory(outDir))
-        throw ExportError("не удалось создать папку «" + escapeControls(outDir.string()) + "»: " + systemErrorText(error));
+        throw ExportError("не удалось создать папку «" + escapeControls(outDir.string()) +
+                          "»: " + systemErrorText(error));
     try {
         const ReportFolder folder(outDir);
         return BatchWriter(content, folder, options, told).run(rows);

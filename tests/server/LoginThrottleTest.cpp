@@ -28,7 +28,8 @@ TEST(LoginThrottle, WaitsUntilTheOldestCountedFailureLeavesTheWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto failuresSince = [&](std::int64_t since) {
-            return int(std::count_if(c.failures.begin(), c.failures.end(), [&](std::int64_t at) { return at >= since; }));
+            return int(
+                std::count_if(c.failures.begin(), c.failures.end(), [&](std::int64_t at) { return at >= since; }));
         };
         EXPECT_EQ(LoginThrottle::waitSeconds(now, failuresSince), c.wait);
     }

@@ -1,6 +1,6 @@
+#include "SecretToken.h"
 #include "Route.h"
 #include "SameSecret.h"
-#include "SecretToken.h"
 
 #include <gtest/gtest.h>
 #include <set>

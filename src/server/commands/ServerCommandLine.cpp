@@ -129,9 +129,11 @@ private:
     const QCommandLineOption m_help{{"h", "help"}, QStringLiteral("Показать эту справку.")};
 };
 
-const QCommandLineOption dbOption("db", QStringLiteral("Файл базы данных SQLite (создается, если его нет) или база PostgreSQL: "
-                                                      "postgresql://ПОЛЬЗОВАТЕЛЬ@СЕРВЕР[:ПОРТ]/БАЗА."),
-                                 "FILE");
+const QCommandLineOption
+    dbOption("db",
+             QStringLiteral("Файл базы данных SQLite (создается, если его нет) или база PostgreSQL: "
+                            "postgresql://ПОЛЬЗОВАТЕЛЬ@СЕРВЕР[:ПОРТ]/БАЗА."),
+             "FILE");
 const QCommandLineOption dataOption("data", QStringLiteral("Папка с содержимым теста (по умолчанию Data программы)."),
                                     "DIR");
 const QCommandLineOption baseUrlOption("base-url", QStringLiteral("Адрес сервера, каким его видят респонденты."),
@@ -173,7 +175,8 @@ int serve(const QStringList& arguments)
                   "Принимает респондентов по их ссылкам, пока не получит SIGINT или SIGTERM.");
     const QCommandLineOption listen("listen", QStringLiteral("Адрес и порт (по умолчанию 127.0.0.1:8080)."),
                                     "HOST:PORT");
-    const QCommandLineOption hide("hide-results", QStringLiteral("Не показывать респонденту результат, только благодарность."));
+    const QCommandLineOption hide("hide-results",
+                                  QStringLiteral("Не показывать респонденту результат, только благодарность."));
     for (const auto* option : {&dbOption, &listen, &dataOption, &baseUrlOption, &hide})
         parser.add(*option);
     if (!parser.parse(arguments))
@@ -204,8 +207,8 @@ int invite(const QStringList& arguments)
     const std::optional<std::string> typed = invitedName(argumentText(parser.value(name)));
     if (!typed)
         throw usage("--name: нужен обычный текст без управляющих символов (перевода строки, табуляции…), не "
-                         "длиннее " +
-                         std::to_string(MaxNameBytes / 2) + " букв");
+                    "длиннее " +
+                    std::to_string(MaxNameBytes / 2) + " букв");
     options.Name = *typed;
     if (parser.isSet(count)) {
         const std::optional<std::int32_t> n = tryStrToInt(argumentText(parser.value(count)));

@@ -275,7 +275,8 @@ HttpResponse PractitionerDesk::invite(const HttpRequest& request, Storage& stora
     const std::optional<std::int32_t> count =
         countText.empty() ? std::optional<std::int32_t>(1) : tryStrToInt(countText);
     if (!count || *count < 1 || *count > MaxInvitationsPerForm)
-        return failure(HttpStatus::BadRequest, "Число ссылок: нужно от 1 до " + std::to_string(MaxInvitationsPerForm) + ".");
+        return failure(HttpStatus::BadRequest,
+                       "Число ссылок: нужно от 1 до " + std::to_string(MaxInvitationsPerForm) + ".");
     const std::string base = linkBase(request);
     std::vector<std::string> links;
     for (int i = 0; i < *count; ++i) {

@@ -134,7 +134,9 @@ bool SqlStorage::addsColumnThatIsThere(const QString& statement)
     const QRegularExpressionMatch match = addColumn.match(statement);
     if (!match.hasMatch())
         return false;
-    return m_sql->value(QString::fromLatin1(m_sql->dialect().ColumnCount).arg(match.captured(1), match.captured(2)), "схема")
+    return m_sql
+               ->value(QString::fromLatin1(m_sql->dialect().ColumnCount).arg(match.captured(1), match.captured(2)),
+                       "схема")
                .toInt() > 0;
 }
 
@@ -153,7 +155,8 @@ void SqlStorage::fillNameKeys()
         if (keys.empty())
             return;
         for (const auto& [id, key] : keys) {
-            QSqlQuery set = m_sql->statement(QStringLiteral("UPDATE respondents SET name_key = ? WHERE id = ?"), {key, id});
+            QSqlQuery set =
+                m_sql->statement(QStringLiteral("UPDATE respondents SET name_key = ? WHERE id = ?"), {key, id});
             m_sql->run(set, "ключи поиска имен");
         }
         last = keys.back().first;
@@ -215,8 +218,8 @@ std::optional<Respondent> SqlStorage::findByTokenHash(const std::string& tokenHa
 bool SqlStorage::update(const Respondent& r)
 {
     QSqlQuery& q = m_sql->prepared("UPDATE respondents SET started = ?, answers = ?, cur_question = ?, "
-                                      "max_question = ?, cur_block = ?, intro_shown = ?, finished_at = ?, "
-                                      "finished_date = ?, revision = revision + 1 WHERE id = ? AND revision = ?");
+                                   "max_question = ?, cur_block = ?, intro_shown = ?, finished_at = ?, "
+                                   "finished_date = ?, revision = revision + 1 WHERE id = ? AND revision = ?");
     q.bindValue(0, r.Started ? 1 : 0);
     q.bindValue(1, answerDigits(r.Answers));
     q.bindValue(2, r.CurQuestion);
@@ -256,7 +259,8 @@ std::vector<bool> SqlStorage::updateAll(const std::vector<const Respondent*>& re
 int SqlStorage::finishedCount()
 {
     return m_sql->reading([&]() -> int {
-        return m_sql->value(QStringLiteral("SELECT count(*) FROM respondents WHERE finished_at > 0"), "число завершивших")
+        return m_sql
+            ->value(QStringLiteral("SELECT count(*) FROM respondents WHERE finished_at > 0"), "число завершивших")
             .toInt();
     });
 }
@@ -275,11 +279,12 @@ std::function<std::optional<Respondent>()> SqlStorage::finished()
     return [this, walk = std::make_shared<Walk>()]() -> std::optional<Respondent> {
         if (walk->Next == walk->Chunk.size() && !walk->Ended) {
             walk->Chunk = m_sql->reading([&] {
-                QSqlQuery q = m_sql->statement(QStringLiteral("SELECT %1 FROM respondents WHERE finished_at > 0 AND "
-                                                       "(finished_at, id) > (?, ?) ORDER BY finished_at, id LIMIT %2")
-                                            .arg(QLatin1String(columns))
-                                            .arg(FinishedChunk),
-                                        {walk->FinishedAt, walk->Id});
+                QSqlQuery q =
+                    m_sql->statement(QStringLiteral("SELECT %1 FROM respondents WHERE finished_at > 0 AND "
+                                                    "(finished_at, id) > (?, ?) ORDER BY finished_at, id LIMIT %2")
+                                         .arg(QLatin1String(columns))
+                                         .arg(FinishedChunk),
+                                     {walk->FinishedAt, walk->Id});
                 m_sql->run(q, "список завершивших");
                 return respondentsOf(q);
             });
@@ -299,8 +304,8 @@ std::function<std::optional<Respondent>()> SqlStorage::finished()
 std::vector<Respondent> SqlStorage::all()
 {
     return m_sql->reading([&]() -> std::vector<Respondent> {
-        QSqlQuery q =
-            m_sql->statement(QStringLiteral("SELECT %1 FROM respondents ORDER BY id DESC").arg(QLatin1String(columns)), {});
+        QSqlQuery q = m_sql->statement(
+            QStringLiteral("SELECT %1 FROM respondents ORDER BY id DESC").arg(QLatin1String(columns)), {});
         m_sql->run(q, "список приглашений");
         return respondentsOf(q);
     });
@@ -346,8 +351,8 @@ std::vector<Respondent> SqlStorage::listed(const ListQuery& query)
 std::optional<Respondent> SqlStorage::findById(std::int64_t id)
 {
     return m_sql->reading([&]() -> std::optional<Respondent> {
-        QSqlQuery q = m_sql->statement(QStringLiteral("SELECT %1 FROM respondents WHERE id = ?").arg(QLatin1String(columns)),
-                                {qlonglong(id)});
+        QSqlQuery q = m_sql->statement(
+            QStringLiteral("SELECT %1 FROM respondents WHERE id = ?").arg(QLatin1String(columns)), {qlonglong(id)});
         m_sql->run(q, "поиск респондента");
         if (!q.next())
             return std::nullopt;
@@ -375,8 +380,8 @@ void SqlStorage::setPasswordHash(const std::string& hash)
 {
     m_sql->inTransaction("пароля", [&] {
         QSqlQuery set = m_sql->statement(QStringLiteral("INSERT INTO settings (name, value) VALUES ('password', ?) "
-                                                 "ON CONFLICT (name) DO UPDATE SET value = excluded.value"),
-                                  {text(hash)});
+                                                        "ON CONFLICT (name) DO UPDATE SET value = excluded.value"),
+                                         {text(hash)});
         m_sql->run(set, "пароль");
         QSqlQuery ends = m_sql->statement(QStringLiteral("DELETE FROM sessions"), {});
         m_sql->run(ends, "завершение сеансов");
@@ -388,7 +393,7 @@ void SqlStorage::addSession(const PractitionerSession& session)
 {
     QSqlQuery q =
         m_sql->statement(QStringLiteral("INSERT INTO sessions (token_hash, form_token, expires_at) VALUES (?, ?, ?)"),
-                  {blob(session.TokenHash), text(session.FormToken), qlonglong(session.ExpiresAt)});
+                         {blob(session.TokenHash), text(session.FormToken), qlonglong(session.ExpiresAt)});
     m_sql->run(q, "новый сеанс");
 }
 
@@ -408,15 +413,16 @@ std::optional<PractitionerSession> SqlStorage::findSession(const std::string& to
 void SqlStorage::removeSession(const std::string& tokenHash, std::int64_t now)
 {
     QSqlQuery q = m_sql->statement(QStringLiteral("DELETE FROM sessions WHERE token_hash = ? OR expires_at <= ?"),
-                            {blob(tokenHash), qlonglong(now)});
+                                   {blob(tokenHash), qlonglong(now)});
     m_sql->run(q, "завершение сеанса");
 }
 
 int SqlStorage::failedLogins(const std::string& address, std::int64_t since)
 {
     return m_sql->reading([&]() -> int {
-        QSqlQuery q = m_sql->statement(QStringLiteral("SELECT count(*) FROM failed_logins WHERE address = ? AND at >= ?"),
-                                {text(address), qlonglong(since)});
+        QSqlQuery q =
+            m_sql->statement(QStringLiteral("SELECT count(*) FROM failed_logins WHERE address = ? AND at >= ?"),
+                             {text(address), qlonglong(since)});
         m_sql->run(q, "неудачные входы");
         return q.next() ? q.value(0).toInt() : 0;
     });
@@ -429,7 +435,7 @@ void SqlStorage::addFailedLogin(const std::string& address, std::int64_t at, std
             m_sql->statement(QStringLiteral("DELETE FROM failed_logins WHERE at < ?"), {qlonglong(forgetBefore)});
         m_sql->run(forget, "неудачные входы");
         QSqlQuery add = m_sql->statement(QStringLiteral("INSERT INTO failed_logins (address, at) VALUES (?, ?)"),
-                                  {text(address), qlonglong(at)});
+                                         {text(address), qlonglong(at)});
         m_sql->run(add, "неудачный вход");
         return 0;
     });
