@@ -26,6 +26,27 @@ std::string dayText(std::chrono::year_month_day day)
     return Cp1251::fromUtf8(QLocale::system().toString(date, QLocale::ShortFormat).toStdString());
 }
 
+// The lowest plot of each column carries the time axis: a tick at every sitting's day, the first
+// day under its left end and the last under its right.
+void paintTimeAxis(GraphSurface& surface, const TrackerGeometry& g, int i)
+{
+    const std::vector<const Sitting*>& sittings = g.ordered();
+    const QRect area = g.plot(i);
+    const int l = area.left(), r = area.right(), b = area.bottom();
+    for (const Sitting* sitting : sittings) {
+        const int x = g.dayToX(i, sitting->Day);
+        surface.line(x, b, x, b + 4, clBlack);
+    }
+    const std::string first = dayText(sittings.front()->Day);
+    const std::string last = dayText(sittings.back()->Day);
+    if (sittings.front()->Day == sittings.back()->Day) {
+        surface.text(g.dayToX(i, sittings.front()->Day) - surface.textWidth(first) / 2, b + 8, first, clSilver);
+        return;
+    }
+    surface.text(l, b + 8, first, clSilver);
+    surface.text(r + 1 - surface.textWidth(last), b + 8, last, clSilver);
+}
+
 } // namespace
 
 TrackerGeometry::TrackerGeometry(QSize size, std::span<const Sitting> sittings)
@@ -86,6 +107,9 @@ void paintTracker(GraphSurface& surface, const TrackerGeometry& g)
                 surface.text(l - 8 - surface.textWidth(s), g.valueToY(i, v) - surface.textHeight(s) / 2, s, clSilver);
             }
 
+        if (i + TrackerGeometry::Columns > IndicatorCount && !sittings.empty())
+            paintTimeAxis(surface, g, i);
+        // The sittings last, so that no tick or frame hides one.
         for (std::size_t k = 1; k < sittings.size(); ++k)
             surface.smoothLine(g.dayToX(i, sittings[k - 1]->Day), g.valueToY(i, sittings[k - 1]->percent(i)),
                                g.dayToX(i, sittings[k]->Day), g.valueToY(i, sittings[k]->percent(i)), GraphLineColor,
@@ -94,23 +118,6 @@ void paintTracker(GraphSurface& surface, const TrackerGeometry& g)
             const int x = g.dayToX(i, sitting->Day), y = g.valueToY(i, sitting->percent(i));
             surface.fill(x - Dot / 2, y - Dot / 2, x - Dot / 2 + Dot, y - Dot / 2 + Dot, GraphLineColor);
         }
-
-        // The lowest plot of each column carries the time axis: a tick at every sitting's day,
-        // the first day under its left end and the last under its right.
-        if (i + TrackerGeometry::Columns <= IndicatorCount || sittings.empty())
-            continue;
-        for (const Sitting* sitting : sittings) {
-            const int x = g.dayToX(i, sitting->Day);
-            surface.line(x, b, x, b + 4, clBlack);
-        }
-        const std::string first = dayText(sittings.front()->Day);
-        const std::string last = dayText(sittings.back()->Day);
-        if (sittings.front()->Day == sittings.back()->Day) {
-            surface.text(g.dayToX(i, sittings.front()->Day) - surface.textWidth(first) / 2, b + 8, first, clSilver);
-            continue;
-        }
-        surface.text(l, b + 8, first, clSilver);
-        surface.text(r + 1 - surface.textWidth(last), b + 8, last, clSilver);
     }
 }
 
