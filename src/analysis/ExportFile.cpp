@@ -19,7 +19,9 @@ ExportFile::ExportFile(std::filesystem::path path)
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(random()));
-        m_temporary = m_path.parent_path() / ("." + m_path.filename().string() + suffix);
+        std::string name(1, '.');
+        name.append(m_path.filename().string()).append(suffix);
+        m_temporary = m_path.parent_path() / name;
         fd = ::open(m_temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
