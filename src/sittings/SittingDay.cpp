@@ -50,6 +50,16 @@ std::optional<std::chrono::year_month_day> SittingDay::parse(std::string_view te
         if (year && month && day)
             return realDay(text.size() == 8 ? 2000 + *year : *year, *month, *day);
     }
+    // The form of Qt's C locale, "9 Mar 2026", which a report made without a locale is dated by.
+    static constexpr std::string_view months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::size_t space = text.find(' ');
+    if ((space == 1 || space == 2) && text.size() == space + 9 && text[space + 4] == ' ') {
+        const auto day = digits(text, space), year = digits(text.substr(space + 5), 4);
+        for (std::size_t m = 0; m < 12; ++m)
+            if (day && year && text.substr(space + 1, 3) == months[m])
+                return realDay(*year, int(m) + 1, *day);
+    }
     return std::nullopt;
 }
 

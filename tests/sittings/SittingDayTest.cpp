@@ -24,6 +24,12 @@ TEST(SittingDay, ReadsTheDaysReportsAreDatedWith)
         {"1899-12-31", std::nullopt},
         {"18.12.2026 ", std::nullopt},
         {"+8.12.2026", std::nullopt},
+        {"9 Mar 2026", 2026y / 3 / 9},
+        {"15 Jan 2025", 2025y / 1 / 15},
+        {"31 Feb 2025", std::nullopt},
+        {"15 jan 2025", std::nullopt},
+        {"15 Jan 25", std::nullopt},
+        {"115 Jan 2025", std::nullopt},
         {"", std::nullopt},
     };
     for (const Case& c : cases) {
