@@ -40,9 +40,9 @@ std::int32_t SittingImport::percent(std::string_view text, const std::string& na
 {
     std::int32_t value = 0;
     bool digits = !text.empty() && text.size() <= 3;
-    for (const char c : text) {
-        digits = digits && c >= '0' && c <= '9';
-        value = value * 10 + (c - '0');
+    for (std::size_t i = 0; digits && i < text.size(); ++i) {
+        digits = text[i] >= '0' && text[i] <= '9';
+        value = value * 10 + (text[i] - '0');
     }
     if (!digits || value > 100)
         fail(name, line, "«" + escapeControls(std::string(text)) + "» — не процент от 0 до 100");

@@ -100,7 +100,7 @@ private:
     char32_t number(std::string_view ref) const
     {
         const bool hex = ref.starts_with("#x");
-        std::string_view digits = ref.substr(hex ? 2 : 1);
+        const std::string_view digits = ref.substr(std::min<std::size_t>(ref.size(), hex ? 2 : 1));
         if (!ref.starts_with("#") || digits.empty() || digits.size() > 8)
             fail("ссылка «&" + escapeControls(std::string(ref)) + ";» неизвестна");
         std::uint32_t value = 0;
