@@ -100,29 +100,33 @@ TEST(GroupStatistics, EmptyGroupHasCountsOfZero)
 // as (rank with ties averaged - 1/2) / n, for groups of every indicator.
 TEST(GroupStatistics, AgreesWithR)
 {
+    // Groups of several sizes, all given to one run of R.
     unsigned seed = 2024;
+    std::vector<std::vector<int>> groups;
+    std::ostringstream script;
     for (const int n : {2, 3, 7, 10, 31, 200}) {
-        SCOPED_TRACE(n);
         std::vector<int> values;
         for (int k = 0; k < n; ++k)
             values.push_back(int((seed = seed * 1103515245 + 12345) >> 16) % 101);
-        const std::vector<Sitting> sittings = sittingsOf(values);
-        const GroupStatistics group(sittings);
-
-        std::ostringstream script;
-        script.precision(17);
         script << "x <- c(";
         for (std::size_t k = 0; k < values.size(); ++k)
             script << (k ? "," : "") << values[k];
         script << ")\n"
                << "for (i in 1:21) { y <- pmin(100L, as.integer(x + i - 1L));"
                << " q <- quantile(y, c(.25, .5, .75)); p <- 100 * (rank(y) - 0.5) / length(y);"
-               << " cat(sprintf('%.17g', c(mean(y), sd(y), min(y), q, max(y), p)), '\\n') }";
-        const ProgramRun r = runR(script.str());
-        ASSERT_EQ(r.Status, 0) << r.Err;
-        std::istringstream lines(r.Out);
+               << " cat(sprintf('%.17g', c(mean(y), sd(y), min(y), q, max(y), p)), '\\n') }\n";
+        groups.push_back(values);
+    }
+    const ProgramRun r = runR(script.str());
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    std::istringstream lines(r.Out);
+    for (const std::vector<int>& values : groups) {
+        const std::size_t n = values.size();
+        SCOPED_TRACE(n);
+        const std::vector<Sitting> sittings = sittingsOf(values);
+        const GroupStatistics group(sittings);
         for (int i = 1; i <= IndicatorCount; ++i) {
-            std::vector<double> expected(7 + std::size_t(n));
+            std::vector<double> expected(7 + n);
             for (double& e : expected)
                 ASSERT_TRUE(lines >> e) << "indicator " << i;
             const IndicatorStatistics& s = group[i];
@@ -133,9 +137,26 @@ TEST(GroupStatistics, AgreesWithR)
             EXPECT_EQ(s.Median, expected[4]) << i;
             EXPECT_EQ(s.UpperQuartile, expected[5]) << i;
             EXPECT_EQ(s.Maximum, expected[6]) << i;
-            for (int k = 0; k < n; ++k)
-                EXPECT_NEAR(group.percentile(i, sittings[std::size_t(k)].percent(i)), expected[7 + std::size_t(k)], 1e-12)
-                    << i << " member " << k;
+            for (std::size_t k = 0; k < n; ++k)
+                EXPECT_NEAR(group.percentile(i, sittings[k].percent(i)), expected[7 + k], 1e-12) << i << " member " << k;
         }
     }
+}
+
+// A sitting's percentages are the report's: the engine's scoring of the answers.
+TEST(Sitting, ScoresAsTheReportDoes)
+{
+    TKeys keys;
+    for (int i = 1; i <= 21; ++i)
+        keys[i] = {"", 1, {i}};
+    keys[21] = {"", 2, {21, 30}};
+    keys[22] = {"", 1, {22}};
+    TAnswers answers;
+    for (int q = 1; q <= 10; ++q)
+        answers[q] = 1;
+    answers[30] = 1; // indicator 21: question 30 yes, question 21 no, question 22 no: 2 of 3
+    const SittingPercents percents = scoredPercents(keys, answers);
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(percents.at(std::size_t(i - 1)), i <= 10 ? 100 : 0) << i;
+    EXPECT_EQ(percents[20], 66); // 2 * 100 / 3, the fraction dropped
 }
