@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <map>
-#include <sys/types.h>
 #include <span>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct readstat_writer_s;

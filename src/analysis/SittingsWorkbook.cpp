@@ -59,8 +59,8 @@ void SittingsWorkbook::add(const Sitting& sitting)
     if (sitting.Code)
         check(worksheet_write_string(m_sittings, row, 1, sitting.Code->c_str(), nullptr));
     check(worksheet_write_number(m_sittings, row, 2, double(sitting.Id), nullptr));
-    lxw_datetime day{int(sitting.Day.year()), int(unsigned(sitting.Day.month())), int(unsigned(sitting.Day.day())),
-                     0, 0, 0};
+    lxw_datetime day{
+        int(sitting.Day.year()), int(unsigned(sitting.Day.month())), int(unsigned(sitting.Day.day())), 0, 0, 0};
     check(worksheet_write_datetime(m_sittings, row, 3, &day, m_dateFormat));
     if (sitting.Group)
         check(worksheet_write_string(m_sittings, row, 4, sitting.Group->c_str(), nullptr));

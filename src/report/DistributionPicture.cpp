@@ -55,7 +55,7 @@ void paintDistribution(GraphSurface& surface, const DistributionGeometry& g, std
     surface.fill(median, g.boxTop() + 1, median + 1, g.boxBottom(), GraphLineColor);
 }
 
-QImage DrawDistribution(QSize size, std::span<const std::int32_t> sorted, const IndicatorStatistics& statistics,
+QImage drawDistribution(QSize size, std::span<const std::int32_t> sorted, const IndicatorStatistics& statistics,
                         int scale)
 {
     Canvas canvas(size.width(), size.height(), scale);

@@ -37,5 +37,5 @@ inline constexpr QSize DistributionSize(240, 72);
 void paintDistribution(GraphSurface& surface, const DistributionGeometry& g, std::span<const std::int32_t> sorted,
                        const IndicatorStatistics& statistics);
 
-QImage DrawDistribution(QSize size, std::span<const std::int32_t> sorted, const IndicatorStatistics& statistics,
+QImage drawDistribution(QSize size, std::span<const std::int32_t> sorted, const IndicatorStatistics& statistics,
                         int scale = 1);

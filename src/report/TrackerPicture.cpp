@@ -121,7 +121,7 @@ void paintTracker(GraphSurface& surface, const TrackerGeometry& g)
     }
 }
 
-QImage DrawTracker(QSize size, std::span<const Sitting> sittings, int scale)
+QImage drawTracker(QSize size, std::span<const Sitting> sittings, int scale)
 {
     Canvas canvas(size.width(), size.height(), scale);
     CanvasSurface surface(canvas);

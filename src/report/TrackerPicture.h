@@ -42,4 +42,4 @@ inline constexpr QSize TrackerSize(660, 560);
 void paintTracker(GraphSurface& surface, const TrackerGeometry& g);
 
 // The tracker drawn afresh into a picture of the given size (at a whole-number scale, see Canvas).
-QImage DrawTracker(QSize size, std::span<const Sitting> sittings, int scale = 1);
+QImage drawTracker(QSize size, std::span<const Sitting> sittings, int scale = 1);

@@ -33,7 +33,8 @@ std::chrono::year_month_day SittingImport::day(std::string_view text, const std:
     if (const std::optional<std::chrono::year_month_day> day = SittingDay::parse(text))
         return *day;
     fail(name, line,
-         "дата «" + escapeControls(std::string(text)) + "» не распознана: нужна ДД.ММ.ГГГГ, ДД.ММ.ГГ, ГГГГ-ММ-ДД или «9 Mar 2026»");
+         "дата «" + escapeControls(std::string(text)) +
+             "» не распознана: нужна ДД.ММ.ГГГГ, ДД.ММ.ГГ, ГГГГ-ММ-ДД или «9 Mar 2026»");
 }
 
 std::int32_t SittingImport::percent(std::string_view text, const std::string& name, int line)

@@ -78,7 +78,8 @@ ImportedSittings SummaryCsvImport::read(std::string_view bytes, const std::strin
             SittingImport::fail(name, start, "нет ФИО");
         sitting.Day = SittingImport::day((*fields)[1], name, start);
         for (int i = 1; i <= IndicatorCount; ++i)
-            sitting.Percents.at(std::size_t(i - 1)) = SittingImport::percent((*fields)[std::size_t(2 + i)], name, start);
+            sitting.Percents.at(std::size_t(i - 1)) =
+                SittingImport::percent((*fields)[std::size_t(2 + i)], name, start);
         imported.Sittings.push_back(std::move(sitting));
     }
     if (!record.empty())

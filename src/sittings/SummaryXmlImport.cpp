@@ -105,10 +105,10 @@ private:
             fail("ссылка «&" + escapeControls(std::string(ref)) + ";» неизвестна");
         std::uint32_t value = 0;
         for (const char c : digits) {
-            const int d = c >= '0' && c <= '9'                ? c - '0'
-                          : hex && c >= 'a' && c <= 'f'       ? c - 'a' + 10
-                          : hex && c >= 'A' && c <= 'F'       ? c - 'A' + 10
-                                                              : -1;
+            const int d = c >= '0' && c <= '9'          ? c - '0'
+                          : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                        : -1;
             if (d < 0)
                 fail("ссылка «&" + escapeControls(std::string(ref)) + ";» неизвестна");
             value = value * (hex ? 16 : 10) + std::uint32_t(d);

@@ -122,11 +122,11 @@ std::string fieldsByTabs(const std::string& bytes)
 std::pair<std::string, std::string> workbookByLibreOffice(const std::filesystem::path& path)
 {
     const std::filesystem::path out = path.parent_path() / "libreoffice";
-    const ProgramRun r = runProgram(
-        {"soffice", "--headless", "--norestore", "-env:UserInstallation=file://" + (out / "profile").string(),
-         "--convert-to", "csv:Text - txt - csv (StarCalc):9,34,76,1,,0,false,true,true,false,false,-1", "--outdir",
-         out.string(), path.string()},
-        {"HOME=" + out.string()});
+    const ProgramRun r = runProgram({"soffice", "--headless", "--norestore",
+                                     "-env:UserInstallation=file://" + (out / "profile").string(), "--convert-to",
+                                     "csv:Text - txt - csv (StarCalc):9,34,76,1,,0,false,true,true,false,false,-1",
+                                     "--outdir", out.string(), path.string()},
+                                    {"HOME=" + out.string()});
     EXPECT_EQ(r.Status, 0) << r.Err;
     const std::string base = (out / path.stem()).string();
     return {fieldsByTabs(readFile(base + "-Сеансы.csv")), fieldsByTabs(readFile(base + "-Показатели.csv"))};

@@ -27,7 +27,7 @@ QImage drawn(const std::vector<int>& values)
 {
     const std::vector<Sitting> sittings = sittingsOf(values);
     const GroupStatistics group(sittings);
-    return DrawDistribution(DistributionSize, group.sorted(1), group[1]);
+    return drawDistribution(DistributionSize, group.sorted(1), group[1]);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ TEST(TrackerPicture, LaysOutTwentyOnePlotsInThreeColumns)
     EXPECT_EQ(g.valueToY(5, 100), g.plot(5).top());
     EXPECT_EQ(g.valueToY(5, 50), g.plot(5).top() + 58 - 29);
 
-    const QImage picture = DrawTracker(TrackerSize, {});
+    const QImage picture = drawTracker(TrackerSize, {});
     ASSERT_EQ(picture.size(), TrackerSize);
     Canvas measure(1, 1);
     for (int i = 1; i <= 21; ++i) {
@@ -81,7 +81,8 @@ TEST(TrackerPicture, LaysOutTwentyOnePlotsInThreeColumns)
         if (left)
             for (int v : {0, 50, 100}) {
                 const std::string s = std::to_string(v);
-                expectText(picture, p.left() - 8 - measure.textWidth(s), g.valueToY(i, v) - measure.textHeight(s) / 2, s);
+                expectText(picture, p.left() - 8 - measure.textWidth(s), g.valueToY(i, v) - measure.textHeight(s) / 2,
+                           s);
             }
     }
     EXPECT_EQ(countPixels(picture, 0, 0, picture.width(), picture.height(), dataRed), 0);
@@ -91,7 +92,7 @@ TEST(TrackerPicture, OneSittingIsAMarkInTheMiddleWithItsDayUnderIt)
 {
     const std::vector<Sitting> sittings = {sittingOn(2026y / 3 / 9, 30)};
     const TrackerGeometry g(TrackerSize, sittings);
-    const QImage picture = DrawTracker(TrackerSize, sittings);
+    const QImage picture = drawTracker(TrackerSize, sittings);
     Canvas measure(1, 1);
     for (int i = 1; i <= 21; ++i) {
         SCOPED_TRACE(i);
@@ -115,7 +116,7 @@ TEST(TrackerPicture, SittingsOfOneDayShareTheirColumn)
 {
     const std::vector<Sitting> sittings = {sittingOn(2026y / 3 / 9, 20), sittingOn(2026y / 3 / 9, 80)};
     const TrackerGeometry g(TrackerSize, sittings);
-    const QImage picture = DrawTracker(TrackerSize, sittings);
+    const QImage picture = drawTracker(TrackerSize, sittings);
     for (int i : {1, 11, 21}) {
         SCOPED_TRACE(i);
         const int x = g.plot(i).left() + 98;
@@ -134,7 +135,7 @@ TEST(TrackerPicture, PlacesManySittingsAtTheirTrueDistances)
                                      sittingOn(2025y / 1 / 2, 50), sittingOn(2025y / 1 / 11, 0),
                                      sittingOn(2025y / 2 / 20, 100)};
     const TrackerGeometry g(TrackerSize, sittings);
-    const QImage picture = DrawTracker(TrackerSize, sittings);
+    const QImage picture = drawTracker(TrackerSize, sittings);
     ASSERT_EQ(g.ordered().front()->Day, 2025y / 1 / 1);
     ASSERT_EQ(g.ordered().back()->Day, 2025y / 4 / 11);
     // 100 days span the plot's width less 6 pixels at each end: 184 pixels.
@@ -161,14 +162,14 @@ TEST(TrackerPicture, PlacesManySittingsAtTheirTrueDistances)
         EXPECT_EQ(pixelAt(picture, last.left() + 6 + offset * 184 / 100, last.bottom() + 3), clBlack) << offset;
 
     std::reverse(sittings.begin(), sittings.end());
-    EXPECT_EQ(DrawTracker(TrackerSize, sittings), picture);
+    EXPECT_EQ(drawTracker(TrackerSize, sittings), picture);
 }
 
 TEST(TrackerPicture, SavesALookOfAPersonTestedSixTimes)
 {
     std::vector<Sitting> sittings;
-    const std::vector<year_month_day> days = {2025y / 1 / 15, 2025y / 2 / 1, 2025y / 2 / 1, 2025y / 5 / 20,
-                                              2025y / 9 / 3, 2025y / 12 / 30};
+    const std::vector<year_month_day> days = {2025y / 1 / 15, 2025y / 2 / 1, 2025y / 2 / 1,
+                                              2025y / 5 / 20, 2025y / 9 / 3, 2025y / 12 / 30};
     unsigned seed = 7;
     for (const year_month_day day : days) {
         Sitting s = sittingOn(day, 0);
@@ -176,8 +177,8 @@ TEST(TrackerPicture, SavesALookOfAPersonTestedSixTimes)
             p = int((seed = seed * 1103515245 + 12345) >> 16) % 101;
         sittings.push_back(s);
     }
-    const QImage picture = DrawTracker(TrackerSize, sittings);
+    const QImage picture = drawTracker(TrackerSize, sittings);
     EXPECT_EQ(countPixels(picture, 0, 0, picture.width(), picture.height(), dataRed) > 21 * 6 * 9, true);
     saveReportLook(picture, "tracker");
-    saveReportLook(DrawTracker(TrackerSize, sittings, 2), "tracker@2x");
+    saveReportLook(drawTracker(TrackerSize, sittings, 2), "tracker@2x");
 }

@@ -138,7 +138,8 @@ TEST(GroupStatistics, AgreesWithR)
             EXPECT_EQ(s.UpperQuartile, expected[5]) << i;
             EXPECT_EQ(s.Maximum, expected[6]) << i;
             for (std::size_t k = 0; k < n; ++k)
-                EXPECT_NEAR(group.percentile(i, sittings[k].percent(i)), expected[7 + k], 1e-12) << i << " member " << k;
+                EXPECT_NEAR(group.percentile(i, sittings[k].percent(i)), expected[7 + k], 1e-12)
+                    << i << " member " << k;
         }
     }
 }

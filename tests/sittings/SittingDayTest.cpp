@@ -11,26 +11,16 @@ TEST(SittingDay, ReadsTheDaysReportsAreDatedWith)
         std::optional<year_month_day> expected;
     };
     const Case cases[] = {
-        {"2026-12-18", 2026y / 12 / 18},
-        {"18.12.2026", 2026y / 12 / 18},
-        {"18.12.26", 2026y / 12 / 18},
-        {"29.02.2024", 2024y / 2 / 29},
-        {"29.02.2023", std::nullopt},
-        {"2026-13-01", std::nullopt},
-        {"00.01.2026", std::nullopt},
-        {"1.2.2026", std::nullopt},
-        {"12/18/26", std::nullopt},
-        {"2026-1-18", std::nullopt},
-        {"1899-12-31", std::nullopt},
-        {"18.12.2026 ", std::nullopt},
-        {"+8.12.2026", std::nullopt},
-        {"9 Mar 2026", 2026y / 3 / 9},
-        {"15 Jan 2025", 2025y / 1 / 15},
-        {"31 Feb 2025", std::nullopt},
-        {"15 jan 2025", std::nullopt},
-        {"15 Jan 25", std::nullopt},
-        {"115 Jan 2025", std::nullopt},
-        {"", std::nullopt},
+        {"2026-12-18", 2026y / 12 / 18}, {"18.12.2026", 2026y / 12 / 18},
+        {"18.12.26", 2026y / 12 / 18},   {"29.02.2024", 2024y / 2 / 29},
+        {"29.02.2023", std::nullopt},    {"2026-13-01", std::nullopt},
+        {"00.01.2026", std::nullopt},    {"1.2.2026", std::nullopt},
+        {"12/18/26", std::nullopt},      {"2026-1-18", std::nullopt},
+        {"1899-12-31", std::nullopt},    {"18.12.2026 ", std::nullopt},
+        {"+8.12.2026", std::nullopt},    {"9 Mar 2026", 2026y / 3 / 9},
+        {"15 Jan 2025", 2025y / 1 / 15}, {"31 Feb 2025", std::nullopt},
+        {"15 jan 2025", std::nullopt},   {"15 Jan 25", std::nullopt},
+        {"115 Jan 2025", std::nullopt},  {"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

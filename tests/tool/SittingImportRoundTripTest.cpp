@@ -21,7 +21,8 @@ TEST_F(ReportToolTest, ItsSummariesReadBackAsSittings)
     const ToolRun run = runTool(base() + QStringList{"--batch", q(folder.appDir() / "batch.csv"), "--out-dir", q(out)});
     ASSERT_EQ(run.status, 0) << run.err;
     const QDate today = QDate::currentDate();
-    const year_month_day day{year(today.year()), month(unsigned(today.month())), std::chrono::day(unsigned(today.day()))};
+    const year_month_day day{year(today.year()), month(unsigned(today.month())),
+                             std::chrono::day(unsigned(today.day()))};
 
     SittingPercents yes{}, allYes{};
     for (int i = 1; i <= 21; ++i) {
