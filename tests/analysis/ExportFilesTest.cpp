@@ -81,7 +81,7 @@ TEST_F(ExportTest, TheSpssFileRefusesWhatItsShapeLeftOut)
         SCOPED_TRACE(c.name);
         SittingsSav sav(m_folder / "sittings.sav", titles(), SavShape::of(sittings));
         Sitting changed = sittings[0];
-        changed.Name = sittings[0].Name; // the longest
+        changed.Name = sittings[5].Name; // the longest
         c.change(changed);
         EXPECT_THROW_MSG(sav.add(changed), EInOutError,
                          "Не удалось записать файл «" + (m_folder / "sittings.sav").string() + "»: " + c.message);
@@ -96,7 +96,7 @@ TEST_F(ExportTest, TheSpssFileRefusesWhatItsShapeLeftOut)
         fewer.add(sittings[0]);
         EXPECT_THROW_MSG(fewer.finish(), EInOutError,
                          "Не удалось записать файл «" + (m_folder / "fewer.sav").string() +
-                             "»: сеансов меньше, чем объявлено: 1 из 5");
+                             "»: сеансов меньше, чем объявлено: 1 из 6");
     }
     EXPECT_EQ(everything(m_folder), std::set<std::string>{});
 }

@@ -25,7 +25,7 @@ IndicatorTitles ExportTest::titles()
 
 std::vector<Sitting> ExportTest::trickySittings()
 {
-    std::vector<Sitting> sittings(5);
+    std::vector<Sitting> sittings(6);
     sittings[0].Name = "Иванов Иван Иванович";
     sittings[0].Code = "К-17";
     sittings[0].Day = 2025y / 1 / 15;
@@ -43,6 +43,11 @@ std::vector<Sitting> ExportTest::trickySittings()
     sittings[4].Name = "Ёлкина Анна";
     sittings[4].Day = 2026y / 2 / 28;
     sittings[4].Group = "Класс 5 «Б»";
+    // As long as a name the server takes may be: an SPSS string of more than 255 bytes.
+    sittings[5].Name = "Д";
+    while (sittings[5].Name.size() < 400)
+        sittings[5].Name += "ля";
+    sittings[5].Day = 2026y / 3 / 1;
     for (std::size_t k = 0; k < sittings.size(); ++k) {
         sittings[k].Id = std::int64_t(k * 7 + 1);
         for (int i = 1; i <= IndicatorCount; ++i)
