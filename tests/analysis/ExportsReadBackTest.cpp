@@ -5,9 +5,7 @@
 #include "Files.h"
 #include "ProgramRun.h"
 #include "SittingDay.h"
-#include "SittingsCsv.h"
-#include "SittingsSav.h"
-#include "SittingsWorkbook.h"
+#include "SittingsExport.h"
 
 #include <sstream>
 
@@ -60,17 +58,10 @@ std::string savLabel(const std::string& s)
 
 void writeAll(const std::filesystem::path& folder, const std::vector<Sitting>& sittings, const IndicatorTitles& titles)
 {
-    SittingsCsv csv(folder / "sittings.csv", titles);
-    SittingsWorkbook workbook(folder / "sittings.xlsx", titles);
-    SittingsSav sav(folder / "sittings.sav", titles, SavShape::of(sittings));
-    for (const Sitting& s : sittings) {
-        csv.add(s);
-        workbook.add(s);
-        sav.add(s);
-    }
-    csv.finish();
-    workbook.finish();
-    sav.finish();
+    SittingsExport files(folder, titles, SavShape::of(sittings));
+    for (const Sitting& s : sittings)
+        files.add(s);
+    files.finish();
 }
 
 std::string csvByR(const std::filesystem::path& path)
