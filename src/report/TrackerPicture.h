@@ -16,6 +16,7 @@
 // and a person with a single day of sittings stands in the middle.
 class TrackerGeometry : public PictureGeometry {
 public:
+    // Points into the sittings, which must outlive it.
     TrackerGeometry(QSize size, std::span<const Sitting> sittings);
 
     static constexpr int Columns = 3;
