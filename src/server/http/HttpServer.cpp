@@ -9,6 +9,7 @@
 #include "ReportToolError.h"
 #include "RequestFraming.h"
 #include "StorageFaults.h"
+#include "StreamedBody.h"
 
 #include <microhttpd.h>
 
@@ -43,6 +44,24 @@ std::string causeOf(const std::exception& error)
     if (dynamic_cast<const std::bad_alloc*>(&error))
         return systemErrorText(ENOMEM);
     return "внутренняя ошибка программы";
+}
+
+// A body read while it is sent; the log tells when it broke off, and why.
+MHD_Response* streamed(const char* method, const Dispatcher::Outcome& outcome)
+{
+    return StreamedBody::response(
+        outcome.Response.Body, outcome.Response.Rest,
+        [method = logMethod(method), label = outcome.Label](std::exception_ptr cause) {
+            std::string why = "внутренняя ошибка программы";
+            try {
+                std::rethrow_exception(cause);
+            } catch (const std::exception& error) {
+                why = causeOf(error);
+            } catch (...) {
+            }
+            std::fprintf(stderr, "kordinel-server: %s %s оборван (%s)\n", method, label.c_str(), why.c_str());
+        },
+        std::strcmp(method, "HEAD") == 0 ? StreamedBody::Asked::HeadersOnly : StreamedBody::Asked::Body);
 }
 
 // How long a client is asked to wait before it tries again after a 503.
@@ -340,7 +359,9 @@ bool HttpServer::answer(MHD_Connection* connection, const char* method, Pending&
     pending.Answered = true;
     const HttpResponse& reply = outcome.Response;
     MHD_Response* response =
-        MHD_create_response_from_buffer(reply.Body.size(), const_cast<char*>(reply.Body.data()), MHD_RESPMEM_MUST_COPY);
+        reply.Rest ? streamed(method, outcome)
+                   : MHD_create_response_from_buffer(reply.Body.size(), const_cast<char*>(reply.Body.data()),
+                                                     MHD_RESPMEM_MUST_COPY);
     if (!response)
         return false;
     bool retryAfter = false;

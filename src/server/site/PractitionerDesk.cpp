@@ -169,9 +169,16 @@ HttpResponse PractitionerDesk::signedIn(const HttpRequest& request, const Route&
 {
     switch (route.Page) {
     case Route::Desk::List: return list(request, storage, session);
-    case Route::Desk::Summary:
-        return attachment("summary.csv", "summary.csv", "text/csv; charset=utf-8",
-                          finishedSummaryCsv(m_site.Content, storage));
+    case Route::Desk::Summary: {
+        // Read while it is sent, but the header and the first respondent's line before the answer
+        // starts, so that a storage that cannot be read at all gets its error page.
+        ReportBatchLines lines = finishedSummaryCsv(m_site.Content, storage);
+        std::string start = lines().value_or("");
+        start += lines().value_or("");
+        HttpResponse response = attachment("summary.csv", "summary.csv", "text/csv; charset=utf-8", std::move(start));
+        response.Rest = std::move(lines);
+        return response;
+    }
     case Route::Desk::Logout:
     case Route::Desk::Invite: return methodNotAllowed("POST");
     default: break;
