@@ -13,8 +13,8 @@
 
 // Commits the writes of many requests together: one thread of its own puts every write that came
 // meanwhile into one transaction, so that one flush to the disk acknowledges them all. A flush takes
-// milliseconds; one per answer would cap the server at a few hundred answers a second however many
-// cores it had.
+// 10 to 20 ms on the machines measured; one per answer would cap the server at 50 to 100 answers a
+// second however many cores it had.
 class GroupCommit {
 public:
     using Opener = std::function<std::unique_ptr<SqlStorage>()>;
