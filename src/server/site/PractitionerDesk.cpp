@@ -251,13 +251,15 @@ SiteReply PractitionerDesk::picture(const Visit& visit, ResultPicture kind) cons
     return replied(std::move(response));
 }
 
-SiteReply PractitionerDesk::report(const Visit& visit, ReportDownload::Kind kind, const char* fallbackName) const
+SiteReply PractitionerDesk::report(const Visit& visit, ReportDownload::Kind kind) const
 {
     const std::optional<Respondent> respondent = visit.Store.findById(visit.Where.Id);
     if (!respondent || !respondent->finished())
         return replied(notFound(visit.Where.Root));
     ReportDownload report = respondentReportFile(m_site.Content, *respondent, kind);
-    return replied(attachment(report.FileName, fallbackName, report.ContentType, std::move(report.Bytes)));
+    const std::string_view pattern = visit.Where.Pattern;
+    const std::string plainName(pattern.substr(pattern.rfind('/') + 1));
+    return replied(attachment(report.FileName, plainName, report.ContentType, std::move(report.Bytes)));
 }
 
 HttpResponse PractitionerDesk::redirect(const std::string& below) const

@@ -44,7 +44,9 @@ public:
     SiteReply confirmDelete(const Visit& visit) const;
     SiteReply remove(const Visit& visit) const;
     SiteReply picture(const Visit& visit, ResultPicture kind) const;
-    SiteReply report(const Visit& visit, ReportDownload::Kind kind, const char* fallbackName) const;
+    // A file of the report, named as the export names it (or as the path does, for clients that
+    // know no other name).
+    SiteReply report(const Visit& visit, ReportDownload::Kind kind) const;
 
 private:
     HttpResponse redirect(const std::string& below) const; // below /admin/

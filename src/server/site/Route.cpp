@@ -9,60 +9,72 @@ namespace {
 
 using Guard = RouteGuard;
 using Side = RouteSide;
-using Kind = ReportDownload::Kind;
+using Report = ReportDownload::Kind;
+
+template <class Handler>
+const Handler& handlerIn(const SiteRoutes& routes);
+template <>
+const RespondentHandler& handlerIn(const SiteRoutes& routes)
+{
+    return routes.respondent();
+}
+template <>
+const PractitionerDesk& handlerIn(const SiteRoutes& routes)
+{
+    return routes.desk();
+}
+template <>
+const StaticFileHandler& handlerIn(const SiteRoutes& routes)
+{
+    return routes.files();
+}
+
+template <class Member>
+struct MemberOf;
+template <class Class, class... Parameters>
+struct MemberOf<SiteReply (Class::*)(const Visit&, Parameters...) const> {
+    using Handler = Class;
+};
+
+// The route's handler: `Member` of the site's handler of its side, given `Arguments` after the visit.
+template <auto Member, auto... Arguments>
+SiteReply on(const SiteRoutes& routes, const Visit& visit)
+{
+    using Handler = typename MemberOf<decltype(Member)>::Handler;
+    return (handlerIn<Handler>(routes).*Member)(visit, Arguments...);
+}
+
+using Desk = PractitionerDesk;
+using Respondents = RespondentHandler;
+using Files = StaticFileHandler;
 
 // The one route table of both sides. Paths not in it are not found; a path in it asked with a
 // method it lacks is answered 405.
 constexpr std::array Routes = {
-    RouteRow{"GET", "/", Side::Home, Guard::None, [](const SiteRoutes& s, const Visit& v) { return s.desk().root(v); }},
-    RouteRow{"GET", "/favicon.ico", Side::Static, Guard::None,
-             [](const SiteRoutes& s, const Visit& v) { return s.files().file(v); }},
-    RouteRow{"GET", "/static/*", Side::Static, Guard::None,
-             [](const SiteRoutes& s, const Visit& v) { return s.files().file(v); }},
-
-    RouteRow{"GET", "/t/*", Side::Respondent, Guard::Respondent,
-             [](const SiteRoutes& s, const Visit& v) { return s.respondent().page(v); }},
-    RouteRow{"POST", "/t/*", Side::Respondent, Guard::Respondent,
-             [](const SiteRoutes& s, const Visit& v) { return s.respondent().step(v); }},
-    RouteRow{"GET", "/t/*/about", Side::Respondent, Guard::Respondent,
-             [](const SiteRoutes& s, const Visit& v) { return s.respondent().about(v); }},
-    RouteRow{"GET", "/t/*/graph.png", Side::Respondent, Guard::Respondent,
-             [](const SiteRoutes& s, const Visit& v) { return s.respondent().picture(v, ResultPicture::Graph); }},
-    RouteRow{"GET", "/t/*/table.png", Side::Respondent, Guard::Respondent,
-             [](const SiteRoutes& s, const Visit& v) { return s.respondent().picture(v, ResultPicture::Table); }},
-
-    RouteRow{"GET", "/admin", Side::Practitioner, Guard::None,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().home(v); }},
-    RouteRow{"GET", "/admin/login", Side::Practitioner, Guard::None,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().loginPage(v); }},
-    RouteRow{"POST", "/admin/login", Side::Practitioner, Guard::None,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().login(v); }},
-    RouteRow{"GET", "/admin/", Side::Practitioner, Guard::Session,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().list(v); }},
-    RouteRow{"POST", "/admin/logout", Side::Practitioner, Guard::Session,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().logout(v); }},
-    RouteRow{"POST", "/admin/invite", Side::Practitioner, Guard::Session,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().invite(v); }},
-    RouteRow{"GET", "/admin/summary.csv", Side::Practitioner, Guard::Session,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().summary(v); }},
-    RouteRow{"GET", "/admin/r/*", Side::Practitioner, Guard::Session,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().respondent(v); }},
-    RouteRow{"GET", "/admin/r/*/delete", Side::Practitioner, Guard::Session,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().confirmDelete(v); }},
-    RouteRow{"POST", "/admin/r/*/delete", Side::Practitioner, Guard::Session,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().remove(v); }},
-    RouteRow{"GET", "/admin/r/*/graph.png", Side::Practitioner, Guard::Session,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().picture(v, ResultPicture::Graph); }},
-    RouteRow{"GET", "/admin/r/*/table.png", Side::Practitioner, Guard::Session,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().picture(v, ResultPicture::Table); }},
-    RouteRow{"GET", "/admin/r/*/report.html", Side::Practitioner, Guard::Session,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().report(v, Kind::Page, "report.html"); }},
-    RouteRow{"GET", "/admin/r/*/report.jpg", Side::Practitioner, Guard::Session,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().report(v, Kind::Picture, "report.jpg"); }},
-    RouteRow{"GET", "/admin/r/*/report.xml", Side::Practitioner, Guard::Session,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().report(v, Kind::Summary, "report.xml"); }},
-    RouteRow{"GET", "/admin/r/*/report.pdf", Side::Practitioner, Guard::Session,
-             [](const SiteRoutes& s, const Visit& v) { return s.desk().report(v, Kind::Pdf, "report.pdf"); }},
+    RouteRow{"GET", "/", Side::Home, Guard::None, on<&Desk::root>},
+    RouteRow{"GET", "/favicon.ico", Side::Static, Guard::None, on<&Files::file>},
+    RouteRow{"GET", "/static/*", Side::Static, Guard::None, on<&Files::file>},
+    RouteRow{"GET", "/t/*", Side::Respondent, Guard::Respondent, on<&Respondents::page>},
+    RouteRow{"POST", "/t/*", Side::Respondent, Guard::Respondent, on<&Respondents::step>},
+    RouteRow{"GET", "/t/*/about", Side::Respondent, Guard::Respondent, on<&Respondents::about>},
+    RouteRow{"GET", "/t/*/graph.png", Side::Respondent, Guard::Respondent, on<&Respondents::picture, ResultPicture::Graph>},
+    RouteRow{"GET", "/t/*/table.png", Side::Respondent, Guard::Respondent, on<&Respondents::picture, ResultPicture::Table>},
+    RouteRow{"GET", "/admin", Side::Practitioner, Guard::None, on<&Desk::home>},
+    RouteRow{"GET", "/admin/login", Side::Practitioner, Guard::None, on<&Desk::loginPage>},
+    RouteRow{"POST", "/admin/login", Side::Practitioner, Guard::None, on<&Desk::login>},
+    RouteRow{"GET", "/admin/", Side::Practitioner, Guard::Session, on<&Desk::list>},
+    RouteRow{"POST", "/admin/logout", Side::Practitioner, Guard::Session, on<&Desk::logout>},
+    RouteRow{"POST", "/admin/invite", Side::Practitioner, Guard::Session, on<&Desk::invite>},
+    RouteRow{"GET", "/admin/summary.csv", Side::Practitioner, Guard::Session, on<&Desk::summary>},
+    RouteRow{"GET", "/admin/r/*", Side::Practitioner, Guard::Session, on<&Desk::respondent>},
+    RouteRow{"GET", "/admin/r/*/delete", Side::Practitioner, Guard::Session, on<&Desk::confirmDelete>},
+    RouteRow{"POST", "/admin/r/*/delete", Side::Practitioner, Guard::Session, on<&Desk::remove>},
+    RouteRow{"GET", "/admin/r/*/graph.png", Side::Practitioner, Guard::Session, on<&Desk::picture, ResultPicture::Graph>},
+    RouteRow{"GET", "/admin/r/*/table.png", Side::Practitioner, Guard::Session, on<&Desk::picture, ResultPicture::Table>},
+    RouteRow{"GET", "/admin/r/*/report.html", Side::Practitioner, Guard::Session, on<&Desk::report, Report::Page>},
+    RouteRow{"GET", "/admin/r/*/report.jpg", Side::Practitioner, Guard::Session, on<&Desk::report, Report::Picture>},
+    RouteRow{"GET", "/admin/r/*/report.xml", Side::Practitioner, Guard::Session, on<&Desk::report, Report::Summary>},
+    RouteRow{"GET", "/admin/r/*/report.pdf", Side::Practitioner, Guard::Session, on<&Desk::report, Report::Pdf>},
 };
 
 // A respondent's id as the list links it: decimal, without leading zeros, from 1.
