@@ -48,8 +48,9 @@ private:
     std::thread m_writer;
 };
 
-// A storage for one thread of the server: its own connection for reading, the shared group
-// commit for writing.
+// A storage of its own connection for reading and the shared group commit for writing, each write
+// waiting for its transaction: for threads that write and wait. The server does not wait; it hands
+// its writes to GroupCommit::submit.
 class GroupCommitStorage : public ForwardingStorage {
 public:
     GroupCommitStorage(std::unique_ptr<SqlStorage> reader, GroupCommit& writer)
