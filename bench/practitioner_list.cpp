@@ -5,6 +5,7 @@
 // (by its id) and a search by name that holds for one invitation in ten. The page's bytes are a
 // counter. Compare each at 1,000 with the same at 100,000.
 // Usage: bench_practitioner_list [benchmark options]
+#include "InvitationsFill.h"
 #include "SiteExchange.h"
 #include "SiteRoutes.h"
 #include "ServerSite.h"
@@ -14,8 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <map>
@@ -53,30 +52,7 @@ Listing& listing(std::int64_t count)
     kept = std::make_unique<Listing>();
     const std::filesystem::path file = std::filesystem::path(kept->Dir.path().toStdString()) / "k.db";
     kept->Storage = std::make_unique<SqliteStorage>(file);
-    {
-        // One transaction for all, as `invite --count` makes them; a tenth of the names hold "Ивано".
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "states");
-        db.setDatabaseName(QString::fromStdString(file.string()));
-        db.open();
-        QSqlQuery q(db);
-        q.exec("BEGIN");
-        q.prepare("INSERT INTO respondents (token_hash, name, name_key, created_at, answers, cur_question, "
-                  "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, ?, 1, 1, 2, 0)");
-        for (std::int64_t i = 0; i < count; ++i) {
-            const QString name = QString::fromUtf8(i % 10 == 7 ? "Иванова Анна " : "Петров Петр ") + QString::number(i);
-            q.bindValue(0, QByteArray::fromStdString(Token::hash(Token::generate())));
-            q.bindValue(1, name);
-            q.bindValue(2, name.toCaseFolded());
-            q.bindValue(3, qlonglong(Now - count + i));
-            q.bindValue(4, QString(99, '0'));
-            q.exec();
-        }
-        q.exec("COMMIT");
-        q.exec("UPDATE respondents SET started = 1, cur_question = 40, max_question = 40 WHERE id % 3 = 0");
-        q.exec("UPDATE respondents SET started = 1, cur_question = 99, max_question = 100, cur_block = 4, "
-               "finished_at = created_at + 600, finished_date = '2025-12-15' WHERE id % 5 = 0");
-    }
-    QSqlDatabase::removeDatabase("states");
+    fillInvitations(file, count, Now, Finished::AFifth);
     const std::string token = Token::generate();
     kept->Storage->addSession({Token::hash(token), Token::generate(), Now + 3600});
     kept->Cookie = "kordinel-session=" + token;

@@ -170,6 +170,22 @@ void checkAnswers(std::string_view answers)
                        std::string::npos);
             FUZZ_CHECK(head.find("\r\nX-Frame-Options: DENY\r\n") != std::string::npos);
         }
+        if (head.find("\r\nTransfer-Encoding: chunked\r\n") != std::string::npos) {
+            // A body sent while it is read (summary.csv): chunk by chunk to the last one, as far as
+            // it came.
+            answers.remove_prefix(end + 4);
+            for (std::size_t size = 1; size != 0;) {
+                const std::size_t line = answers.find("\r\n");
+                if (line == std::string_view::npos)
+                    return;
+                size = std::strtoull(std::string(answers.substr(0, line)).c_str(), nullptr, 16);
+                if (line + 2 + size + 2 > answers.size())
+                    return;
+                FUZZ_CHECK(answers.substr(line + 2 + size, 2) == "\r\n");
+                answers.remove_prefix(line + 2 + size + 2);
+            }
+            continue;
+        }
         const std::size_t length = head.find("\r\nContent-Length: ");
         if (length == std::string::npos)
             return;

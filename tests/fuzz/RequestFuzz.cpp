@@ -222,6 +222,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.Host = "kordinel.test";
     const std::size_t sessionsBefore = storage.m_sessions.size();
     const HttpAnswer outcome = SiteExchange::respond(routes, request, storage);
+    // A body sent while it is read is read to its end, as the server sends it.
+    if (outcome.Response.Rest) {
+        while (outcome.Response.Rest()) {
+        }
+    }
     const int status = outcome.Response.Status;
     FUZZ_CHECK(status == 200 || status == 303 || status == 400 || status == 401 || status == 403 || status == 404 ||
                status == 405 || status == 413);

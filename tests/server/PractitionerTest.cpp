@@ -80,6 +80,14 @@ protected:
         for (const auto& [name, value] : m_cookies)
             r.Cookie += (r.Cookie.empty() ? "" : "; ") + name + "=" + value;
         HttpResponse response = SiteExchange::respond(routes(), r, *m_storage).Response;
+        // The body whole, as a client receives a body that is sent while it is read.
+        while (response.Rest) {
+            const std::optional<std::string> piece = response.Rest();
+            if (!piece)
+                response.Rest = nullptr;
+            else
+                response.Body += *piece;
+        }
         for (const std::string& cookie : cookiesSet(response)) {
             const std::string name = cookie.substr(0, cookie.find('='));
             const std::string value = cookie.substr(name.size() + 1, cookie.find(';') - name.size() - 1);

@@ -3,6 +3,7 @@
 #include "HttpAnswer.h"
 #include "HttpMessage.h"
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -21,4 +22,7 @@ public:
     // The error page of a request the transport refuses itself (its framing, its turn), for the
     // path it asked for; without a message, the site's own words for the status.
     virtual HttpAnswer refusal(std::string_view path, int status, const std::string& message) const = 0;
+    // What failed, in a few words for the log that name nothing of the request: for a streamed
+    // body that broke off.
+    virtual std::string causeOf(std::exception_ptr error) const = 0;
 };

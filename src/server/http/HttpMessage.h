@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,6 +57,11 @@ struct HttpResponse {
     int Status = HttpStatus::Ok;
     std::string ContentType = "text/html; charset=utf-8";
     std::string Body;
+    // What follows Body, made a piece at a time while it is sent, so that a long file is never held
+    // whole: each call gives the next piece, nothing after the last. It runs on the thread that
+    // answered, after the handler has returned, and may read that thread's storage. A call that
+    // throws ends the connection without the body's end, so that no client takes a cut file as whole.
+    std::function<std::optional<std::string>()> Rest;
     std::vector<std::pair<std::string, std::string>> Headers;
     bool NoStore = false;
     // An error page's message: the page itself is made once the request's path is known, so that

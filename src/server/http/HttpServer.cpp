@@ -6,6 +6,7 @@
 #include "HttpError.h"
 #include "ListenSocket.h"
 #include "RequestFraming.h"
+#include "StreamedBody.h"
 
 #include <microhttpd.h>
 
@@ -30,6 +31,18 @@ const char* logMethod(const std::string& method)
             return known;
     }
     return "OTHER";
+}
+
+// A body read while it is sent; the log tells when it broke off, and why, in the handler's words.
+MHD_Response* streamed(const HttpHandler& handler, const char* method, const HttpAnswer& answer)
+{
+    return StreamedBody::response(
+        answer.Response.Body, answer.Response.Rest,
+        [&handler, method = logMethod(method), label = answer.Label](std::exception_ptr cause) {
+            std::fprintf(stderr, "kordinel-server: %s %s оборван (%s)\n", method, label.c_str(),
+                         handler.causeOf(cause).c_str());
+        },
+        std::strcmp(method, "HEAD") == 0 ? StreamedBody::Asked::HeadersOnly : StreamedBody::Asked::Body);
 }
 
 // How long a client is asked to wait before it tries again after a 503.
@@ -290,7 +303,9 @@ bool HttpServer::send(MHD_Connection* connection, const char* method, Pending& p
     pending.Answered = true;
     const HttpResponse& reply = answer.Response;
     MHD_Response* response =
-        MHD_create_response_from_buffer(reply.Body.size(), const_cast<char*>(reply.Body.data()), MHD_RESPMEM_MUST_COPY);
+        reply.Rest ? streamed(m_handler, method, answer)
+                   : MHD_create_response_from_buffer(reply.Body.size(), const_cast<char*>(reply.Body.data()),
+                                                     MHD_RESPMEM_MUST_COPY);
     if (!response)
         return false;
     bool retryAfter = false;

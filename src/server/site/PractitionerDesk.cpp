@@ -213,8 +213,14 @@ SiteReply PractitionerDesk::invite(const Visit& visit) const
 
 SiteReply PractitionerDesk::summary(const Visit& visit) const
 {
-    return replied(attachment("summary.csv", "summary.csv", "text/csv; charset=utf-8",
-                              finishedSummaryCsv(m_site.Content, visit.Store)));
+    // Read while it is sent, but the header and the first respondent's line before the answer
+    // starts, so that a storage that cannot be read at all gets its error page.
+    ReportBatchLines lines = finishedSummaryCsv(m_site.Content, visit.Store);
+    std::string start = lines().value_or("");
+    start += lines().value_or("");
+    HttpResponse response = attachment("summary.csv", "summary.csv", "text/csv; charset=utf-8", std::move(start));
+    response.Rest = std::move(lines);
+    return replied(std::move(response));
 }
 
 SiteReply PractitionerDesk::respondent(const Visit& visit) const

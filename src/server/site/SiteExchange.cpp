@@ -21,14 +21,17 @@ struct GroupedWrite : HttpWrite {
     std::exception_ptr Error;
 };
 
+// A fault of the program itself, for the log.
+constexpr const char* ProgramFault = "внутренняя ошибка программы";
+
 // What failed, for the log line of a 503: never the request's own data.
-std::string causeOf(const std::exception& error)
+std::string failureCause(const std::exception& error)
 {
     if (const auto* storage = dynamic_cast<const StorageError*>(&error))
         return storageFaultText(storage->fault());
     if (dynamic_cast<const std::bad_alloc*>(&error))
         return systemErrorText(ENOMEM);
-    return "внутренняя ошибка программы";
+    return ProgramFault;
 }
 
 HttpAnswer finished(HttpResponse response, const Route& route)
@@ -63,7 +66,7 @@ HttpAnswer answeredHere(const SiteRoutes& routes, const HttpRequest& request, co
         // Something keeps writing this respondent: the step is refused.
         return unavailable(route, storageFaultText(StorageFault::Conflict));
     } catch (const std::exception& error) {
-        return unavailable(route, causeOf(error));
+        return unavailable(route, failureCause(error));
     }
 }
 
@@ -98,7 +101,7 @@ HttpAnswer SiteExchange::answer(const HttpRequest& request) const
             return finished(std::move(reply.Response), route);
         return answeredHere(m_routes, request, route, storage, Attempts - 1);
     } catch (const std::exception& error) {
-        return unavailable(route, causeOf(error));
+        return unavailable(route, failureCause(error));
     }
 }
 
@@ -129,7 +132,7 @@ HttpAnswer SiteExchange::afterCommit(const HttpRequest& request, HttpAnswer pend
     try {
         return answeredHere(m_routes, request, Route::of(request.Path), storageHere(), Attempts - 1);
     } catch (const std::exception& error) {
-        return unavailable(Route::of(request.Path), causeOf(error));
+        return unavailable(Route::of(request.Path), failureCause(error));
     }
 }
 
@@ -139,6 +142,17 @@ HttpAnswer SiteExchange::refusal(std::string_view path, int status, const std::s
     if (status == HttpStatus::ServiceUnavailable)
         return unavailable(route, "");
     return finished(failureReply(status, message), route);
+}
+
+std::string SiteExchange::causeOf(std::exception_ptr error) const
+{
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const std::exception& thrown) {
+        return failureCause(thrown);
+    } catch (...) {
+    }
+    return ProgramFault;
 }
 
 Storage& SiteExchange::storageHere() const

@@ -42,6 +42,7 @@ public:
     HttpAnswer answer(const HttpRequest& request) const override;
     HttpAnswer afterCommit(const HttpRequest& request, HttpAnswer pending) const override;
     HttpAnswer refusal(std::string_view path, int status, const std::string& message) const override;
+    std::string causeOf(std::exception_ptr error) const override;
     void commit(HttpWrite& write, std::function<void()> done) override;
 
 private:
