@@ -1,14 +1,15 @@
 // The practitioner's list at 1,000 and 100,000 invitations: a page must cost the same however many
-// there are. Each benchmark asks the server's own dispatcher for /admin/ with a live session over
+// there are. Each benchmark asks the server's own route table for /admin/ with a live session over
 // an SQLite file of N invitations, a third of them started and a fifth finished, spread over the
 // list as people answer them: the first page, the first page of the finished, a page from the middle
 // (by its id) and a search by name that holds for one invitation in ten. The page's bytes are a
 // counter. Compare each at 1,000 with the same at 100,000.
 // Usage: bench_practitioner_list [benchmark options]
-#include "Dispatcher.h"
 #include "InvitationsFill.h"
 #include "SecretToken.h"
 #include "ServerSite.h"
+#include "SiteExchange.h"
+#include "SiteRoutes.h"
 #include "SqliteStorage.h"
 
 #include <benchmark/benchmark.h>
@@ -62,7 +63,7 @@ void listPage(benchmark::State& state, const std::string& query)
 {
     const std::int64_t count = state.range(0);
     Listing& list = listing(count);
-    static const Dispatcher dispatcher(site());
+    static const SiteRoutes routes(site());
     HttpRequest request;
     request.Method = "GET";
     request.Path = "/admin/";
@@ -71,7 +72,7 @@ void listPage(benchmark::State& state, const std::string& query)
     request.Now = Now;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const HttpResponse page = dispatcher.dispatch(request, *list.Storage).Response;
+        const HttpResponse page = SiteExchange::respond(routes, request, *list.Storage).Response;
         if (page.Status != 200)
             state.SkipWithError("the list was not given");
         bytes = page.Body.size();

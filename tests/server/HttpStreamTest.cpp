@@ -149,10 +149,11 @@ protected:
         options.Threads = 2;
         options.TimeoutSeconds = 2;
         const std::filesystem::path db = dbPath();
-        m_server = std::make_unique<HttpServer>(
-            dispatcher(),
-            [db, this] { return std::make_unique<WalkedStorage>(std::make_unique<SqliteStorage>(db), m_walks); },
-            options);
+        m_server.reset();
+        m_exchange = std::make_unique<SiteExchange>(routes(), [db, this] {
+            return std::make_unique<WalkedStorage>(std::make_unique<SqliteStorage>(db), m_walks);
+        });
+        m_server = std::make_unique<HttpServer>(*m_exchange, *m_exchange, options);
     }
 
     // The file as it is made whole, from the same respondents.
@@ -180,6 +181,7 @@ protected:
 
     std::string m_cookie;
     Walks m_walks;
+    std::unique_ptr<SiteExchange> m_exchange;
     std::unique_ptr<HttpServer> m_server;
 };
 
