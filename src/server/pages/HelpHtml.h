@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Html.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,9 +14,9 @@
 struct HelpHtml {
     // The page's HTML, its pictures named relative to `root`, the path from the page to the
     // server's root ("../" or "../../").
-    std::string body(const std::string& root) const;
+    Html body(Html::Literal root) const;
 
-    std::vector<std::string> BodyParts; // the body split where the root goes
+    std::vector<Html> BodyParts; // the body split where the root goes
     std::string Css;
     std::vector<std::string> Pictures; // PNG bytes; an unreadable picture is left out of the page
 

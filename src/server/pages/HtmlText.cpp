@@ -28,6 +28,6 @@ std::string htmlOf(const std::u32string& text)
 
 } // namespace
 
-std::string htmlText(std::string_view utf8) { return htmlOf(Cp1251::decodeUtf8(utf8)); }
+Html htmlText(std::string_view utf8) { return Html(Html::Made::Here, htmlOf(Cp1251::decodeUtf8(utf8))); }
 
-std::string htmlTextOfCp1251(std::string_view cp1251) { return htmlOf(Cp1251::decodeText(cp1251)); }
+Html htmlTextOfCp1251(std::string_view cp1251) { return Html(Html::Made::Here, htmlOf(Cp1251::decodeText(cp1251))); }
