@@ -33,12 +33,23 @@ public:
     }
     static Html number(std::int64_t value);
 
-    Html& operator+=(const Html& more);
-    Html& operator+=(Literal more);
-    friend Html operator+(Html left, const Html& right) { return std::move(left += right); }
-    friend Html operator+(Html left, Literal right) { return std::move(left += right); }
-    friend Html operator+(Literal left, const Html& right) { return Html(left) += right; }
-    friend Html operator+(Literal left, Literal right) { return Html(left) += right; }
+    Html& operator+=(const Html& more)
+    {
+        m_bytes += more.m_bytes;
+        return *this;
+    }
+    Html& operator+=(Literal more)
+    {
+        m_bytes += more.markup();
+        return *this;
+    }
+    // A sum's bytes are reserved at once, and a sum taken further grows in place, as with strings.
+    friend Html operator+(const Html& left, const Html& right) { return joined(left.m_bytes, right.m_bytes); }
+    friend Html operator+(const Html& left, Literal right) { return joined(left.m_bytes, right.markup()); }
+    friend Html operator+(Literal left, const Html& right) { return joined(left.markup(), right.m_bytes); }
+    friend Html operator+(Literal left, Literal right) { return joined(left.markup(), right.markup()); }
+    friend Html operator+(Html&& left, const Html& right) { return std::move(left += right); }
+    friend Html operator+(Html&& left, Literal right) { return std::move(left += right); }
 
     bool empty() const { return m_bytes.empty(); }
     // The finished HTML, UTF-8.
@@ -57,6 +68,14 @@ private:
     Html(Made, std::string bytes)
         : m_bytes(std::move(bytes))
     {
+    }
+
+    static Html joined(std::string_view left, std::string_view right)
+    {
+        std::string bytes;
+        bytes.reserve(left.size() + right.size());
+        bytes.append(left).append(right);
+        return Html(Made::Here, std::move(bytes));
     }
 
     std::string m_bytes;
