@@ -25,7 +25,7 @@ struct HelpHtml {
     // site do not meet.
     static HelpHtml fromLines(const std::vector<std::string>& lines, const std::filesystem::path& folder,
                               const std::string& name = "help");
-    // The file, or an empty text when there is none. Throws std::runtime_error.
+    // The file, or an empty text when there is none. Throws EFOpenError when it cannot be read.
     static HelpHtml fromFile(const std::filesystem::path& file, const std::string& name = "help");
     // The index from 1 of the picture served as `file` ("help-2.png"), or 0 when it is none of them.
     std::size_t pictureOf(const std::string& file, const std::string& name = "help") const;
