@@ -1,11 +1,13 @@
 // The practitioner's list at 1,000 and 100,000 invitations: a page must cost the same however many
-// there are. Each benchmark asks the server's own dispatcher for /admin/ with a live session over
+// there are. Each benchmark asks the server's own route table for /admin/ with a live session over
 // an SQLite file of N invitations, a third of them started and a fifth finished, spread over the
 // list as people answer them: the first page, the first page of the finished, a page from the middle
 // (by its id) and a search by name that holds for one invitation in ten. The page's bytes are a
 // counter. Compare each at 1,000 with the same at 100,000.
 // Usage: bench_practitioner_list [benchmark options]
-#include "Dispatcher.h"
+#include "InvitationsFill.h"
+#include "SiteExchange.h"
+#include "SiteRoutes.h"
 #include "ServerSite.h"
 #include "SqliteStorage.h"
 #include "Token.h"
@@ -13,8 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <map>
@@ -52,30 +52,7 @@ Listing& listing(std::int64_t count)
     kept = std::make_unique<Listing>();
     const std::filesystem::path file = std::filesystem::path(kept->Dir.path().toStdString()) / "k.db";
     kept->Storage = std::make_unique<SqliteStorage>(file);
-    {
-        // One transaction for all, as `invite --count` makes them; a tenth of the names hold "Ивано".
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "states");
-        db.setDatabaseName(QString::fromStdString(file.string()));
-        db.open();
-        QSqlQuery q(db);
-        q.exec("BEGIN");
-        q.prepare("INSERT INTO respondents (token_hash, name, name_key, created_at, answers, cur_question, "
-                  "max_question, cur_block, intro_shown) VALUES (?, ?, ?, ?, ?, 1, 1, 2, 0)");
-        for (std::int64_t i = 0; i < count; ++i) {
-            const QString name = QString::fromUtf8(i % 10 == 7 ? "Иванова Анна " : "Петров Петр ") + QString::number(i);
-            q.bindValue(0, QByteArray::fromStdString(Token::hash(Token::generate())));
-            q.bindValue(1, name);
-            q.bindValue(2, name.toCaseFolded());
-            q.bindValue(3, qlonglong(Now - count + i));
-            q.bindValue(4, QString(99, '0'));
-            q.exec();
-        }
-        q.exec("COMMIT");
-        q.exec("UPDATE respondents SET started = 1, cur_question = 40, max_question = 40 WHERE id % 3 = 0");
-        q.exec("UPDATE respondents SET started = 1, cur_question = 99, max_question = 100, cur_block = 4, "
-               "finished_at = created_at + 600, finished_date = '2025-12-15' WHERE id % 5 = 0");
-    }
-    QSqlDatabase::removeDatabase("states");
+    fillInvitations(file, count, Now, Finished::AFifth);
     const std::string token = Token::generate();
     kept->Storage->addSession({Token::hash(token), Token::generate(), Now + 3600});
     kept->Cookie = "kordinel-session=" + token;
@@ -86,7 +63,7 @@ void listPage(benchmark::State& state, const std::string& query)
 {
     const std::int64_t count = state.range(0);
     Listing& list = listing(count);
-    static const Dispatcher dispatcher(site());
+    static const SiteRoutes routes(site());
     HttpRequest request;
     request.Method = "GET";
     request.Path = "/admin/";
@@ -95,7 +72,7 @@ void listPage(benchmark::State& state, const std::string& query)
     request.Now = Now;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const HttpResponse page = dispatcher.dispatch(request, *list.Storage).Response;
+        const HttpResponse page = SiteExchange::respond(routes, request, *list.Storage).Response;
         if (page.Status != 200)
             state.SkipWithError("the list was not given");
         bytes = page.Body.size();

@@ -7,10 +7,12 @@ packages="build-essential time cmake ninja-build pkg-config qt6-base-dev libgl-d
  python3-yaml lintian appstream desktop-file-utils man-db librsvg2-bin poppler-utils qt6-translations-l10n
  libx11-dev libmicrohttpd-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql postgresql
  qt6-base-private-dev at-spi2-core dbus-daemon python3-pyatspi strace orca
- chromium chromium-driver python3-selenium systemd curl nginx-light"
+ chromium chromium-driver python3-selenium systemd curl nginx-light
+ libxlsxwriter-dev libreadstat-dev r-base-core r-cran-haven libreoffice-calc-nogui"
 # The server's whole-flow tests drive a headless Chromium; axe-core comes from npm. systemd brings
 # systemd-analyze, which checks the server's unit; curl fetches the installed server's pages; nginx
-# runs the README's site in front of the server.
+# runs the README's site in front of the server. The exports for analysis are written by
+# libxlsxwriter and ReadStat and read back in the tests by R, haven and LibreOffice.
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -244,13 +246,34 @@ BatchOutcome writeReportBatch(const TestContent& content, const ReportBatchRows&
 
 std::string reportBatchSummaryText(const TestContent& content, const ReportBatchRows& rows)
 {
-    std::string text = summaryHeader(content.Keys);
-    ReportFileNamer names;
-    while (std::optional<ReportBatchRow> row = rows()) {
-        if (!row->Answers)
-            continue;
-        const ReportContent report = scoredReport(content, *row->Answers, row->Name, row->Date);
-        text += summaryRow(*row, names.take(row->Name) + ".html", report.Indicators);
-    }
+    std::string text;
+    const ReportBatchLines lines = reportBatchSummaryLines(content, rows);
+    while (std::optional<std::string> line = lines())
+        text += *line;
     return text;
+}
+
+ReportBatchLines reportBatchSummaryLines(const TestContent& content, ReportBatchRows rows)
+{
+    struct Lines {
+        ReportBatchRows Rows;
+        ReportFileNamer Names;
+        bool HeaderGiven = false;
+        bool Ended = false;
+    };
+    auto lines = std::make_shared<Lines>();
+    lines->Rows = std::move(rows);
+    return [&content, lines]() -> std::optional<std::string> {
+        if (!std::exchange(lines->HeaderGiven, true))
+            return summaryHeader(content.Keys);
+        while (!lines->Ended) {
+            const std::optional<ReportBatchRow> row = lines->Rows();
+            lines->Ended = !row;
+            if (!row || !row->Answers)
+                continue;
+            const ReportContent report = scoredReport(content, *row->Answers, row->Name, row->Date);
+            return summaryRow(*row, lines->Names.take(row->Name) + ".html", report.Indicators);
+        }
+        return std::nullopt;
+    };
 }

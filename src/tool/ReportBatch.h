@@ -60,3 +60,9 @@ BatchOutcome writeReportBatch(const TestContent& content, const ReportBatchRows&
 // The summary that WriteReportBatch writes into an empty folder for these rows, without writing
 // a report: the same header, file names and rows.
 std::string reportBatchSummaryText(const TestContent& content, const ReportBatchRows& rows);
+
+// The same summary a line at a time, the header first, nothing after the last, so that it can be
+// sent while the rows are still being read; `content` must outlive it. A row that cannot be read
+// throws from the call that reads it.
+using ReportBatchLines = std::function<std::optional<std::string>()>;
+ReportBatchLines reportBatchSummaryLines(const TestContent& content, ReportBatchRows rows);

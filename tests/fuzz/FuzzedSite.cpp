@@ -1,6 +1,7 @@
 #include "FuzzedSite.h"
 
-#include "Dispatcher.h"
+#include "SiteExchange.h"
+#include "SiteRoutes.h"
 #include "Storage.h"
 #include "Token.h"
 
@@ -35,7 +36,7 @@ const std::string& FuzzedSite::token(int n)
     return tokens[n];
 }
 
-void FuzzedSite::fill(Storage& storage, const Dispatcher& dispatcher, std::int64_t at, std::int64_t sessionEnd)
+void FuzzedSite::fill(Storage& storage, const SiteRoutes& routes, std::int64_t at, std::int64_t sessionEnd)
 {
     for (int n = 0; n < 4; ++n)
         storage.add(Token::hash(token(n)), "Имя <" + std::to_string(n) + ">", at);
@@ -46,7 +47,7 @@ void FuzzedSite::fill(Storage& storage, const Dispatcher& dispatcher, std::int64
         r.ContentType = "application/x-www-form-urlencoded";
         r.Body = body;
         r.Now = at;
-        dispatcher.dispatch(r, storage);
+        SiteExchange::respond(routes, r, storage);
     };
     for (int n = 1; n < 4; ++n)
         step(n, "action=start&at=about");

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-class Dispatcher;
+class SiteRoutes;
 class Storage;
 
 // What the server's fuzz targets put in a storage before each input, and the names an input may
@@ -25,7 +25,7 @@ const std::string& token(int n);
 const Secrets& secrets();
 // The four respondents in their states, made at `at` by the server's own steps, the password and
 // one session that lasts until `sessionEnd`.
-void fill(Storage& storage, const Dispatcher& dispatcher, std::int64_t at, std::int64_t sessionEnd);
+void fill(Storage& storage, const SiteRoutes& routes, std::int64_t at, std::int64_t sessionEnd);
 std::string withTokens(std::string_view text);
 
 } // namespace FuzzedSite

@@ -1,9 +1,10 @@
-#include "Dispatcher.h"
+#include "SiteExchange.h"
+#include "SiteReplies.h"
+#include "SiteRoutes.h"
 #include "FuzzCheck.h"
 #include "FuzzedSite.h"
 #include "HttpServer.h"
 #include "QtFuzzApp.h"
-#include "RequestHandler.h"
 #include "ScratchFolder.h"
 #include "ServerSite.h"
 #include "SqliteStorage.h"
@@ -40,10 +41,10 @@ namespace {
 constexpr std::int64_t Now = 1765800000;
 
 // The four respondents in their states, made by the server's own steps, a password and a session.
-void fillTemplate(const std::filesystem::path& file, const Dispatcher& dispatcher)
+void fillTemplate(const std::filesystem::path& file, const SiteRoutes& routes)
 {
     SqliteStorage storage(file);
-    FuzzedSite::fill(storage, dispatcher, Now, std::int64_t(1) << 40);
+    FuzzedSite::fill(storage, routes, Now, std::int64_t(1) << 40);
 }
 
 struct Running {
@@ -51,13 +52,14 @@ struct Running {
     std::filesystem::path Template = Folder.path() / "template.db";
     std::filesystem::path Live = Folder.path() / "live.db";
     ServerSite Site = ServerSite::load(KORDINEL_DATA_DIR, ResultsShown::Yes, "");
-    Dispatcher Handler{Site};
+    SiteRoutes Routes{Site};
+    std::unique_ptr<SiteExchange> Handler;
     std::unique_ptr<HttpServer> Server;
     QSqlDatabase Side;
 
     Running()
     {
-        fillTemplate(Template, Handler);
+        fillTemplate(Template, Routes);
         { const SqliteStorage schema(Live); }
         Side = QSqlDatabase::addDatabase("QSQLITE", "fuzz-side");
         Side.setDatabaseName(QString::fromStdString(Live.string()));
@@ -71,7 +73,8 @@ struct Running {
         // A client that has sent everything but a request's end is dropped soon.
         options.TimeoutSeconds = 2;
         const std::filesystem::path live = Live;
-        Server = std::make_unique<HttpServer>(Handler, [live] { return std::make_unique<SqliteStorage>(live); }, options);
+        Handler = std::make_unique<SiteExchange>(Routes, [live] { return std::make_unique<SqliteStorage>(live); });
+        Server = std::make_unique<HttpServer>(*Handler, *Handler, options);
     }
 
     // Every table as the template holds it.
@@ -163,9 +166,25 @@ void checkAnswers(std::string_view answers)
         FUZZ_CHECK(isKnownStatus(status));
         const bool ours = head.find("\r\nContent-Type: ") != std::string::npos;
         if (ours) {
-            FUZZ_CHECK(head.find("\r\nContent-Security-Policy: " + std::string(RequestHandler::SecurityPolicy) + "\r\n") !=
+            FUZZ_CHECK(head.find("\r\nContent-Security-Policy: " + std::string(SecurityPolicy) + "\r\n") !=
                        std::string::npos);
             FUZZ_CHECK(head.find("\r\nX-Frame-Options: DENY\r\n") != std::string::npos);
+        }
+        if (head.find("\r\nTransfer-Encoding: chunked\r\n") != std::string::npos) {
+            // A body sent while it is read (summary.csv): chunk by chunk to the last one, as far as
+            // it came.
+            answers.remove_prefix(end + 4);
+            for (std::size_t size = 1; size != 0;) {
+                const std::size_t line = answers.find("\r\n");
+                if (line == std::string_view::npos)
+                    return;
+                size = std::strtoull(std::string(answers.substr(0, line)).c_str(), nullptr, 16);
+                if (line + 2 + size + 2 > answers.size())
+                    return;
+                FUZZ_CHECK(answers.substr(line + 2 + size, 2) == "\r\n");
+                answers.remove_prefix(line + 2 + size + 2);
+            }
+            continue;
         }
         const std::size_t length = head.find("\r\nContent-Length: ");
         if (length == std::string::npos)

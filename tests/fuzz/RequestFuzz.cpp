@@ -1,9 +1,11 @@
-#include "Dispatcher.h"
 #include "FormData.h"
 #include "FuzzCheck.h"
 #include "FuzzedSite.h"
 #include "QtFuzzApp.h"
 #include "ServerSite.h"
+#include "SiteExchange.h"
+#include "SiteReplies.h"
+#include "SiteRoutes.h"
 #include "Token.h"
 
 #include <algorithm>
@@ -157,7 +159,7 @@ constexpr std::int64_t Now = 1765800000;
 
 // The four respondents in their states, made once by the server's own steps, a password and one
 // session, all put back for each input.
-MemoryStorage& freshStorage(const Dispatcher& dispatcher)
+MemoryStorage& freshStorage(const SiteRoutes& routes)
 {
     static MemoryStorage storage;
     static std::optional<MemoryStorage> initial;
@@ -165,7 +167,7 @@ MemoryStorage& freshStorage(const Dispatcher& dispatcher)
         storage = *initial;
         return storage;
     }
-    FuzzedSite::fill(storage, dispatcher, 1, Now + 3600);
+    FuzzedSite::fill(storage, routes, 1, Now + 3600);
     initial = storage;
     return storage;
 }
@@ -197,9 +199,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const Dispatcher dispatcher(site());
+    static const SiteRoutes routes(site());
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    MemoryStorage& storage = freshStorage(dispatcher);
+    MemoryStorage& storage = freshStorage(routes);
     const std::map<std::string, Respondent> before = storage.m_rows;
 
     HttpRequest request;
@@ -219,17 +221,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.Address = "192.0.2.1";
     request.Host = "kordinel.test";
     const std::size_t sessionsBefore = storage.m_sessions.size();
-    const Dispatcher::Outcome outcome = dispatcher.dispatch(request, storage);
+    const HttpAnswer outcome = SiteExchange::respond(routes, request, storage);
+    // A body sent while it is read is read to its end, as the server sends it.
+    if (outcome.Response.Rest) {
+        while (outcome.Response.Rest()) {
+        }
+    }
     const int status = outcome.Response.Status;
     FUZZ_CHECK(status == 200 || status == 303 || status == 400 || status == 401 || status == 403 || status == 404 ||
                status == 405 || status == 413);
     for (const std::string& secret : {token(0), token(3), secrets().Session, secrets().Form, secrets().Login})
         FUZZ_CHECK(!contains(outcome.Label, secret.substr(0, 20)));
     FUZZ_CHECK(!contains(outcome.Label, secrets().Password));
-    const auto headers = RequestHandler::headersOf(outcome.Response);
+    const auto& headers = outcome.Response.Headers;
     bool policy = false;
     for (const auto& [name, value] : headers) {
-        policy = policy || (name == "Content-Security-Policy" && value == RequestHandler::SecurityPolicy);
+        policy = policy || (name == "Content-Security-Policy" && value == SecurityPolicy);
         FUZZ_CHECK(value.find_first_of("\r\n") == std::string::npos);
         if (name == "Set-Cookie")
             FUZZ_CHECK(contains(value, "; HttpOnly; SameSite=Strict"));
@@ -242,12 +249,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The practitioner's pages but the login open only with the session, and change the
     // respondents only with its form token as well.
     const Route route = Route::of(request.Path);
-    const bool desk = route.Target == Route::Kind::Practitioner;
+    const bool desk = route.Side == RouteSide::Practitioner;
     const bool session = contains(request.Cookie, secrets().Session);
     const bool form = session && contains(request.Body, secrets().Form);
-    if (desk && !session && route.Page != Route::Desk::Login)
+    if (desk && !session && route.Pattern != "/admin/login")
         FUZZ_CHECK(status == 303 || status == 405 || status == 413);
-    if (status == 303 && desk && route.Page == Route::Desk::Login && request.Method == "POST")
+    if (status == 303 && desk && route.Pattern == "/admin/login" && request.Method == "POST")
         FUZZ_CHECK(contains(request.Body, secrets().Password) && contains(request.Cookie, secrets().Login));
     FUZZ_CHECK(storage.m_sessions.size() <= sessionsBefore + 1);
 
@@ -258,7 +265,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(consistent(row));
         const auto old = before.find(hash);
         if (old == before.end()) {
-            FUZZ_CHECK(form && route.Page == Route::Desk::Invite && status == 200);
+            FUZZ_CHECK(form && route.Pattern == "/admin/invite" && status == 200);
             continue;
         }
         if (row == old->second)
@@ -272,7 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t removed = 0;
     for (const auto& [hash, row] : before)
         removed += storage.m_rows.contains(hash) ? 0 : 1;
-    FUZZ_CHECK(removed == 0 || (removed == 1 && form && route.Page == Route::Desk::Delete && status == 303));
+    FUZZ_CHECK(removed == 0 || (removed == 1 && form && route.Pattern == "/admin/r/*/delete" && status == 303));
 
     // The form parser on the same bytes: whatever it accepts comes back from its own encoding.
     if (const auto form = parseFormData(request.Body)) {

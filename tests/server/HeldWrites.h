@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HttpServer.h"
+#include "SiteExchange.h"
 #include "Storage.h"
 
 #include <chrono>
@@ -13,11 +13,11 @@
 // A committer that keeps every write until the test lets it go, storing it then.
 struct HeldWrites {
     std::mutex Lock;
-    std::vector<std::pair<Respondent, HttpServer::CommitDone>> Writes;
+    std::vector<std::pair<Respondent, GroupCommit::Done>> Writes;
 
-    HttpServer::Committer committer()
+    SiteExchange::GroupSubmit committer()
     {
-        return [this](const Respondent& write, HttpServer::CommitDone done) {
+        return [this](const Respondent& write, GroupCommit::Done done) {
             const std::lock_guard lock(Lock);
             Writes.emplace_back(write, std::move(done));
         };
@@ -34,7 +34,7 @@ struct HeldWrites {
     }
     void release(std::size_t i, Storage& storage)
     {
-        std::pair<Respondent, HttpServer::CommitDone> write;
+        std::pair<Respondent, GroupCommit::Done> write;
         {
             const std::lock_guard lock(Lock);
             write = Writes.at(i);

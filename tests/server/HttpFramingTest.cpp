@@ -25,12 +25,12 @@ protected:
         options.Port = 0;
         options.Threads = 1;
         options.TimeoutSeconds = 5;
-        const std::filesystem::path db = dbPath();
-        m_server = std::make_unique<HttpServer>(dispatcher(), [db] { return std::make_unique<SqliteStorage>(db); },
-                                                options);
+        m_exchange = siteExchange();
+        m_server = std::make_unique<HttpServer>(*m_exchange, *m_exchange, options);
     }
     void TearDown() override { m_server.reset(); }
 
+    std::unique_ptr<SiteExchange> m_exchange;
     std::unique_ptr<HttpServer> m_server;
 };
 

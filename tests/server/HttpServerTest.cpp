@@ -35,12 +35,12 @@ protected:
         options.Port = 0;
         options.Threads = threads;
         options.TimeoutSeconds = 1;
-        const std::filesystem::path db = dbPath();
-        m_server = std::make_unique<HttpServer>(dispatcher(), [db] { return std::make_unique<SqliteStorage>(db); },
-                                                options);
+        m_exchange = siteExchange();
+        m_server = std::make_unique<HttpServer>(*m_exchange, *m_exchange, options);
     }
     void TearDown() override { m_server.reset(); }
 
+    std::unique_ptr<SiteExchange> m_exchange;
     std::unique_ptr<HttpServer> m_server;
 };
 
@@ -155,9 +155,8 @@ TEST_F(HttpServerTest, AnAnswerWaitsForItsCommitWithoutHoldingTheOnlyThread)
         options.Port = 0;
         options.Threads = 1;
         options.TimeoutSeconds = 1;
-        const std::filesystem::path db = dbPath();
-        auto server = std::make_unique<HttpServer>(
-            dispatcher(), [db] { return std::make_unique<SqliteStorage>(db); }, options, held.committer());
+        const auto site = siteExchange(held.committer());
+        auto server = std::make_unique<HttpServer>(*site, *site, options);
         const std::string body = "action=start&at=about";
         RawClient answering(server->port());
         answering.send("POST /t/" + token + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"

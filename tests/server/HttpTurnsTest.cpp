@@ -25,13 +25,14 @@ std::string stepRequest(const std::string& token, const std::string& body, const
 
 class HttpTurnsTest : public ServerFixture {
 protected:
-    std::unique_ptr<HttpServer> start(HttpServer::Options options, HttpServer::Committer committer = {})
+    std::unique_ptr<HttpServer> start(HttpServer::Options options, SiteExchange::GroupSubmit committer = {})
     {
         options.Port = 0;
-        const std::filesystem::path db = dbPath();
-        return std::make_unique<HttpServer>(dispatcher(), [db] { return std::make_unique<SqliteStorage>(db); },
-                                            options, std::move(committer));
+        m_exchange = siteExchange(std::move(committer));
+        return std::make_unique<HttpServer>(*m_exchange, *m_exchange, options);
     }
+
+    std::unique_ptr<SiteExchange> m_exchange;
 };
 
 // A class behind one address, each browser opening connections of its own: every respondent is

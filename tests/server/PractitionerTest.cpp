@@ -20,7 +20,7 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 std::string header(const HttpResponse& response, const std::string& name)
 {
-    for (const auto& [key, value] : RequestHandler::headersOf(response)) {
+    for (const auto& [key, value] : response.Headers) {
         if (key == name)
             return value;
     }
@@ -79,7 +79,15 @@ protected:
         r.Host = "kordinel.test:8080";
         for (const auto& [name, value] : m_cookies)
             r.Cookie += (r.Cookie.empty() ? "" : "; ") + name + "=" + value;
-        HttpResponse response = dispatcher().dispatch(r, *m_storage).Response;
+        HttpResponse response = SiteExchange::respond(routes(), r, *m_storage).Response;
+        // The body whole, as a client receives a body that is sent while it is read.
+        while (response.Rest) {
+            const std::optional<std::string> piece = response.Rest();
+            if (!piece)
+                response.Rest = nullptr;
+            else
+                response.Body += *piece;
+        }
         for (const std::string& cookie : cookiesSet(response)) {
             const std::string name = cookie.substr(0, cookie.find('='));
             const std::string value = cookie.substr(name.size() + 1, cookie.find(';') - name.size() - 1);
@@ -363,7 +371,7 @@ TEST_F(Practitioner, TheListIsPagedByFiftyTheLatestFirst)
         r.Address = m_address;
         for (const auto& [name, value] : m_cookies)
             r.Cookie += (r.Cookie.empty() ? "" : "; ") + name + "=" + value;
-        return dispatcher().dispatch(r, *m_storage).Response;
+        return SiteExchange::respond(routes(), r, *m_storage).Response;
     };
     const HttpResponse first = page("./");
     ASSERT_EQ(first.Status, 200);
@@ -418,7 +426,7 @@ TEST_F(Practitioner, TheListFindsByNameWithoutCaseAndByState)
         r.Now = m_now;
         r.Address = m_address;
         r.Cookie = std::string(PractitionerDesk::SessionCookie) + "=" + m_cookies[PractitionerDesk::SessionCookie];
-        const HttpResponse page = dispatcher().dispatch(r, *m_storage).Response;
+        const HttpResponse page = SiteExchange::respond(routes(), r, *m_storage).Response;
         ASSERT_EQ(page.Status, 200);
         std::vector<std::int64_t> wanted;
         for (const std::string& token : c.expected)
@@ -436,7 +444,7 @@ TEST_F(Practitioner, TheListFindsByNameWithoutCaseAndByState)
         r.Query = bad;
         r.Cookie = std::string(PractitionerDesk::SessionCookie) + "=" + m_cookies[PractitionerDesk::SessionCookie];
         r.Now = m_now;
-        EXPECT_EQ(dispatcher().dispatch(r, *m_storage).Response.Status, 400);
+        EXPECT_EQ(SiteExchange::respond(routes(), r, *m_storage).Response.Status, 400);
     }
 }
 
@@ -629,33 +637,33 @@ TEST(PractitionerRoute, PathsAndTheirLogLines)
 {
     struct Case {
         const char* path;
-        Route::Kind kind;
+        RouteSide kind;
         std::string label;
         std::int64_t id;
     };
     const Case cases[] = {
-        {"/admin", Route::Kind::Practitioner, "/admin", 0},
-        {"/admin/", Route::Kind::Practitioner, "/admin/", 0},
-        {"/admin/login", Route::Kind::Practitioner, "/admin/login", 0},
-        {"/admin/summary.csv", Route::Kind::Practitioner, "/admin/summary.csv", 0},
-        {"/admin/r/17", Route::Kind::Practitioner, "/admin/r/*", 17},
-        {"/admin/r/17/report.pdf", Route::Kind::Practitioner, "/admin/r/*/report.pdf", 17},
-        {"/admin/r/123456789012345678/delete", Route::Kind::Practitioner, "/admin/r/*/delete", 123456789012345678},
-        {"/admin/r/0", Route::Kind::NotFound, "?", 0},
-        {"/admin/r/017", Route::Kind::NotFound, "?", 0},
-        {"/admin/r/1234567890123456789", Route::Kind::NotFound, "?", 0},
-        {"/admin/r/17/", Route::Kind::NotFound, "?", 0},
-        {"/admin/r/17/report.exe", Route::Kind::NotFound, "?", 0},
-        {"/admin/r/-1", Route::Kind::NotFound, "?", 0},
-        {"/admin/login/", Route::Kind::NotFound, "?", 0},
-        {"/administrator", Route::Kind::NotFound, "?", 0},
+        {"/admin", RouteSide::Practitioner, "/admin", 0},
+        {"/admin/", RouteSide::Practitioner, "/admin/", 0},
+        {"/admin/login", RouteSide::Practitioner, "/admin/login", 0},
+        {"/admin/summary.csv", RouteSide::Practitioner, "/admin/summary.csv", 0},
+        {"/admin/r/17", RouteSide::Practitioner, "/admin/r/*", 17},
+        {"/admin/r/17/report.pdf", RouteSide::Practitioner, "/admin/r/*/report.pdf", 17},
+        {"/admin/r/123456789012345678/delete", RouteSide::Practitioner, "/admin/r/*/delete", 123456789012345678},
+        {"/admin/r/0", RouteSide::NotFound, "?", 0},
+        {"/admin/r/017", RouteSide::NotFound, "?", 0},
+        {"/admin/r/1234567890123456789", RouteSide::NotFound, "?", 0},
+        {"/admin/r/17/", RouteSide::NotFound, "?", 0},
+        {"/admin/r/17/report.exe", RouteSide::NotFound, "?", 0},
+        {"/admin/r/-1", RouteSide::NotFound, "?", 0},
+        {"/admin/login/", RouteSide::NotFound, "?", 0},
+        {"/administrator", RouteSide::NotFound, "?", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const Route route = Route::of(c.path);
-        EXPECT_EQ(route.Target, c.kind);
+        EXPECT_EQ(route.Side, c.kind);
         EXPECT_EQ(route.label(), c.label);
-        if (c.kind == Route::Kind::Practitioner) {
+        if (c.kind == RouteSide::Practitioner) {
             EXPECT_EQ(route.Id, c.id);
         }
     }
@@ -685,11 +693,11 @@ TEST(PractitionerCookies, TheFirstOfTheNameWhereverItStands)
 // Reached by https below a proxy's path, the cookies are for that path and https alone.
 class PractitionerBehindProxy : public Practitioner {
 protected:
-    const Dispatcher& dispatcher() override
+    const SiteRoutes& routes() override
     {
         static const ServerSite site = ServerSite::of(shippedSite().Content, shippedSite().Help, ResultsShown::Yes,
                                                       "https://example.org/kordinel/");
-        static const Dispatcher behind(site);
+        static const SiteRoutes behind(site);
         return behind;
     }
 };

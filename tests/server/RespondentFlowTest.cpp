@@ -10,7 +10,7 @@ namespace {
 
 std::string header(const HttpResponse& response, const std::string& name)
 {
-    for (const auto& [key, value] : RequestHandler::headersOf(response)) {
+    for (const auto& [key, value] : response.Headers) {
         if (key == name)
             return value;
     }
@@ -302,16 +302,16 @@ TEST(RespondentWelcome, APracticesOwnTextWithItsPicturesOrNoneAtAll)
     EXPECT_TRUE(contains(page, "Добро пожаловать в «Практику».")) << page;
     EXPECT_TRUE(contains(page, "src=\"../static/welcome-1.png\""));
     EXPECT_TRUE(contains(own.StyleSheet, ".welcome-1{")) << "its own classes, apart from the help's";
-    const Dispatcher dispatcher(own);
+    const SiteRoutes routes(own);
     SqliteStorage storage(std::filesystem::path(dir.path().toStdString()) / "k.db");
     HttpRequest r;
     r.Method = "GET";
     r.Path = "/static/welcome-1.png";
-    const Dispatcher::Outcome picture = dispatcher.dispatch(r, storage);
+    const HttpAnswer picture = SiteExchange::respond(routes, r, storage);
     EXPECT_EQ(picture.Response.ContentType, "image/png");
     EXPECT_EQ(picture.Label, "/static/welcome-1.png");
     r.Path = "/static/welcome-2.png";
-    EXPECT_EQ(dispatcher.dispatch(r, storage).Response.Status, 404);
+    EXPECT_EQ(SiteExchange::respond(routes, r, storage).Response.Status, 404);
 
     std::filesystem::remove(data / "welcome.txt");
     const ServerSite bare = ServerSite::load(data, ResultsShown::Yes, "");
@@ -340,9 +340,9 @@ TEST_F(RespondentFlow, TheResultTellsItsIndicatorsAsTextFirstAndThePicturesALink
 
 class HiddenResults : public ServerFixture {
 protected:
-    const Dispatcher& dispatcher() override
+    const SiteRoutes& routes() override
     {
-        static const Dispatcher hidden(shippedSite(ResultsShown::No));
+        static const SiteRoutes hidden(shippedSite(ResultsShown::No));
         return hidden;
     }
 };

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Dispatcher.h"
 #include "ServerSite.h"
+#include "SiteExchange.h"
+#include "SiteRoutes.h"
 #include "SqliteStorage.h"
 #include "Token.h"
 
@@ -21,7 +22,7 @@ inline const ServerSite& shippedSite(ResultsShown results = ResultsShown::Yes)
     return results == ResultsShown::Yes ? shown : hidden;
 }
 
-// A server without a socket: requests go straight to the dispatcher over a fresh database.
+// A server without a socket: requests go straight to the site over a fresh database.
 class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,7 +49,7 @@ protected:
         r.Body = body;
         r.ContentType = type;
         r.Now = m_now;
-        return dispatcher().dispatch(r, *m_storage).Response;
+        return SiteExchange::respond(routes(), r, *m_storage).Response;
     }
     HttpResponse get(const std::string& token, const std::string& piece = "")
     {
@@ -84,10 +85,18 @@ protected:
         }
     }
 
-    virtual const Dispatcher& dispatcher()
+    virtual const SiteRoutes& routes()
     {
-        static const Dispatcher shown(shippedSite());
+        static const SiteRoutes shown(shippedSite());
         return shown;
+    }
+    // The site over this fixture's database as the transport drives it, each of its threads
+    // reading through a connection of its own.
+    std::unique_ptr<SiteExchange> siteExchange(SiteExchange::GroupSubmit submit = {})
+    {
+        const std::filesystem::path db = dbPath();
+        return std::make_unique<SiteExchange>(
+            routes(), [db] { return std::make_unique<SqliteStorage>(db); }, std::move(submit));
     }
 
     QTemporaryDir m_dir;

@@ -64,8 +64,8 @@ TEST_F(ServerOperatorTest, AFailureToListenNamesItsCause)
     HttpServer::Options options;
     options.Port = 0;
     const std::filesystem::path db = dbPath();
-    const auto storage = [db] { return std::make_unique<SqliteStorage>(db); };
-    const HttpServer taken(dispatcher(), storage, options);
+    const auto site = siteExchange();
+    const HttpServer taken(*site, *site, options);
     const std::string port = std::to_string(taken.port());
 
     struct Case {
@@ -124,10 +124,10 @@ TEST_F(ServerOperatorTest, A503TellsItsCauseInTheLog)
         options.Port = 0;
         options.Threads = 1;
         const std::filesystem::path db = dbPath();
-        auto server = std::make_unique<HttpServer>(
-            dispatcher(),
-            [db, &c] { return std::make_unique<FailingStorage>(std::make_unique<SqliteStorage>(db), c.Fault); },
-            options);
+        SiteExchange site(routes(), [db, &c] {
+            return std::make_unique<FailingStorage>(std::make_unique<SqliteStorage>(db), c.Fault);
+        });
+        auto server = std::make_unique<HttpServer>(site, site, options);
         testing::internal::CaptureStderr();
         const std::string body = "action=start&at=about";
         RawClient client(server->port());

@@ -60,28 +60,28 @@ TEST(Route, PathsAndTheirLogLabelsWithoutTokens)
     struct Case {
         const char* name;
         std::string path;
-        Route::Kind kind;
+        RouteSide kind;
         std::string label;
         std::string root;
     };
     const Case cases[] = {
-        {"page", "/t/" + token, Route::Kind::Respondent, "/t/*", "../"},
-        {"about", "/t/" + token + "/about", Route::Kind::Respondent, "/t/*/about", "../../"},
-        {"graph", "/t/" + token + "/graph.png", Route::Kind::Respondent, "/t/*/graph.png", "../../"},
-        {"trailing slash", "/t/" + token + "/", Route::Kind::NotFound, "?", "../../"},
-        {"other piece", "/t/" + token + "/x", Route::Kind::NotFound, "?", "../../"},
-        {"malformed token", "/t/abc", Route::Kind::NotFound, "?", "../"},
-        {"root", "/", Route::Kind::Home, "/", "./"},
-        {"icon", "/favicon.ico", Route::Kind::Static, "/static/favicon.ico", "./"},
-        {"icon among the static files", "/static/favicon.ico", Route::Kind::Static, "/static/favicon.ico", "../"},
-        {"icon below a folder", "/t/favicon.ico", Route::Kind::NotFound, "?", "../"},
-        {"style", "/static/kordinel.css", Route::Kind::Static, "/static/kordinel.css", "../"},
-        {"unknown static with a token", "/static/" + token, Route::Kind::Static, "?", "../"},
+        {"page", "/t/" + token, RouteSide::Respondent, "/t/*", "../"},
+        {"about", "/t/" + token + "/about", RouteSide::Respondent, "/t/*/about", "../../"},
+        {"graph", "/t/" + token + "/graph.png", RouteSide::Respondent, "/t/*/graph.png", "../../"},
+        {"trailing slash", "/t/" + token + "/", RouteSide::NotFound, "?", "../../"},
+        {"other piece", "/t/" + token + "/x", RouteSide::NotFound, "?", "../../"},
+        {"malformed token", "/t/abc", RouteSide::NotFound, "?", "../"},
+        {"root", "/", RouteSide::Home, "/", "./"},
+        {"icon", "/favicon.ico", RouteSide::Static, "/static/favicon.ico", "./"},
+        {"icon among the static files", "/static/favicon.ico", RouteSide::Static, "/static/favicon.ico", "../"},
+        {"icon below a folder", "/t/favicon.ico", RouteSide::NotFound, "?", "../"},
+        {"style", "/static/kordinel.css", RouteSide::Static, "/static/kordinel.css", "../"},
+        {"unknown static with a token", "/static/" + token, RouteSide::Static, "?", "../"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Route route = Route::of(c.path);
-        EXPECT_EQ(route.Target, c.kind);
+        EXPECT_EQ(route.Side, c.kind);
         EXPECT_EQ(route.label(), c.label);
         EXPECT_EQ(route.Root, c.root);
         EXPECT_EQ(route.label().find(token), std::string::npos);

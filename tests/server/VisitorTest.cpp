@@ -73,11 +73,11 @@ TEST_F(VisitorTest, TheRootLeadsToThePractitionersPages)
 
     const ServerSite behind = ServerSite::load(std::filesystem::path(KORDINEL_SOURCE_DIR) / "data" / "Data",
                                                ResultsShown::Yes, "https://test.example.org/kordinel/");
-    const Dispatcher dispatcher(behind);
+    const SiteRoutes routes(behind);
     HttpRequest r;
     r.Method = "HEAD";
     r.Path = "/";
-    const HttpResponse named = dispatcher.dispatch(r, *m_storage).Response;
+    const HttpResponse named = SiteExchange::respond(routes, r, *m_storage).Response;
     EXPECT_EQ(named.Status, HttpStatus::SeeOther);
     EXPECT_EQ(header(named, "Location"), "https://test.example.org/kordinel/admin/");
 }

@@ -1,10 +1,11 @@
 #include "ServerCommands.h"
 
-#include "Dispatcher.h"
 #include "GroupCommit.h"
 #include "HttpServer.h"
 #include "OpenStorage.h"
 #include "ServerSite.h"
+#include "SiteExchange.h"
+#include "SiteRoutes.h"
 
 #include <csignal>
 #include <cstdio>
@@ -26,7 +27,7 @@ int runServe(const ServeOptions& options)
     // The database is made and its schema brought up to date once, before any request.
     const std::string db = options.Db.string();
     openStorage(db);
-    const Dispatcher dispatcher(site);
+    const SiteRoutes routes(site);
 
     // Every connection is a descriptor: take all the system allows this process.
     rlimit files{};
@@ -47,9 +48,10 @@ int runServe(const ServeOptions& options)
     http.Host = options.Host;
     http.Port = options.Port;
     http.Threads = ServeThreads;
-    HttpServer server(
-        dispatcher, [db, &writer] { return std::make_unique<GroupCommitStorage>(openStorage(db), writer); },
-        http, [&writer](const Respondent& write, HttpServer::CommitDone done) { writer.submit(write, std::move(done)); });
+    SiteExchange exchange(
+        routes, [db]() -> std::unique_ptr<Storage> { return openStorage(db); },
+        [&writer](const Respondent& write, GroupCommit::Done done) { writer.submit(write, std::move(done)); });
+    HttpServer server(exchange, exchange, http);
     const bool v6 = options.Host.find(':') != std::string::npos;
     std::printf("kordinel-server: http://%s%s%s:%u/\n", v6 ? "[" : "", options.Host.c_str(), v6 ? "]" : "",
                 unsigned(server.port()));

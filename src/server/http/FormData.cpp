@@ -29,9 +29,9 @@ std::optional<std::string> decoded(std::string_view text)
 
 } // namespace
 
-std::optional<std::map<std::string, std::string>> parseFormData(std::string_view body)
+std::optional<FormFields> parseFormData(std::string_view body)
 {
-    std::map<std::string, std::string> fields;
+    FormFields fields;
     while (!body.empty()) {
         const std::size_t end = body.find('&');
         const std::string_view pair = body.substr(0, end);

@@ -3,12 +3,10 @@
 #include "ConnectionHeaders.h"
 #include "ErrorText.h"
 #include "FormData.h"
-#include "ForwardingStorage.h"
-#include "HttpReplies.h"
+#include "HttpError.h"
 #include "ListenSocket.h"
-#include "ReportToolError.h"
 #include "RequestFraming.h"
-#include "StorageFaults.h"
+#include "StreamedBody.h"
 
 #include <microhttpd.h>
 
@@ -18,7 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <new>
+#include <future>
 #include <sys/socket.h>
 #include <utility>
 
@@ -35,14 +33,16 @@ const char* logMethod(const std::string& method)
     return "OTHER";
 }
 
-// What failed, for the log line of a 503: never the request's own data.
-std::string causeOf(const std::exception& error)
+// A body read while it is sent; the log tells when it broke off, and why, in the handler's words.
+MHD_Response* streamed(const HttpHandler& handler, const char* method, const HttpAnswer& answer)
 {
-    if (const auto* storage = dynamic_cast<const StorageError*>(&error))
-        return storageFaultText(storage->fault());
-    if (dynamic_cast<const std::bad_alloc*>(&error))
-        return systemErrorText(ENOMEM);
-    return "внутренняя ошибка программы";
+    return StreamedBody::response(
+        answer.Response.Body, answer.Response.Rest,
+        [&handler, method = logMethod(method), label = answer.Label](std::exception_ptr cause) {
+            std::fprintf(stderr, "kordinel-server: %s %s оборван (%s)\n", method, label.c_str(),
+                         handler.causeOf(cause).c_str());
+        },
+        std::strcmp(method, "HEAD") == 0 ? StreamedBody::Asked::HeadersOnly : StreamedBody::Asked::Body);
 }
 
 // How long a client is asked to wait before it tries again after a 503.
@@ -65,26 +65,6 @@ std::string queryOf(MHD_Connection* connection)
     return query;
 }
 
-// The thread's storage for reading; the one write a request makes is kept to be committed after
-// the request has its answer, as if it had been stored.
-class WriteAside : public ForwardingStorage {
-public:
-    using ForwardingStorage::ForwardingStorage;
-
-    bool update(const Respondent& respondent) override
-    {
-        if (m_write)
-            return inner().update(respondent);
-        m_write = respondent;
-        return true;
-    }
-
-    const std::optional<Respondent>& write() const { return m_write; }
-
-private:
-    std::optional<Respondent> m_write;
-};
-
 } // namespace
 
 // A request on its way in: the body so far, or the note that it is too large to be kept; then its
@@ -102,11 +82,9 @@ struct HttpServer::Pending {
     Turn Place = Turn::None;
     bool Suspended = false;
     bool Answered = false;
-    std::optional<HttpRequest> Request; // set while its write is committed
-    Dispatcher::Outcome Answer;
+    HttpRequest Request; // kept while its write is committed
+    HttpAnswer Answer; // waiting for its write
     std::atomic<bool> Committed = false;
-    bool Stored = false;
-    std::exception_ptr Error;
 };
 
 struct HttpServer::Watched {
@@ -115,13 +93,11 @@ struct HttpServer::Watched {
     bool Waiting = true; // for a request to arrive whole
 };
 
-HttpServer::HttpServer(const Dispatcher& dispatcher, StorageFactory storage, const Options& options,
-                       Committer committer)
-    : m_dispatcher(dispatcher)
+HttpServer::HttpServer(const HttpHandler& handler, HttpCommitter& committer, const Options& options)
+    : m_handler(handler)
+    , m_committer(committer)
     , m_turns(options.PerAddressLimit)
     , m_turnPatience(std::chrono::seconds(options.TurnSeconds))
-    , m_makeStorage(std::move(storage))
-    , m_commit(std::move(committer))
     , m_deadline(std::chrono::seconds(options.DeadlineSeconds))
 {
     ListenSocket listening(options.Host, options.Port);
@@ -148,7 +124,7 @@ HttpServer::HttpServer(const Dispatcher& dispatcher, StorageFactory storage, con
         },
         this, MHD_OPTION_URI_LOG_CALLBACK, &HttpServer::onFirstLine, this, MHD_OPTION_END);
     if (!m_daemon)
-        throw ToolError("не удалось запустить сервер HTTP: " + systemErrorText(errno));
+        throw HttpError("не удалось запустить сервер HTTP: " + systemErrorText(errno));
     m_port = listening.port();
     listening.release(); // the library closes it when it stops
     m_sweeper = std::thread([this] { dropLate(); });
@@ -173,7 +149,6 @@ HttpServer::~HttpServer()
         m_commitsDone.wait(lock, [this] { return m_committing == 0; });
     }
     MHD_stop_daemon(m_daemon);
-    m_storages.clear();
 }
 
 void HttpServer::onConnection(void* self, MHD_Connection* connection, void** context, int code)
@@ -242,15 +217,6 @@ void HttpServer::dropLate()
     }
 }
 
-Storage& HttpServer::storageHere()
-{
-    const std::lock_guard lock(m_storageLock);
-    std::unique_ptr<Storage>& storage = m_storages[std::this_thread::get_id()];
-    if (!storage)
-        storage = m_makeStorage();
-    return *storage;
-}
-
 bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* url, const char* method,
                           const char* version, const char* upload, std::size_t* uploadSize, void** state)
 {
@@ -264,7 +230,7 @@ bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* u
             return server.refuse(connection, *pending, url, method, fault->Status, fault->Message);
         const std::string length = headerOf(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
         // A body announced as too large is refused before it is read.
-        pending->TooLarge = !length.empty() && std::strtoull(length.c_str(), nullptr, 10) > RequestHandler::MaxBody;
+        pending->TooLarge = !length.empty() && std::strtoull(length.c_str(), nullptr, 10) > HttpRequest::MaxBody;
         if (!pending->TooLarge)
             return true;
     } else if (pending->Answered) {
@@ -273,7 +239,7 @@ bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* u
         *uploadSize = 0;
         return true;
     } else if (*uploadSize != 0) {
-        if (!pending->TooLarge && pending->Body.size() + *uploadSize <= RequestHandler::MaxBody) {
+        if (!pending->TooLarge && pending->Body.size() + *uploadSize <= HttpRequest::MaxBody) {
             pending->Body.append(upload, *uploadSize);
         } else {
             pending->TooLarge = true;
@@ -283,16 +249,10 @@ bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* u
         return true;
     }
 
-    Dispatcher::Outcome outcome;
     if (pending->Committed.exchange(false, std::memory_order_acquire)) {
-        // Back from the committer: the answer goes out as it was, or the request is taken again
-        // from what is stored now, its thread waiting this time.
-        if (pending->Stored && !pending->Error)
-            outcome = std::move(pending->Answer);
-        else
-            outcome = server.dispatch(*pending->Request, nullptr);
-        pending->Request.reset();
-        return server.answer(connection, method, *pending, outcome);
+        // Back from the committer: the handler says what goes out now.
+        HttpAnswer answer = server.m_handler.afterCommit(pending->Request, std::move(pending->Answer));
+        return server.reply(connection, method, *pending, std::move(answer));
     }
     if (!pending->TooLarge && !server.takeTurn(connection, *pending))
         return true;
@@ -302,15 +262,12 @@ bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* u
         place = pending->Place;
     }
     if (place == Pending::Turn::GaveUp) {
-        outcome.Response = failureReply(HttpStatus::ServiceUnavailable,
-                                        "Сервер сейчас занят. Попробуйте еще раз через несколько секунд.");
-        outcome.Label = Route::of(url).label();
-        outcome.Cause = "запросы с одного адреса ждали своей очереди слишком долго";
-        renderFailure(outcome.Response, Route::of(url).Root);
-        return server.answer(connection, method, *pending, outcome);
+        HttpAnswer busy = server.m_handler.refusal(url, HttpStatus::ServiceUnavailable, "");
+        busy.Cause = "запросы с одного адреса ждали своей очереди слишком долго";
+        return server.send(connection, method, *pending, busy);
     }
     server.watch(connection, false);
-    HttpRequest request;
+    HttpRequest& request = pending->Request;
     request.Method = method;
     request.Path = url;
     request.Query = queryOf(connection);
@@ -321,81 +278,62 @@ bool HttpServer::onRequest(void* self, MHD_Connection* connection, const char* u
     request.Cookie = headerOf(connection, MHD_HTTP_HEADER_COOKIE);
     request.Host = headerOf(connection, MHD_HTTP_HEADER_HOST);
     request.Address = pending->Address.empty() ? clientAddress(connection) : pending->Address;
-    const bool aside = server.mayPutAside();
-    std::optional<Respondent> write;
-    outcome = server.dispatch(request, aside ? &write : nullptr);
-    if (write) {
-        pending->Request = std::move(request);
-        pending->Answer = std::move(outcome);
-        return server.commitAside(connection, *pending, *write);
-    }
-    if (aside)
-        server.committed();
-    return server.answer(connection, method, *pending, outcome);
+    return server.reply(connection, method, *pending, server.m_handler.answer(request));
 }
 
-bool HttpServer::answer(MHD_Connection* connection, const char* method, Pending& pending,
-                        const Dispatcher::Outcome& outcome)
+bool HttpServer::reply(MHD_Connection* connection, const char* method, Pending& pending, HttpAnswer answer)
+{
+    if (!answer.Write)
+        return send(connection, method, pending, answer);
+    if (!mayPutAside()) {
+        // The server is stopping, and the library cannot stop with a connection put aside: this
+        // thread waits for the commit itself.
+        std::promise<void> finished;
+        m_committer.commit(*answer.Write, [&finished] { finished.set_value(); });
+        finished.get_future().wait();
+        return reply(connection, method, pending, m_handler.afterCommit(pending.Request, std::move(answer)));
+    }
+    pending.Answer = std::move(answer);
+    commitAside(connection, pending);
+    return true;
+}
+
+bool HttpServer::send(MHD_Connection* connection, const char* method, Pending& pending, const HttpAnswer& answer)
 {
     pending.Answered = true;
-    const HttpResponse& reply = outcome.Response;
+    const HttpResponse& reply = answer.Response;
     MHD_Response* response =
-        MHD_create_response_from_buffer(reply.Body.size(), const_cast<char*>(reply.Body.data()), MHD_RESPMEM_MUST_COPY);
+        reply.Rest ? streamed(m_handler, method, answer)
+                   : MHD_create_response_from_buffer(reply.Body.size(), const_cast<char*>(reply.Body.data()),
+                                                     MHD_RESPMEM_MUST_COPY);
     if (!response)
         return false;
     bool retryAfter = false;
-    for (const auto& [name, value] : RequestHandler::headersOf(reply)) {
+    for (const auto& [name, value] : reply.Headers) {
         MHD_add_response_header(response, name.c_str(), value.c_str());
-        retryAfter = retryAfter || name == "Retry-After";
+        retryAfter = retryAfter || name == MHD_HTTP_HEADER_RETRY_AFTER;
     }
     if (reply.Status == HttpStatus::ServiceUnavailable && !retryAfter)
-        MHD_add_response_header(response, "Retry-After", RetryAfterSeconds);
+        MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER, RetryAfterSeconds);
     const MHD_Result queued = MHD_queue_response(connection, unsigned(reply.Status), response);
     MHD_destroy_response(response);
     const auto milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - pending.Start).count();
-    if (outcome.Cause.empty())
-        std::fprintf(stderr, "kordinel-server: %s %s %d %.1f\n", logMethod(method), outcome.Label.c_str(),
+    if (answer.Cause.empty())
+        std::fprintf(stderr, "kordinel-server: %s %s %d %.1f\n", logMethod(method), answer.Label.c_str(),
                      reply.Status, milliseconds);
     else
-        std::fprintf(stderr, "kordinel-server: %s %s %d %.1f (%s)\n", logMethod(method), outcome.Label.c_str(),
-                     reply.Status, milliseconds, outcome.Cause.c_str());
+        std::fprintf(stderr, "kordinel-server: %s %s %d %.1f (%s)\n", logMethod(method), answer.Label.c_str(),
+                     reply.Status, milliseconds, answer.Cause.c_str());
     return queued == MHD_YES;
 }
 
 bool HttpServer::refuse(MHD_Connection* connection, Pending& pending, const char* url, const char* method,
                         int status, const std::string& message)
 {
-    const Route route = Route::of(url);
-    Dispatcher::Outcome outcome;
-    outcome.Response = failureReply(status, message);
-    renderFailure(outcome.Response, route.Root);
+    HttpAnswer refused = m_handler.refusal(url, status, message);
     // What follows the headers could be read as another request: nothing more is read.
-    outcome.Response.Headers.emplace_back("Connection", "close");
-    outcome.Label = route.label();
-    return answer(connection, method, pending, outcome);
-}
-
-Dispatcher::Outcome HttpServer::dispatch(const HttpRequest& request, std::optional<Respondent>* write)
-{
-    Dispatcher::Outcome outcome;
-    try {
-        if (write) {
-            WriteAside aside(storageHere());
-            outcome = m_dispatcher.dispatch(request, aside);
-            *write = aside.write();
-        } else {
-            outcome = m_dispatcher.dispatch(request, storageHere());
-        }
-    } catch (const std::exception& error) {
-        const Route route = Route::of(request.Path);
-        outcome.Response = failureReply(HttpStatus::ServiceUnavailable, "Сервер сейчас не может ответить.");
-        renderFailure(outcome.Response, route.Root);
-        outcome.Label = route.label();
-        outcome.Cause = causeOf(error);
-        if (write)
-            write->reset();
-    }
-    return outcome;
+    refused.Response.Headers.emplace_back(MHD_HTTP_HEADER_CONNECTION, "close");
+    return send(connection, method, pending, refused);
 }
 
 bool HttpServer::takeTurn(MHD_Connection* connection, Pending& pending)
@@ -440,30 +378,22 @@ void HttpServer::resumeWaiter(void* waiter, bool itsTurn)
         MHD_resume_connection(pending.Connection);
 }
 
-bool HttpServer::commitAside(MHD_Connection* connection, Pending& pending, const Respondent& write)
+void HttpServer::commitAside(MHD_Connection* connection, Pending& pending)
 {
     // Put aside before the committer can call back; the library calls onRequest again once the
     // connection is resumed.
     MHD_suspend_connection(connection);
-    const auto done = [this, connection, &pending](bool stored, std::exception_ptr error) {
-        pending.Stored = stored;
-        pending.Error = error;
+    m_committer.commit(*pending.Answer.Write, [this, connection, &pending] {
         pending.Committed.store(true, std::memory_order_release);
         MHD_resume_connection(connection);
         committed();
-    };
-    try {
-        m_commit(write, done);
-    } catch (...) {
-        done(false, std::current_exception());
-    }
-    return true;
+    });
 }
 
 bool HttpServer::mayPutAside()
 {
     const std::lock_guard lock(m_commitLock);
-    if (!m_commit || m_closing)
+    if (m_closing)
         return false;
     ++m_committing;
     return true;

@@ -1,18 +1,13 @@
 #pragma once
 
 #include "AddressTurns.h"
-#include "Dispatcher.h"
-#include "Storage.h"
+#include "HttpCommitter.h"
+#include "HttpHandler.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <exception>
-#include <functional>
-#include <map>
-#include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -26,11 +21,11 @@ struct MHD_Connection;
 // limit in all wait to be accepted; the requests of one client address (the one a proxy on this
 // machine names) beyond its limit at once wait their turn, so one address cannot hold the
 // server's work while a class behind one address is still served in full; none is refused for
-// either. A request whose framing could be read two ways is refused before its body. Each thread of
-// the pool has a storage connection of its own. Given a committer, a request that writes is put
-// aside while its write is committed, and its thread serves other connections meanwhile; its answer
-// goes out once the write is durable. Writes one line per request on stderr: the method, the route
-// without its token, the status, the milliseconds, and for a 503 what failed.
+// either. A request whose framing could be read two ways is refused before its body. The handler
+// answers each whole request; an answer with a write is put aside while the committer commits it,
+// and its thread serves other connections meanwhile; the handler then gives the answer that goes
+// out. Writes one line per request on stderr: the method, the route without its token, the
+// status, the milliseconds, and for a 503 what failed.
 class HttpServer {
 public:
     struct Options {
@@ -45,17 +40,9 @@ public:
         // that line to the request's last byte.
         unsigned DeadlineSeconds = 15;
     };
-    using StorageFactory = std::function<std::unique_ptr<Storage>()>;
-    // Called on the committer's thread when the write is committed (`stored` as Storage::update
-    // answers) or failed (`error`); must not throw.
-    using CommitDone = std::function<void(bool stored, std::exception_ptr error)>;
-    // Takes a write to commit without holding the caller; may throw StorageError at once. Must call
-    // `done` once for every write it took, before the server is destroyed.
-    using Committer = std::function<void(const Respondent& write, CommitDone done)>;
-
-    // Starts listening; throws ToolError naming the cause. Without a committer every
-    // write is made through the thread's storage while its thread waits.
-    HttpServer(const Dispatcher& dispatcher, StorageFactory storage, const Options& options, Committer committer = {});
+    // Starts listening; throws HttpError naming the cause. The handler and the committer outlive
+    // the server.
+    HttpServer(const HttpHandler& handler, HttpCommitter& committer, const Options& options);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -68,24 +55,21 @@ private:
 
     static bool onRequest(void* self, MHD_Connection* connection, const char* url, const char* method,
                          const char* version, const char* upload, std::size_t* uploadSize, void** state);
-    Storage& storageHere();
-    // The request's outcome through the thread's storage; with `write`, the write it makes is
-    // kept there instead of being made.
-    Dispatcher::Outcome dispatch(const HttpRequest& request, std::optional<Respondent>* write);
     static void onConnection(void* self, MHD_Connection* connection, void** context, int code);
     static void* onFirstLine(void* self, const char* uri, MHD_Connection* connection);
     static void onCompleted(void* self, MHD_Connection* connection, void** state, int code);
     // Refuses a request before its body: a framing fault or a body announced as too large.
     bool refuse(MHD_Connection* connection, Pending& pending, const char* url, const char* method, int status,
                 const std::string& message);
-    bool answer(MHD_Connection* connection, const char* method, Pending& pending,
-                const Dispatcher::Outcome& outcome);
+    // Sends the answer, or puts the request aside while the committer commits its write.
+    bool reply(MHD_Connection* connection, const char* method, Pending& pending, HttpAnswer answer);
+    bool send(MHD_Connection* connection, const char* method, Pending& pending, const HttpAnswer& answer);
     void watch(MHD_Connection* connection, bool waiting);
     void dropLate();
     // Whether a request may be put aside while its write is committed; if so, it counts as put
     // aside until committed() is called, so that the server does not stop meanwhile.
     bool mayPutAside();
-    bool commitAside(MHD_Connection* connection, Pending& pending, const Respondent& write);
+    void commitAside(MHD_Connection* connection, Pending& pending);
     void committed();
     // Whether the request may be worked on now; if not it is put aside until its turn comes.
     bool takeTurn(MHD_Connection* connection, Pending& pending);
@@ -93,17 +77,14 @@ private:
     // Brings back a request that waited its turn: it is worked on now, or it waited too long.
     static void resumeWaiter(void* waiter, bool itsTurn);
 
-    const Dispatcher& m_dispatcher;
+    const HttpHandler& m_handler;
+    HttpCommitter& m_committer;
     AddressTurns m_turns;
     std::chrono::steady_clock::duration m_turnPatience;
-    StorageFactory m_makeStorage;
-    Committer m_commit;
     std::mutex m_commitLock;
     std::condition_variable m_commitsDone;
     int m_committing = 0; // requests put aside for their writes
     bool m_closing = false;
-    std::mutex m_storageLock;
-    std::map<std::thread::id, std::unique_ptr<Storage>> m_storages;
     std::mutex m_watchLock;
     std::set<Watched*> m_watched;
     std::chrono::steady_clock::duration m_deadline;

@@ -1,7 +1,7 @@
 #include "ListenSocket.h"
 
 #include "ErrorText.h"
-#include "ReportToolError.h"
+#include "HttpError.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -22,13 +22,13 @@ std::string where(const std::string& host, std::uint16_t port)
 {
     switch (error) {
     case EADDRINUSE:
-        throw ToolError("адрес " + where(host, port) + " уже занят: там слушает другая программа");
-    case EADDRNOTAVAIL: throw ToolError("адреса " + host + " нет на этой машине");
+        throw HttpError("адрес " + where(host, port) + " уже занят: там слушает другая программа");
+    case EADDRNOTAVAIL: throw HttpError("адреса " + host + " нет на этой машине");
     case EACCES:
     case EPERM:
-        throw ToolError("нет прав слушать порт " + std::to_string(port) +
+        throw HttpError("нет прав слушать порт " + std::to_string(port) +
                         ": порты ниже 1024 открыты только администратору (или с правом CAP_NET_BIND_SERVICE)");
-    default: throw ToolError("не удалось слушать " + where(host, port) + ": " + systemErrorText(error));
+    default: throw HttpError("не удалось слушать " + where(host, port) + ": " + systemErrorText(error));
     }
 }
 
@@ -45,7 +45,7 @@ ListenSocket::ListenSocket(const std::string& host, std::uint16_t port)
     if (const int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &found); error != 0) {
         if (error == EAI_SYSTEM)
             cannotListen(host, port, errno);
-        throw ToolError("адрес «" + host + "» не найден: это не адрес и не имя этой машины");
+        throw HttpError("адрес «" + host + "» не найден: это не адрес и не имя этой машины");
     }
     m_ipv6 = found->ai_family == AF_INET6;
     m_fd = socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

@@ -5,7 +5,7 @@
 
 // The server's listening socket, made here rather than by the HTTP library so that a failure to
 // listen names its cause: the port taken by another program, an address this machine does not
-// have, a port below 1024 for an ordinary user. Throws ToolError with one line that says so.
+// have, a port below 1024 for an ordinary user. Throws HttpError with one line that says so.
 class ListenSocket {
 public:
     ListenSocket(const std::string& host, std::uint16_t port);

@@ -1,12 +1,7 @@
 #include "PractitionerDesk.h"
 
-#include "Cp1251.h"
-#include "FormData.h"
-#include "HttpReplies.h"
 #include "InvitedName.h"
-#include "PractitionerReports.h"
-#include "RespondentPages.h"
-#include "ResultPictures.h"
+#include "SiteReplies.h"
 #include "StrToInt.h"
 #include "Token.h"
 
@@ -14,37 +9,17 @@
 
 namespace {
 
-HttpResponse failure(int status, const std::string& message)
-{
-    HttpResponse response = failureReply(status, message);
-    response.NoStore = true;
-    return response;
-}
-
 HttpResponse htmlPage(std::string body, int status = HttpStatus::Ok)
 {
     HttpResponse response;
     response.Status = status;
     response.Body = std::move(body);
-    response.NoStore = true;
     return response;
 }
 
-HttpResponse notFound(const Route& route)
+SiteReply replied(HttpResponse response)
 {
-    HttpResponse response = htmlPage(RespondentPages::notFound(route.Root), HttpStatus::NotFound);
-    return response;
-}
-
-bool isForm(const std::string& contentType)
-{
-    return mediaType(contentType) == "application/x-www-form-urlencoded";
-}
-
-std::string field(const std::map<std::string, std::string>& form, const char* name)
-{
-    const auto at = form.find(name);
-    return at == form.end() ? std::string() : at->second;
+    return {std::move(response), {}};
 }
 
 // Compares in time that does not tell where the two differ; an empty expected token matches
@@ -93,7 +68,6 @@ HttpResponse attachment(const std::string& fileName, const std::string& fallback
     HttpResponse response;
     response.ContentType = std::move(contentType);
     response.Body = std::move(bytes);
-    response.NoStore = true;
     response.Headers.emplace_back("Content-Disposition", "attachment; filename=\"" + fallback +
                                                              "\"; filename*=UTF-8''" + percentEncoded(fileName));
     return response;
@@ -109,102 +83,85 @@ PractitionerDesk::PractitionerDesk(const ServerSite& site)
 {
 }
 
-HttpResponse PractitionerDesk::handle(const HttpRequest& request, const Route& route, Storage& storage) const
+std::variant<PractitionerSession, HttpResponse> PractitionerDesk::signedIn(const HttpRequest& request,
+                                                                           Storage& storage) const
 {
-    if (route.Page == Route::Desk::Home)
-        return redirect("");
-    if (route.Page == Route::Desk::Login)
-        return login(request, storage);
-    const std::optional<PractitionerSession> session = sessionOf(request, storage);
+    std::optional<PractitionerSession> session = sessionOf(request, storage);
     if (!session)
         return redirect("login");
-    if (isReading(request))
-        return signedIn(request, route, storage, *session);
-    if (!isForm(request.ContentType))
-        return failure(HttpStatus::BadRequest, "Ожидалась форма страницы.");
-    const auto form = parseFormData(request.Body);
-    if (!form)
-        return failure(HttpStatus::BadRequest, "Форма страницы испорчена.");
-    if (!sameToken(session->FormToken, field(*form, "csrf")))
-        return failure(HttpStatus::Forbidden,
-                       "Форма устарела или пришла не со страницы сервера. Откройте страницу заново.");
-    return changing(request, route, storage, *session, *form);
+    return std::move(*session);
 }
 
-HttpResponse PractitionerDesk::login(const HttpRequest& request, Storage& storage) const
+std::optional<HttpResponse> PractitionerDesk::foreignForm(const PractitionerSession& session, const FormFields& form)
 {
-    const std::string hash = storage.passwordHash();
+    const auto csrf = form.find("csrf");
+    if (sameToken(session.FormToken, csrf == form.end() ? std::string() : csrf->second))
+        return std::nullopt;
+    return failureReply(HttpStatus::Forbidden,
+                        "Форма устарела или пришла не со страницы сервера. Откройте страницу заново.");
+}
+
+SiteReply PractitionerDesk::root(const Visit& visit) const
+{
+    return replied(seeOther(m_site.BaseUrl.empty() ? visit.Where.Root + "admin/" : m_site.BaseUrl + "/admin/"));
+}
+
+SiteReply PractitionerDesk::home(const Visit&) const
+{
+    return replied(redirect(""));
+}
+
+SiteReply PractitionerDesk::loginPage(const Visit& visit) const
+{
+    if (visit.Store.passwordHash().empty())
+        return replied(htmlPage(PractitionerPages::noPassword()));
+    if (sessionOf(visit.Request, visit.Store))
+        return replied(redirect(""));
+    // The login form's token lives in a cookie of its own until a session begins; a second tab of
+    // the login page keeps the first one's, so that both forms work.
+    std::string token = cookieValue(visit.Request.Cookie, LoginCookie);
+    if (!Token::isWellFormed(token))
+        token = Token::generate();
+    HttpResponse response = htmlPage(PractitionerPages::login(token, ""));
+    response.Headers.emplace_back("Set-Cookie", cookieSetting(LoginCookie, token, m_cookiePath, m_transport));
+    return replied(std::move(response));
+}
+
+SiteReply PractitionerDesk::login(const Visit& visit) const
+{
+    const HttpRequest& request = visit.Request;
+    const std::string hash = visit.Store.passwordHash();
     if (hash.empty())
-        return htmlPage(PractitionerPages::noPassword());
-    if (isReading(request)) {
-        if (sessionOf(request, storage))
-            return redirect("");
-        // The login form's token lives in a cookie of its own until a session begins; a second
-        // tab of the login page keeps the first one's, so that both forms work.
-        std::string token = cookieValue(request.Cookie, LoginCookie);
-        if (!Token::isWellFormed(token))
-            token = Token::generate();
-        HttpResponse response = htmlPage(PractitionerPages::login(token, ""));
-        response.Headers.emplace_back("Set-Cookie", cookieSetting(LoginCookie, token, m_cookiePath, m_transport));
-        return response;
-    }
-    if (!isForm(request.ContentType))
-        return failure(HttpStatus::BadRequest, "Ожидалась форма страницы.");
-    const auto form = parseFormData(request.Body);
-    if (!form)
-        return failure(HttpStatus::BadRequest, "Форма страницы испорчена.");
+        return replied(htmlPage(PractitionerPages::noPassword()));
     const std::string loginToken = cookieValue(request.Cookie, LoginCookie);
-    if (!Token::isWellFormed(loginToken) || !sameToken(loginToken, field(*form, "csrf")))
-        return failure(HttpStatus::Forbidden, "Страница входа устарела. Откройте ее заново и введите пароль еще раз.");
-    if (const std::int64_t wait = waitOf(request, storage); wait > 0) {
+    if (!Token::isWellFormed(loginToken) || !sameToken(loginToken, visit.field("csrf")))
+        return replied(failureReply(HttpStatus::Forbidden,
+                                    "Страница входа устарела. Откройте ее заново и введите пароль еще раз."));
+    if (const std::int64_t wait = waitOf(request, visit.Store); wait > 0) {
         HttpResponse response =
             htmlPage(PractitionerPages::login(loginToken, "Слишком много неудачных попыток входа. Подождите " +
                                                               std::to_string(wait) + " с и попробуйте снова."),
                      HttpStatus::TooManyRequests);
         response.Headers.emplace_back("Retry-After", std::to_string(wait));
-        return response;
+        return replied(std::move(response));
     }
-    if (!passwordMatches(hash, field(*form, "password"))) {
-        storage.addFailedLogin(request.Address, request.Now, request.Now - FailureWindowSeconds);
-        return htmlPage(PractitionerPages::login(loginToken, "Неверный пароль."), HttpStatus::Unauthorized);
-    }
+    if (!passwordMatches(hash, visit.field("password")))
+        return {htmlPage(PractitionerPages::login(loginToken, "Неверный пароль."), HttpStatus::Unauthorized),
+                FailedLogin{request.Address, request.Now, request.Now - FailureWindowSeconds}};
     const std::string token = Token::generate();
-    storage.addSession({Token::hash(token), Token::generate(), request.Now + SessionSeconds});
     HttpResponse response = redirect("");
     response.Headers.emplace_back("Set-Cookie", cookieSetting(SessionCookie, token, m_cookiePath, m_transport));
     response.Headers.emplace_back("Set-Cookie", cookieEnding(LoginCookie, m_cookiePath, m_transport));
-    return response;
+    return {std::move(response), PractitionerSession{Token::hash(token), Token::generate(), request.Now + SessionSeconds}};
 }
 
-HttpResponse PractitionerDesk::signedIn(const HttpRequest& request, const Route& route, Storage& storage,
-                                        const PractitionerSession& session) const
+SiteReply PractitionerDesk::list(const Visit& visit) const
 {
-    switch (route.Page) {
-    case Route::Desk::List: return list(request, storage, session);
-    case Route::Desk::Summary:
-        return attachment("summary.csv", "summary.csv", "text/csv; charset=utf-8",
-                          finishedSummaryCsv(m_site.Content, storage));
-    case Route::Desk::Logout:
-    case Route::Desk::Invite: return methodNotAllowed("POST");
-    default: break;
-    }
-    const std::optional<Respondent> respondent = storage.findById(route.Id);
-    if (!respondent)
-        return notFound(route);
-    switch (route.Page) {
-    case Route::Desk::Respondent: return htmlPage(m_pages.respondent(*respondent, session.FormToken));
-    case Route::Desk::Delete: return htmlPage(PractitionerPages::confirmDelete(*respondent, session.FormToken));
-    default: break;
-    }
-    return download(*respondent, route);
-}
-
-HttpResponse PractitionerDesk::list(const HttpRequest& request, Storage& storage,
-                                    const PractitionerSession& session) const
-{
-    const std::optional<ListQuery> query = ListQuery::fromQuery(request.Query);
+    const std::optional<ListQuery> query = ListQuery::fromQuery(visit.Request.Query);
     if (!query)
-        return failure(HttpStatus::BadRequest, "Адрес списка испорчен. Откройте список приглашений заново.");
+        return replied(
+            failureReply(HttpStatus::BadRequest, "Адрес списка испорчен. Откройте список приглашений заново."));
+    Storage& storage = visit.Store;
     ListPage page;
     page.Query = *query;
     page.Shown = storage.listed(*query);
@@ -221,88 +178,99 @@ HttpResponse PractitionerDesk::list(const HttpRequest& request, Storage& storage
         if (!storage.listed(beyond).empty())
             page.OlderBefore = page.Shown.back().Id;
     }
-    return htmlPage(PractitionerPages::list(page, session.FormToken));
+    return replied(htmlPage(PractitionerPages::list(page, visit.Session->FormToken)));
 }
 
-HttpResponse PractitionerDesk::download(const Respondent& respondent, const Route& route) const
+SiteReply PractitionerDesk::logout(const Visit& visit) const
 {
-    if (!respondent.finished())
-        return notFound(route);
-    if (route.Page == Route::Desk::Graph || route.Page == Route::Desk::Table) {
-        HttpResponse response;
-        response.ContentType = "image/png";
-        response.NoStore = true;
-        response.Body =
-            resultPicturePng(m_site.Content, respondent.Answers,
-                             route.Page == Route::Desk::Graph ? ResultPicture::Graph : ResultPicture::Table);
-        return response;
-    }
-    struct Made {
-        Route::Desk Page;
-        ReportDownload::Kind Kind;
-        const char* Fallback;
-    };
-    static constexpr Made made[] = {{Route::Desk::ReportPage, ReportDownload::Kind::Page, "report.html"},
-                                    {Route::Desk::ReportPicture, ReportDownload::Kind::Picture, "report.jpg"},
-                                    {Route::Desk::ReportSummary, ReportDownload::Kind::Summary, "report.xml"},
-                                    {Route::Desk::ReportPdf, ReportDownload::Kind::Pdf, "report.pdf"}};
-    for (const Made& file : made) {
-        if (file.Page == route.Page) {
-            ReportDownload report = respondentReportFile(m_site.Content, respondent, file.Kind);
-            return attachment(report.FileName, file.Fallback, report.ContentType, std::move(report.Bytes));
-        }
-    }
-    return notFound(route);
+    HttpResponse response = redirect("login");
+    response.Headers.emplace_back("Set-Cookie", cookieEnding(SessionCookie, m_cookiePath, m_transport));
+    return {std::move(response), EndedSession{visit.Session->TokenHash, visit.Request.Now}};
 }
 
-HttpResponse PractitionerDesk::changing(const HttpRequest& request, const Route& route, Storage& storage,
-                                        const PractitionerSession& session,
-                                        const std::map<std::string, std::string>& form) const
+SiteReply PractitionerDesk::invite(const Visit& visit) const
 {
-    switch (route.Page) {
-    case Route::Desk::Logout: {
-        storage.removeSession(session.TokenHash, request.Now);
-        HttpResponse response = redirect("login");
-        response.Headers.emplace_back("Set-Cookie", cookieEnding(SessionCookie, m_cookiePath, m_transport));
-        return response;
-    }
-    case Route::Desk::Invite: return invite(request, storage, session, form);
-    case Route::Desk::Delete:
-        if (!storage.remove(route.Id))
-            return notFound(route);
-        return redirect("");
-    default: break;
-    }
-    return methodNotAllowed("GET, HEAD");
-}
-
-HttpResponse PractitionerDesk::invite(const HttpRequest& request, Storage& storage, const PractitionerSession& session,
-                                      const std::map<std::string, std::string>& form) const
-{
-    const std::optional<std::string> name = invitedName(field(form, "name"));
+    const std::optional<std::string> name = invitedName(visit.field("name"));
     if (!name)
-        return failure(HttpStatus::BadRequest,
-                       "ФИО: нужен обычный текст не длиннее " + std::to_string(MaxNameBytes / 2) + " букв.");
-    const std::string countText = field(form, "count");
+        return replied(failureReply(HttpStatus::BadRequest, "ФИО: нужен обычный текст не длиннее " +
+                                                                std::to_string(MaxNameBytes / 2) + " букв."));
+    const std::string countText = visit.field("count");
     const std::optional<std::int32_t> count =
         countText.empty() ? std::optional<std::int32_t>(1) : tryStrToInt(countText);
     if (!count || *count < 1 || *count > MaxInvitations)
-        return failure(HttpStatus::BadRequest, "Число ссылок: нужно от 1 до " + std::to_string(MaxInvitations) + ".");
-    const std::string base = linkBase(request);
+        return replied(failureReply(HttpStatus::BadRequest,
+                                    "Число ссылок: нужно от 1 до " + std::to_string(MaxInvitations) + "."));
+    const std::string base = linkBase(visit.Request);
+    Invitations invited{{}, *name, visit.Request.Now};
     std::vector<std::string> links;
     for (int i = 0; i < *count; ++i) {
         const std::string token = Token::generate();
-        storage.add(Token::hash(token), *name, request.Now);
+        invited.TokenHashes.push_back(Token::hash(token));
         links.push_back(base + "/t/" + token);
     }
-    return htmlPage(PractitionerPages::invited(links, *name, session.FormToken));
+    return {htmlPage(PractitionerPages::invited(links, *name, visit.Session->FormToken)), std::move(invited)};
+}
+
+SiteReply PractitionerDesk::summary(const Visit& visit) const
+{
+    // Read while it is sent, but the header and the first respondent's line before the answer
+    // starts, so that a storage that cannot be read at all gets its error page.
+    ReportBatchLines lines = finishedSummaryCsv(m_site.Content, visit.Store);
+    std::string start = lines().value_or("");
+    start += lines().value_or("");
+    HttpResponse response = attachment("summary.csv", "summary.csv", "text/csv; charset=utf-8", std::move(start));
+    response.Rest = std::move(lines);
+    return replied(std::move(response));
+}
+
+SiteReply PractitionerDesk::respondent(const Visit& visit) const
+{
+    const std::optional<Respondent> respondent = visit.Store.findById(visit.Where.Id);
+    if (!respondent)
+        return replied(notFound(visit.Where.Root));
+    return replied(htmlPage(m_pages.respondent(*respondent, visit.Session->FormToken)));
+}
+
+SiteReply PractitionerDesk::confirmDelete(const Visit& visit) const
+{
+    const std::optional<Respondent> respondent = visit.Store.findById(visit.Where.Id);
+    if (!respondent)
+        return replied(notFound(visit.Where.Root));
+    return replied(htmlPage(PractitionerPages::confirmDelete(*respondent, visit.Session->FormToken)));
+}
+
+SiteReply PractitionerDesk::remove(const Visit& visit) const
+{
+    if (!visit.Store.findById(visit.Where.Id))
+        return replied(notFound(visit.Where.Root));
+    return {redirect(""), Removal{visit.Where.Id}};
+}
+
+SiteReply PractitionerDesk::picture(const Visit& visit, ResultPicture kind) const
+{
+    const std::optional<Respondent> respondent = visit.Store.findById(visit.Where.Id);
+    if (!respondent || !respondent->finished())
+        return replied(notFound(visit.Where.Root));
+    HttpResponse response;
+    response.ContentType = "image/png";
+    response.Body = resultPicturePng(m_site.Content, respondent->Answers, kind);
+    return replied(std::move(response));
+}
+
+SiteReply PractitionerDesk::report(const Visit& visit, ReportDownload::Kind kind) const
+{
+    const std::optional<Respondent> respondent = visit.Store.findById(visit.Where.Id);
+    if (!respondent || !respondent->finished())
+        return replied(notFound(visit.Where.Root));
+    ReportDownload report = respondentReportFile(m_site.Content, *respondent, kind);
+    const std::string_view pattern = visit.Where.Pattern;
+    const std::string plainName(pattern.substr(pattern.rfind('/') + 1));
+    return replied(attachment(report.FileName, plainName, report.ContentType, std::move(report.Bytes)));
 }
 
 HttpResponse PractitionerDesk::redirect(const std::string& below) const
 {
-    HttpResponse response = seeOther(m_site.BaseUrl + "/admin/" + below);
-    response.NoStore = true;
-    return response;
+    return seeOther(m_site.BaseUrl + "/admin/" + below);
 }
 
 std::optional<PractitionerSession> PractitionerDesk::sessionOf(const HttpRequest& request, Storage& storage) const

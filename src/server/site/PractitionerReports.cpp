@@ -43,7 +43,7 @@ ReportDownload respondentReportFile(const TestContent& content, const Respondent
     return {file.Path.filename().string(), chosen.Type, std::move(file.Bytes)};
 }
 
-std::string finishedSummaryCsv(const TestContent& content, Storage& storage)
+ReportBatchLines finishedSummaryCsv(const TestContent& content, Storage& storage)
 {
-    return reportBatchSummaryText(content, finishedReportRows(storage));
+    return reportBatchSummaryLines(content, finishedReportRows(storage));
 }

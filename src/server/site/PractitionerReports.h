@@ -26,5 +26,7 @@ struct ReportDownload {
 ReportDownload respondentReportFile(const TestContent& content, const Respondent& respondent,
                                     ReportDownload::Kind kind);
 
-// summary.csv as the export writes it for every finished respondent.
-std::string finishedSummaryCsv(const TestContent& content, Storage& storage);
+// summary.csv as the export writes it for every finished respondent, a line at a time, read from
+// the storage a chunk of respondents at a time as the lines are asked for; the storage and the
+// content must outlive it.
+ReportBatchLines finishedSummaryCsv(const TestContent& content, Storage& storage);

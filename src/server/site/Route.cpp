@@ -1,33 +1,81 @@
 #include "Route.h"
 
+#include "SiteRoutes.h"
 #include "Token.h"
+
+#include <array>
 
 namespace {
 
-constexpr std::string_view RespondentPrefix = "/t/";
-constexpr std::string_view StaticPrefix = "/static/";
-constexpr std::string_view DeskPrefix = "/admin/";
-constexpr std::string_view RespondentDeskPrefix = "r/";
+using Guard = RouteGuard;
+using Side = RouteSide;
+using Report = ReportDownload::Kind;
 
-struct DeskPath {
-    Route::Desk Page;
-    std::string_view Path; // below /admin/, or below /admin/r/ID/ for a respondent's
+template <class Handler>
+const Handler& handlerIn(const SiteRoutes& routes);
+template <>
+const RespondentHandler& handlerIn(const SiteRoutes& routes)
+{
+    return routes.respondent();
+}
+template <>
+const PractitionerDesk& handlerIn(const SiteRoutes& routes)
+{
+    return routes.desk();
+}
+template <>
+const StaticFileHandler& handlerIn(const SiteRoutes& routes)
+{
+    return routes.files();
+}
+
+template <class Member>
+struct MemberOf;
+template <class Class, class... Parameters>
+struct MemberOf<SiteReply (Class::*)(const Visit&, Parameters...) const> {
+    using Handler = Class;
 };
 
-constexpr DeskPath deskPages[] = {{Route::Desk::List, ""},
-                                  {Route::Desk::Login, "login"},
-                                  {Route::Desk::Logout, "logout"},
-                                  {Route::Desk::Invite, "invite"},
-                                  {Route::Desk::Summary, "summary.csv"}};
+// The route's handler: `Member` of the site's handler of its side, given `Arguments` after the visit.
+template <auto Member, auto... Arguments>
+SiteReply on(const SiteRoutes& routes, const Visit& visit)
+{
+    using Handler = typename MemberOf<decltype(Member)>::Handler;
+    return (handlerIn<Handler>(routes).*Member)(visit, Arguments...);
+}
 
-constexpr DeskPath respondentPages[] = {{Route::Desk::Respondent, ""},
-                                        {Route::Desk::Graph, "graph.png"},
-                                        {Route::Desk::Table, "table.png"},
-                                        {Route::Desk::Delete, "delete"},
-                                        {Route::Desk::ReportPage, "report.html"},
-                                        {Route::Desk::ReportPicture, "report.jpg"},
-                                        {Route::Desk::ReportSummary, "report.xml"},
-                                        {Route::Desk::ReportPdf, "report.pdf"}};
+using Desk = PractitionerDesk;
+using Respondents = RespondentHandler;
+using Files = StaticFileHandler;
+
+// The one route table of both sides. Paths not in it are not found; a path in it asked with a
+// method it lacks is answered 405.
+constexpr std::array Routes = {
+    RouteRow{"GET", "/", Side::Home, Guard::None, on<&Desk::root>},
+    RouteRow{"GET", "/favicon.ico", Side::Static, Guard::None, on<&Files::file>},
+    RouteRow{"GET", "/static/*", Side::Static, Guard::None, on<&Files::file>},
+    RouteRow{"GET", "/t/*", Side::Respondent, Guard::Respondent, on<&Respondents::page>},
+    RouteRow{"POST", "/t/*", Side::Respondent, Guard::Respondent, on<&Respondents::step>},
+    RouteRow{"GET", "/t/*/about", Side::Respondent, Guard::Respondent, on<&Respondents::about>},
+    RouteRow{"GET", "/t/*/graph.png", Side::Respondent, Guard::Respondent, on<&Respondents::picture, ResultPicture::Graph>},
+    RouteRow{"GET", "/t/*/table.png", Side::Respondent, Guard::Respondent, on<&Respondents::picture, ResultPicture::Table>},
+    RouteRow{"GET", "/admin", Side::Practitioner, Guard::None, on<&Desk::home>},
+    RouteRow{"GET", "/admin/login", Side::Practitioner, Guard::None, on<&Desk::loginPage>},
+    RouteRow{"POST", "/admin/login", Side::Practitioner, Guard::None, on<&Desk::login>},
+    RouteRow{"GET", "/admin/", Side::Practitioner, Guard::Session, on<&Desk::list>},
+    RouteRow{"POST", "/admin/logout", Side::Practitioner, Guard::Session, on<&Desk::logout>},
+    RouteRow{"POST", "/admin/invite", Side::Practitioner, Guard::Session, on<&Desk::invite>},
+    RouteRow{"GET", "/admin/summary.csv", Side::Practitioner, Guard::Session, on<&Desk::summary>},
+    RouteRow{"GET", "/admin/r/*", Side::Practitioner, Guard::Session, on<&Desk::respondent>},
+    RouteRow{"GET", "/admin/r/*/delete", Side::Practitioner, Guard::Session, on<&Desk::confirmDelete>},
+    RouteRow{"POST", "/admin/r/*/delete", Side::Practitioner, Guard::Session, on<&Desk::remove>},
+    RouteRow{"GET", "/admin/r/*/graph.png", Side::Practitioner, Guard::Session, on<&Desk::picture, ResultPicture::Graph>},
+    RouteRow{"GET", "/admin/r/*/table.png", Side::Practitioner, Guard::Session, on<&Desk::picture, ResultPicture::Table>},
+    RouteRow{"GET", "/admin/r/*/report.html", Side::Practitioner, Guard::Session, on<&Desk::report, Report::Page>},
+    RouteRow{"GET", "/admin/r/*/report.jpg", Side::Practitioner, Guard::Session, on<&Desk::report, Report::Picture>},
+    RouteRow{"GET", "/admin/r/*/report.xml", Side::Practitioner, Guard::Session, on<&Desk::report, Report::Summary>},
+    RouteRow{"GET", "/admin/r/*/report.pdf", Side::Practitioner, Guard::Session, on<&Desk::report, Report::Pdf>},
+};
 
 // A respondent's id as the list links it: decimal, without leading zeros, from 1.
 std::int64_t idOf(std::string_view text)
@@ -41,38 +89,6 @@ std::int64_t idOf(std::string_view text)
     return id;
 }
 
-bool deskRoute(std::string_view path, Route& route)
-{
-    if (path == "/admin") {
-        route.Page = Route::Desk::Home;
-        return true;
-    }
-    if (path.substr(0, DeskPrefix.size()) != DeskPrefix)
-        return false;
-    const std::string_view rest = path.substr(DeskPrefix.size());
-    for (const DeskPath& page : deskPages) {
-        if (rest == page.Path) {
-            route.Page = page.Page;
-            return true;
-        }
-    }
-    if (rest.substr(0, RespondentDeskPrefix.size()) != RespondentDeskPrefix)
-        return false;
-    const std::string_view below = rest.substr(RespondentDeskPrefix.size());
-    const std::size_t slash = below.find('/');
-    route.Id = idOf(below.substr(0, slash));
-    const std::string_view piece = slash == std::string_view::npos ? std::string_view() : below.substr(slash + 1);
-    if (route.Id == 0 || (slash != std::string_view::npos && piece.empty()))
-        return false;
-    for (const DeskPath& page : respondentPages) {
-        if (piece == page.Path) {
-            route.Page = page.Page;
-            return true;
-        }
-    }
-    return false;
-}
-
 // "../" for every folder the path goes down, so that relative links work below a proxy's path.
 std::string rootOf(std::string_view path)
 {
@@ -82,6 +98,34 @@ std::string rootOf(std::string_view path)
             root += "../";
     }
     return root.empty() ? "./" : root;
+}
+
+// Whether the path fits the pattern, its "*" standing for one part of the path that the side
+// takes (put into the route).
+bool matches(std::string_view pattern, RouteSide side, std::string_view path, Route& route)
+{
+    const std::size_t star = pattern.find('*');
+    if (star == std::string_view::npos)
+        return path == pattern;
+    const std::string_view after = pattern.substr(star + 1);
+    if (path.size() <= star + after.size() || path.substr(0, star) != pattern.substr(0, star) ||
+        path.substr(path.size() - after.size()) != after)
+        return false;
+    const std::string_view part = path.substr(star, path.size() - star - after.size());
+    if (part.find('/') != std::string_view::npos)
+        return false;
+    switch (side) {
+    case RouteSide::Respondent:
+        route.Token = std::string(part);
+        return Token::isWellFormed(part);
+    case RouteSide::Practitioner:
+        route.Id = idOf(part);
+        return route.Id != 0;
+    case RouteSide::Static: route.File = std::string(part); return true;
+    case RouteSide::Home:
+    case RouteSide::NotFound: break;
+    }
+    return false;
 }
 
 // Only the names of the server's own files go into the log as they are.
@@ -104,78 +148,52 @@ bool isAssetName(std::string_view name)
 
 Route Route::of(std::string_view path)
 {
-    Route route;
-    route.Root = rootOf(path);
-    if (path == "/") {
-        route.Target = Kind::Home;
-        return route;
-    }
-    if (path.size() == IconFile.size() + 1 && path.substr(1) == IconFile) {
-        route.Target = Kind::Static;
-        route.File = std::string(IconFile);
-        return route;
-    }
-    if (path.substr(0, StaticPrefix.size()) == StaticPrefix) {
-        route.Target = Kind::Static;
-        route.File = std::string(path.substr(StaticPrefix.size()));
-        return route;
-    }
-    if (path == "/admin" || path.substr(0, DeskPrefix.size()) == DeskPrefix) {
-        Route desk = route;
-        if (deskRoute(path, desk)) {
-            desk.Target = Kind::Practitioner;
-            return desk;
+    for (const RouteRow& row : Routes) {
+        Route route;
+        if (matches(row.Pattern, row.Side, path, route)) {
+            route.Side = row.Side;
+            route.Pattern = row.Pattern;
+            if (route.Side == RouteSide::Static && route.File.empty())
+                route.File = std::string(IconFile);
+            route.Root = rootOf(path);
+            return route;
         }
-        return route;
     }
-    if (path.substr(0, RespondentPrefix.size()) != RespondentPrefix)
-        return route;
-    std::string_view rest = path.substr(RespondentPrefix.size());
-    const std::size_t slash = rest.find('/');
-    const std::string_view token = rest.substr(0, slash);
-    const std::string_view piece = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-    if (!Token::isWellFormed(token))
-        return route;
-    if (slash == std::string_view::npos)
-        route.Piece = Part::Page;
-    else if (piece == "about")
-        route.Piece = Part::About;
-    else if (piece == "graph.png")
-        route.Piece = Part::Graph;
-    else if (piece == "table.png")
-        route.Piece = Part::Table;
-    else
-        return route;
-    route.Target = Kind::Respondent;
-    route.Token = std::string(token);
-    return route;
+    Route none;
+    none.Root = rootOf(path);
+    return none;
+}
+
+const RouteRow* Route::row(std::string_view method) const
+{
+    const std::string_view asked = method == "HEAD" ? std::string_view("GET") : method;
+    for (const RouteRow& row : Routes) {
+        if (row.Pattern == Pattern && !Pattern.empty() && row.Method == asked)
+            return &row;
+    }
+    return nullptr;
+}
+
+std::string Route::allowed() const
+{
+    std::string methods;
+    for (const RouteRow& row : Routes) {
+        if (row.Pattern != Pattern || Pattern.empty())
+            continue;
+        methods += methods.empty() ? "" : ", ";
+        methods += row.Method == "GET" ? "GET, HEAD" : std::string(row.Method);
+    }
+    return methods;
 }
 
 std::string Route::label() const
 {
-    switch (Target) {
-    case Kind::Static: return isAssetName(File) ? "/static/" + File : "?";
-    case Kind::Home: return "/";
-    case Kind::NotFound: return "?";
-    case Kind::Practitioner:
-        if (Page == Desk::Home)
-            return "/admin";
-        for (const DeskPath& page : deskPages) {
-            if (page.Page == Page)
-                return std::string(DeskPrefix) + std::string(page.Path);
-        }
-        for (const DeskPath& page : respondentPages) {
-            if (page.Page == Page)
-                return std::string(DeskPrefix) + "r/*" + (page.Path.empty() ? "" : "/") + std::string(page.Path);
-        }
-        return "?";
-    case Kind::Respondent: break;
+    switch (Side) {
+    case RouteSide::Static: return isAssetName(File) ? "/static/" + File : "?";
+    case RouteSide::NotFound: return "?";
+    case RouteSide::Home:
+    case RouteSide::Respondent:
+    case RouteSide::Practitioner: break;
     }
-    switch (Piece) {
-    case Part::About: return "/t/*/about";
-    case Part::Graph: return "/t/*/graph.png";
-    case Part::Table: return "/t/*/table.png";
-    case Part::Page: break;
-    }
-    return "/t/*";
+    return std::string(Pattern);
 }

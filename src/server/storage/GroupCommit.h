@@ -13,8 +13,8 @@
 
 // Commits the writes of many requests together: one thread of its own puts every write that came
 // meanwhile into one transaction, so that one flush to the disk acknowledges them all. A flush takes
-// milliseconds; one per answer would cap the server at a few hundred answers a second however many
-// cores it had.
+// 10 to 20 ms on the machines measured; one per answer would cap the server at 50 to 100 answers a
+// second however many cores it had.
 class GroupCommit {
 public:
     using Opener = std::function<std::unique_ptr<SqlStorage>()>;
@@ -48,8 +48,9 @@ private:
     std::thread m_writer;
 };
 
-// A storage for one thread of the server: its own connection for reading, the shared group
-// commit for writing.
+// A storage of its own connection for reading and the shared group commit for writing, each write
+// waiting for its transaction: for threads that write and wait. The server does not wait; it hands
+// its writes to GroupCommit::submit.
 class GroupCommitStorage : public ForwardingStorage {
 public:
     GroupCommitStorage(std::unique_ptr<SqlStorage> reader, GroupCommit& writer)

@@ -24,4 +24,6 @@ public:
     // spreadsheet would take for a formula gets a leading apostrophe, so that a name never runs
     // as one; texts that the tool made itself safe go without it.
     static std::string field(std::string_view text, FormulaGuard guard = FormulaGuard::On);
+    // The text with that leading apostrophe when a spreadsheet would take it for a formula.
+    static std::string formulaGuarded(std::string_view text);
 };

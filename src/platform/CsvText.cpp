@@ -60,10 +60,7 @@ bool CsvText::endsInQuotes(std::string_view line, char separator, Start start)
 
 std::string CsvText::field(std::string_view text, FormulaGuard guard)
 {
-    std::string value(text);
-    if (guard == FormulaGuard::On && !value.empty() &&
-        std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
-        value.insert(0, 1, '\'');
+    const std::string value = guard == FormulaGuard::On ? formulaGuarded(text) : std::string(text);
     if (value.find_first_of(";\"\r\n") == std::string::npos &&
         (value.empty() || (value.front() != ' ' && value.back() != ' ')))
         return value;
@@ -74,4 +71,12 @@ std::string CsvText::field(std::string_view text, FormulaGuard guard)
         quoted += c;
     }
     return quoted + "\"";
+}
+
+std::string CsvText::formulaGuarded(std::string_view text)
+{
+    std::string value(text);
+    if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
+        value.insert(0, 1, '\'');
+    return value;
 }
