@@ -85,20 +85,25 @@ protected:
         return "Вопрос №" + std::to_string(k) + " &lt;b&gt;&amp;amp; «" + std::to_string(k) + "»&quot;&#39;";
     }
 
-    const Dispatcher& dispatcher() override
+    const SiteRoutes& routes() override
     {
-        static const Dispatcher own = [] {
-            static TempDataFolder folder;
-            const std::filesystem::path shipped = std::filesystem::path(KORDINEL_SOURCE_DIR) / "data" / "Data";
-            std::filesystem::copy(shipped, folder.dataDir(), std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
-            std::vector<std::string> lines;
-            for (int k = 1; k <= QuestionCount; ++k)
-                lines.push_back(question(k));
-            folder.writeLines("questions.txt", lines);
-            static const ServerSite site = ServerSite::load(folder.dataDir(), ResultsShown::Yes, "");
-            return Dispatcher(site);
-        }();
+        static const SiteRoutes own(site());
         return own;
+    }
+
+private:
+    static const ServerSite& site()
+    {
+        static TempDataFolder folder;
+        const std::filesystem::path shipped = std::filesystem::path(KORDINEL_SOURCE_DIR) / "data" / "Data";
+        std::filesystem::copy(shipped, folder.dataDir(),
+                              std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+        std::vector<std::string> lines;
+        for (int k = 1; k <= QuestionCount; ++k)
+            lines.push_back(question(k));
+        folder.writeLines("questions.txt", lines);
+        static const ServerSite made = ServerSite::load(folder.dataDir(), ResultsShown::Yes, "");
+        return made;
     }
 };
 
