@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(contains(page, "<a href=\"TOKEN/about\">О программе</a>"));
     FUZZ_CHECK(count(page, "<script") == 1 && !contains(page, "<iframe"));
     FUZZ_CHECK(count(page, "<img") == count(page, "<img src=\"../static/welcome-"));
-    for (const std::string& part : welcome.BodyParts)
-        FUZZ_CHECK(count(part, "<p") == count(part, "</p>"));
+    for (const Html& part : welcome.BodyParts)
+        FUZZ_CHECK(count(part.bytes(), "<p") == count(part.bytes(), "</p>"));
     FUZZ_CHECK(contains(site.StyleSheet, shipped.StyleSheet.substr(0, 40)));
     return 0;
 }

@@ -5,12 +5,12 @@
 #include "FileMessage.h"
 #include "HtmlText.h"
 #include "PlatformError.h"
+#include "PngBytes.h"
 #include "ReadableColor.h"
 #include "StrToInt.h"
 #include "TextLines.h"
 #include "WholeFile.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
@@ -80,12 +80,7 @@ std::string pngOf(const std::filesystem::path& file)
     QImage image;
     if (!image.load(QString::fromStdString(file.string())))
         return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return {};
-    return bytes.toStdString();
+    return pngBytes(image);
 }
 
 class Builder {
@@ -155,16 +150,19 @@ private:
     {
         if (m_words.empty())
             return;
-        std::string text;
-        for (const std::string& word : m_words)
-            text += (text.empty() ? "" : " ") + htmlTextOfCp1251(word);
-        body() += "<p class=\"" + classOf(m_style) + "\">" + text + "</p>\n";
+        Html text;
+        for (const std::string& word : m_words) {
+            if (!text.empty())
+                text += " ";
+            text += htmlTextOfCp1251(word);
+        }
+        body() += "<p class=\"" + htmlText(classOf(m_style)) + "\">" + text + "</p>\n";
         m_words.clear();
     }
 
     void blank() { body() += "<p class=\"blank\"></p>\n"; }
 
-    std::string& body()
+    Html& body()
     {
         if (m_help.BodyParts.empty())
             m_help.BodyParts.emplace_back();
@@ -179,9 +177,9 @@ private:
         if (png.empty())
             return;
         m_help.Pictures.push_back(std::move(png));
-        body() += "<p class=\"" + classOf(m_style) + "\"><img src=\"";
-        m_help.BodyParts.push_back("static/" + m_name + "-" + std::to_string(m_help.Pictures.size()) +
-                                   ".png\" alt=\"\"></p>\n");
+        body() += "<p class=\"" + htmlText(classOf(m_style)) + "\"><img src=\"";
+        m_help.BodyParts.push_back("static/" + htmlText(m_name) + "-" +
+                                   Html::number(std::int64_t(m_help.Pictures.size())) + ".png\" alt=\"\"></p>\n");
     }
 
     std::filesystem::path m_folder;
@@ -225,10 +223,10 @@ std::size_t HelpHtml::pictureOf(const std::string& file, const std::string& name
     return 0;
 }
 
-std::string HelpHtml::body(const std::string& root) const
+Html HelpHtml::body(Html::Literal root) const
 {
-    std::string html;
+    Html html;
     for (std::size_t i = 0; i < BodyParts.size(); ++i)
-        html += (i == 0 ? "" : root) + BodyParts[i];
+        html += (i == 0 ? Html() : Html(root)) + BodyParts[i];
     return html;
 }

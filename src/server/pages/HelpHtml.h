@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Html.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,9 +14,9 @@
 struct HelpHtml {
     // The page's HTML, its pictures named relative to `root`, the path from the page to the
     // server's root ("../" or "../../").
-    std::string body(const std::string& root) const;
+    Html body(Html::Literal root) const;
 
-    std::vector<std::string> BodyParts; // the body split where the root goes
+    std::vector<Html> BodyParts; // the body split where the root goes
     std::string Css;
     std::vector<std::string> Pictures; // PNG bytes; an unreadable picture is left out of the page
 
@@ -23,7 +25,7 @@ struct HelpHtml {
     // site do not meet.
     static HelpHtml fromLines(const std::vector<std::string>& lines, const std::filesystem::path& folder,
                               const std::string& name = "help");
-    // The file, or an empty text when there is none. Throws std::runtime_error.
+    // The file, or an empty text when there is none. Throws EFOpenError when it cannot be read.
     static HelpHtml fromFile(const std::filesystem::path& file, const std::string& name = "help");
     // The index from 1 of the picture served as `file` ("help-2.png"), or 0 when it is none of them.
     std::size_t pictureOf(const std::string& file, const std::string& name = "help") const;

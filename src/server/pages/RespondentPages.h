@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Html.h"
 #include "ProgressRecorder.h"
 #include "Respondent.h"
 #include "ServerSite.h"
@@ -7,7 +8,7 @@
 #include <string>
 
 // The respondent's pages as HTML. `token` is only ever put into relative links to the
-// respondent's own pictures and pages; every text goes through htmlText.
+// respondent's own pictures and pages; every text goes through htmlText into the page's Html.
 class RespondentPages {
 public:
     explicit RespondentPages(const ServerSite& site)
@@ -28,7 +29,7 @@ public:
     static std::string failure(int status, const std::string& message, const std::string& root);
 
 private:
-    static std::string blockTitle(int block);
+    static Html blockTitle(int block);
 
     const ServerSite& m_site;
 };

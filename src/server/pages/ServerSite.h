@@ -21,7 +21,8 @@ struct ServerSite {
     ResultsShown Results = ResultsShown::Yes;
     std::string BaseUrl; // without a trailing '/'; empty: redirects name the path alone
 
-    // Reads the content folder; throws ExportError (bad content) or std::runtime_error (help).
+    // Reads the content folder; throws ExportError (bad content) or EFOpenError (an unreadable help
+    // or welcome text).
     static ServerSite load(const std::filesystem::path& dataDir, ResultsShown results, const std::string& baseUrl);
     // The same from content already read.
     static ServerSite of(TestContent content, HelpHtml help, ResultsShown results, const std::string& baseUrl,

@@ -1,23 +1,14 @@
 #include "SiteIcon.h"
 
+#include "PngBytes.h"
 #include "ProgramIcon.h"
 #include "ProgramIconArt.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <array>
 #include <cstdint>
 
 namespace {
-
-std::string png(const QImage& picture)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
 
 void little(std::string& out, std::uint32_t value, int bytes)
 {
@@ -32,7 +23,7 @@ std::string siteIcon()
     constexpr std::array<int, 3> sizes = {16, 32, 48};
     std::array<std::string, sizes.size()> pictures;
     for (std::size_t i = 0; i < sizes.size(); ++i)
-        pictures[i] = png(sizes[i] == 32 ? programIcon() : programIconArt(sizes[i]));
+        pictures[i] = pngBytes(sizes[i] == 32 ? programIcon() : programIconArt(sizes[i]));
     // The directory (reserved, type 1: icon, count), an entry of 16 bytes for each picture, then
     // the pictures.
     constexpr std::uint32_t directory = 6, entry = 16;
