@@ -239,10 +239,7 @@ SiteReply PractitionerDesk::picture(const Visit& visit, ResultPicture kind) cons
     const std::optional<Respondent> respondent = visit.Store.findById(visit.Where.Id);
     if (!respondent || !respondent->finished())
         return replied(notFound(visit.Where.Root));
-    HttpResponse response;
-    response.ContentType = "image/png";
-    response.Body = resultPicturePng(m_site.Content, respondent->Answers, kind);
-    return replied(std::move(response));
+    return replied(pngReply(resultPicturePng(m_site.Content, respondent->Answers, kind)));
 }
 
 SiteReply PractitionerDesk::report(const Visit& visit, ReportDownload::Kind kind) const

@@ -52,8 +52,5 @@ SiteReply RespondentHandler::picture(const Visit& visit, ResultPicture kind) con
 {
     if (!visit.Found->finished() || m_site.Results == ResultsShown::No)
         return {notFound(visit.Where.Root), {}};
-    HttpResponse response;
-    response.ContentType = "image/png";
-    response.Body = resultPicturePng(m_site.Content, visit.Found->Answers, kind);
-    return {response, {}};
+    return {pngReply(resultPicturePng(m_site.Content, visit.Found->Answers, kind)), {}};
 }

@@ -2,6 +2,8 @@
 
 #include "RespondentPages.h"
 
+#include <utility>
+
 namespace {
 
 // The media type without its parameters, in lower case.
@@ -30,6 +32,14 @@ HttpResponse notFound(const std::string& root)
     HttpResponse response;
     response.Status = HttpStatus::NotFound;
     response.Body = RespondentPages::notFound(root);
+    return response;
+}
+
+HttpResponse pngReply(std::string bytes)
+{
+    HttpResponse response;
+    response.ContentType = "image/png";
+    response.Body = std::move(bytes);
     return response;
 }
 

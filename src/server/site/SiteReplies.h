@@ -19,6 +19,8 @@ inline constexpr const char* UnavailableText = "Сервер сейчас не �
 HttpResponse failureReply(int status, const std::string& message);
 // 404, its page's links relative to `root`.
 HttpResponse notFound(const std::string& root);
+// A picture made as PNG.
+HttpResponse pngReply(std::string bytes);
 // A redirect to a page that the browser then fetches with GET.
 HttpResponse seeOther(const std::string& location);
 // 405 with the methods the path takes.
